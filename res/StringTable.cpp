@@ -1,0 +1,142 @@
+// The string table's texts, kept sorted by number so that a lookup is a binary search.
+#include "res/StringTable.h"
+
+#include "res/Resource.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+struct StringEntry {
+    unsigned nID;
+    std::string_view text;
+};
+
+// A command's string is its status-bar prompt, then a newline and its tooltip.
+constexpr std::string_view kOpenThisDocument = "Open this document";
+constexpr std::string_view kTileWindows = "Arrange windows as non-overlapping tiles\nTile Windows";
+
+constexpr StringEntry kStrings[] = {
+    {IDR_MAINFRAME, "Kestrix Editor"},
+    // Document template fields: window title (empty), document name, name for
+    // new documents, file-dialog filter, default extension, file type id and name.
+    {IDR_KXASMTYPE, "\nSource\nSource\nKXAsm Files (*.kas)\n.kas\nKXAsm.Document\nKXAsm Document"},
+
+    // No blank between the word and the opening quotation mark.
+    {IDS_CANNOT_FIND_STRING, "Cannot find string\"%s\""},
+    {IDS_UNDO_FMT, "&Undo %s\tCtrl+Z"},
+    {IDS_REDO_FMT, "&Redo %s\tCtrl+Y"},
+    {IDS_UNDO, "&Undo\tCtrl+Z"},
+    {IDS_REDO, "&Redo\tCtrl+Y"},
+    {IDS_ACTION_UNKNOWN, "Unknown"},
+    {IDS_ACTION_PASTE, "Paste"},
+    {IDS_ACTION_DELETE_SELECTION, "Delete Selection"},
+    {IDS_ACTION_CUT, "Cut"},
+    {IDS_ACTION_DELETE, "Delete"},
+    {IDS_ACTION_TYPING, "Typing"},
+    {IDS_ACTION_BACKSPACE, "Backspace"},
+    {IDS_ACTION_INDENT, "Indent"},
+    {IDS_ACTION_DRAG_DROP, "Drag And Drop"},
+    {IDS_ACTION_REPLACE, "Replace"},
+    {IDS_ACTION_AUTO_INDENT, "Auto Indent"},
+
+    {CMD_SET_FONT, "Set default font"},
+    {CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
+
+    // The status bar sizes each pane to its string; the "=" runs reserve room
+    // for the texts that the update handlers set later.
+    {IND_BLANK, "========="},
+    {IND_READ_ONLY, "Read"},
+    {IND_EOL_STYLE, "========"},
+    {IND_POSITION, "============"},
+
+    {IDS_APP_TITLE, "Kestrix Editor"},
+    {IDS_IDLE_MESSAGE, "Ready"},
+
+    {ID_FILE_NEW, "Create a new document\nNew"},
+    {ID_FILE_OPEN, "Open an existing document\nOpen"},
+    {ID_FILE_CLOSE, "Close the active document\nClose"},
+    {ID_FILE_SAVE, "Save the active document\nSave"},
+    {ID_FILE_SAVE_AS, "Save the active document with a new name\nSave As"},
+    {ID_FILE_PAGE_SETUP, "Change the printing options\nPage Setup"},
+    {ID_FILE_PRINT_SETUP, "Change the printer and printing options\nPrint Setup"},
+    {ID_FILE_PRINT, "Print the active document\nPrint"},
+    {IDS_OLE_INIT_FAILED, "OLE initialization failed"},
+    {ID_FILE_PRINT_PREVIEW, "Display full pages\nPrint Preview"},
+    {ID_FILE_MRU_FILE1, kOpenThisDocument},
+    {ID_FILE_MRU_FILE2, kOpenThisDocument},
+    {ID_FILE_MRU_FILE3, kOpenThisDocument},
+    {ID_FILE_MRU_FILE4, kOpenThisDocument},
+    {ID_FILE_MRU_FILE5, kOpenThisDocument},
+    {ID_FILE_MRU_FILE6, kOpenThisDocument},
+    {ID_FILE_MRU_FILE7, kOpenThisDocument},
+    {ID_FILE_MRU_FILE8, kOpenThisDocument},
+    {ID_FILE_MRU_FILE9, kOpenThisDocument},
+    {ID_FILE_MRU_FILE10, kOpenThisDocument},
+    {ID_FILE_MRU_FILE11, kOpenThisDocument},
+    {ID_FILE_MRU_FILE12, kOpenThisDocument},
+    {ID_FILE_MRU_FILE13, kOpenThisDocument},
+    {ID_FILE_MRU_FILE14, kOpenThisDocument},
+    {ID_FILE_MRU_FILE15, kOpenThisDocument},
+    {ID_FILE_MRU_FILE16, kOpenThisDocument},
+    {ID_EDIT_CLEAR, "Erase the selection\nErase"},
+    {ID_EDIT_CLEAR_ALL, "Erase everything\nErase All"},
+    {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_CUT, "Cut the selection and put it on the Clipboard\nCut"},
+    {ID_EDIT_FIND, "Find the specified text\nFind"},
+    {ID_EDIT_PASTE, "Insert Clipboard contents\nPaste"},
+    {ID_EDIT_REPEAT, "Repeat the last action\nRepeat"},
+    {ID_EDIT_REPLACE, "Replace specific text with different text\nReplace"},
+    {ID_EDIT_SELECT_ALL, "Select the entire document\nSelect All"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
+    {ID_WINDOW_NEW, "Open another window for the active document\nNew Window"},
+    {ID_WINDOW_ARRANGE, "Arrange icons at the bottom of the window\nArrange Icons"},
+    {ID_WINDOW_CASCADE, "Arrange windows so they overlap\nCascade Windows"},
+    {ID_WINDOW_TILE_HORZ, kTileWindows},
+    {ID_WINDOW_TILE_VERT, kTileWindows},
+    {ID_WINDOW_SPLIT, "Split the active window into panes\nSplit"},
+    {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
+    {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
+    {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
+    {ID_PREV_PANE, "Switch back to the previous window pane\nPrevious Pane"},
+    {ID_INDICATOR_EXT, "EXT"},
+    {ID_INDICATOR_CAPS, "CAP"},
+    {ID_INDICATOR_NUM, "NUM"},
+    {ID_INDICATOR_SCRL, "SCRL"},
+    {ID_INDICATOR_OVR, "OVR"},
+    {ID_INDICATOR_REC, "REC"},
+    {ID_VIEW_TOOLBAR, "Show or hide the toolbar\nToggle ToolBar"},
+    {ID_VIEW_STATUS_BAR, "Show or hide the status bar\nToggle StatusBar"},
+};
+
+constexpr bool IsStrictlyAscending() {
+    for (std::size_t i = 1; i < std::size(kStrings); ++i)
+        if (kStrings[i - 1].nID >= kStrings[i].nID)
+            return false;
+    return true;
+}
+static_assert(IsStrictlyAscending(), "string table must be sorted by number, without duplicates");
+
+const StringEntry* FindEntry(unsigned nID) {
+    const auto* pEnd = std::end(kStrings);
+    const auto* p = std::lower_bound(std::begin(kStrings), pEnd, nID,
+                                     [](const StringEntry& e, unsigned n) { return e.nID < n; });
+    return (p != pEnd && p->nID == nID) ? p : nullptr;
+}
+
+}  // namespace
+
+bool LoadResString(unsigned nID, std::string& out) {
+    const StringEntry* p = FindEntry(nID);
+    if (p == nullptr)
+        return false;
+    out.assign(p->text);
+    return true;
+}
+
+std::string_view ResString(unsigned nID) {
+    const StringEntry* p = FindEntry(nID);
+    return p != nullptr ? p->text : std::string_view{};
+}
