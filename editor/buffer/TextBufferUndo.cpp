@@ -1,0 +1,172 @@
+// The undo history: groups of records, undo and redo steps, and the modified state they drive.
+#include "editor/buffer/VantorTextBuffer.h"
+
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+// String resources of the edit-action texts, by action code; "Delete" is stored out of the
+// code order.
+constexpr unsigned kActionStrings[] = {
+    IDS_ACTION_UNKNOWN, IDS_ACTION_PASTE,     IDS_ACTION_DELETE_SELECTION, IDS_ACTION_CUT,
+    IDS_ACTION_TYPING,  IDS_ACTION_BACKSPACE, IDS_ACTION_INDENT,           IDS_ACTION_DRAG_DROP,
+    IDS_ACTION_REPLACE, IDS_ACTION_DELETE,    IDS_ACTION_AUTO_INDENT,
+};
+
+}  // namespace
+
+bool CVantorTextBuffer::DescribeAction(int nAction, std::string& strDesc)
+{
+    if (nAction < 0 || nAction >= int(std::size(kActionStrings)))
+        return false;
+    return LoadResString(kActionStrings[nAction], strDesc);
+}
+
+void CVantorTextBuffer::ResetHistoryState()
+{
+    m_nUndoPos = 0;
+    m_nSavedPos = 0;
+    m_bGroupOpen = false;
+    m_bNextStartsGroup = false;
+    m_nUndoLimit = 1024;
+}
+
+void CVantorTextBuffer::UndoLabel(std::string& strLabel)
+{
+    int i = m_nUndoPos - 1;
+    while (i > 0 && !m_undo[size_t(i)].StartsGroup())
+        --i;
+    strLabel.clear();
+    if (!DescribeAction(m_undo[size_t(i)].action, strLabel))
+        strLabel.clear();
+}
+
+void CVantorTextBuffer::RedoLabel(std::string& strLabel)
+{
+    strLabel.clear();
+    if (!DescribeAction(m_undo[size_t(m_nUndoPos)].action, strLabel))
+        strLabel.clear();
+}
+
+void CVantorTextBuffer::OpenUndoGroup(bool bMerge)
+{
+    m_bGroupOpen = true;
+    m_bNextStartsGroup = m_nUndoPos == 0 || !bMerge;
+}
+
+void CVantorTextBuffer::CloseUndoGroup(CView* pSource)
+{
+    if (m_nUndoPos > 0) {
+        m_bNextStartsGroup = true;
+        if (pSource) {
+            // Copied first: the hook may record changes, which can move the history's storage.
+            const UndoRecord& last = m_undo[size_t(m_nUndoPos - 1)];
+            const int nAction = last.action;
+            const std::string text = last.text;
+            pSource->OnAfterEdit(nAction, text);
+        }
+    }
+    m_bGroupOpen = false;
+}
+
+void CVantorTextBuffer::PushUndoRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, int nAction)
+{
+    PushRecord(bInsert, ptStart, ptEnd, text, {}, nAction);
+}
+
+void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text,
+                                   std::vector<int> literalCRs, int nAction)
+{
+    // A new change drops the steps that were undone. If the saved text was among them, no
+    // later position of the history holds it any more.
+    if (m_nUndoPos < int(m_undo.size())) {
+        if (m_nSavedPos > m_nUndoPos)
+            m_nSavedPos = -1;
+        m_undo.erase(m_undo.begin() + m_nUndoPos, m_undo.end());
+    }
+
+    // At the limit the oldest whole group goes; positions into the history move down with it.
+    if (int(m_undo.size()) >= m_nUndoLimit) {
+        size_t nDrop = 1;
+        while (nDrop < m_undo.size() && !m_undo[nDrop].StartsGroup())
+            ++nDrop;
+        m_undo.erase(m_undo.begin(), m_undo.begin() + std::ptrdiff_t(nDrop));
+        if (m_nSavedPos >= int(nDrop))
+            m_nSavedPos -= int(nDrop);
+        else
+            m_nSavedPos = -1;
+    }
+
+    UndoRecord rec;
+    rec.flags = bInsert ? UNDO_INSERT : 0;
+    if (m_bNextStartsGroup || m_undo.empty()) {
+        rec.flags |= UNDO_GROUP_START;
+        m_bNextStartsGroup = false;
+    }
+    rec.start = ptStart;
+    rec.end = ptEnd;
+    rec.action = nAction;
+    rec.text.assign(text);
+    rec.literalCRs = std::move(literalCRs);
+
+    // The history grows by one eighth of its size, at least 4 and at most 1024 records.
+    if (m_undo.size() == m_undo.capacity())
+        m_undo.reserve(m_undo.size() + std::clamp<size_t>(m_undo.size() / 8, 4, 1024));
+    m_undo.push_back(std::move(rec));
+    m_nUndoPos = int(m_undo.size());
+}
+
+void CVantorTextBuffer::UpdateModifiedAfterStep()
+{
+    if (m_bModified && m_nSavedPos == m_nUndoPos)
+        SetModified(false);
+    if (!m_bModified && m_nSavedPos != m_nUndoPos)
+        SetModified(true);
+}
+
+bool CVantorTextBuffer::UndoStep(CPoint& ptCaret)
+{
+    if (m_bReadOnly)
+        return false;
+    while (m_nUndoPos > 0) {
+        const UndoRecord& rec = m_undo[size_t(--m_nUndoPos)];
+        if (rec.IsInsert()) {
+            DeleteRaw(nullptr, rec.start.y, rec.start.x, rec.end.y, rec.end.x);
+            ptCaret = rec.start;
+        } else {
+            int nEndLine, nEndChar;
+            InsertRawExact(nullptr, rec.start.y, rec.start.x, rec.text, rec.literalCRs, nEndLine, nEndChar);
+            ptCaret = rec.end;
+        }
+        if (rec.StartsGroup())
+            break;
+    }
+    UpdateModifiedAfterStep();
+    return true;
+}
+
+bool CVantorTextBuffer::RedoStep(CPoint& ptCaret)
+{
+    if (m_bReadOnly)
+        return false;
+    while (m_nUndoPos < int(m_undo.size())) {
+        const UndoRecord& rec = m_undo[size_t(m_nUndoPos)];
+        if (rec.IsInsert()) {
+            int nEndLine, nEndChar;
+            InsertRawExact(nullptr, rec.start.y, rec.start.x, rec.text, rec.literalCRs, nEndLine, nEndChar);
+            ptCaret = rec.end;
+        } else {
+            DeleteRaw(nullptr, rec.start.y, rec.start.x, rec.end.y, rec.end.x);
+            ptCaret = rec.start;
+        }
+        ++m_nUndoPos;
+        if (m_nUndoPos < int(m_undo.size()) && m_undo[size_t(m_nUndoPos)].StartsGroup())
+            break;
+    }
+    UpdateModifiedAfterStep();
+    return true;
+}

@@ -1,0 +1,395 @@
+// The line store: lines, insertion and deletion, line flags and view notification.
+#include "editor/buffer/VantorTextBuffer.h"
+
+#include <cstring>
+#include <new>
+
+KX_IMPLEMENT_DYNCREATE(CVantorTextBuffer)
+
+namespace {
+
+char* AllocChars(int nCapacity)
+{
+    auto* p = static_cast<char*>(std::malloc(size_t(nCapacity)));
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+bool IsSingleBit(uint32_t dw) { return dw != 0 && (dw & (dw - 1)) == 0; }
+
+}  // namespace
+
+CVantorTextBuffer::~CVantorTextBuffer()
+{
+    ReleaseAll();
+}
+
+TextLine CVantorTextBuffer::MakeLine(const char* pChars, int nLength)
+{
+    TextLine line;
+    line.capacity = TextLine::CapacityFor(nLength);
+    line.chars = AllocChars(line.capacity);
+    if (nLength > 0)
+        std::memcpy(line.chars, pChars, size_t(nLength));
+    line.length = nLength;
+    return line;
+}
+
+void CVantorTextBuffer::AppendLoadedLine(const char* pChars, int nLength)
+{
+    TextLine line;
+    line.capacity = TextLine::CapacityFor(nLength);
+    line.chars = line.capacity <= CLineArena::kLargestBlock ? m_arena.Allocate(line.capacity) : AllocChars(line.capacity);
+    if (nLength > 0)
+        std::memcpy(line.chars, pChars, size_t(nLength));
+    line.length = nLength;
+    m_lines.Append(line);
+}
+
+void CVantorTextBuffer::FreeChars(char* pChars)
+{
+    if (!m_arena.Owns(pChars))
+        std::free(pChars);
+}
+
+void CVantorTextBuffer::FreeAllLines()
+{
+    for (int i = 0; i < m_lines.Count(); ++i)
+        FreeChars(m_lines[i].chars);
+    m_lines.RemoveAll();
+    m_arena.Release();
+}
+
+void CVantorTextBuffer::AppendChars(TextLine& line, const char* pChars, int nLength)
+{
+    if (nLength <= 0)
+        return;
+    if (line.capacity < line.length + nLength) {
+        const int nCapacity = TextLine::CapacityFor(line.length + nLength);
+        char* pNew = AllocChars(nCapacity);
+        if (line.length > 0)
+            std::memcpy(pNew, line.chars, size_t(line.length));
+        FreeChars(line.chars);
+        line.chars = pNew;
+        line.capacity = nCapacity;
+    }
+    std::memcpy(line.chars + line.length, pChars, size_t(nLength));
+    line.length += nLength;
+}
+
+void CVantorTextBuffer::SetModified(bool bModified)
+{
+    m_bModified = bModified;
+}
+
+bool CVantorTextBuffer::CreateEmpty(EolStyle style)
+{
+    InsertLine("", 0, -1);
+    m_eolStyle = style;
+    m_bReadOnly = false;
+    m_bModified = false;
+    ResetHistoryState();
+    NotifyViews(nullptr, nullptr, HINT_RESET, -1);
+    return true;
+}
+
+void CVantorTextBuffer::ReleaseAll()
+{
+    FreeAllLines();
+    m_undo.clear();
+}
+
+void CVantorTextBuffer::InsertLine(const char* pszText, int nLength, int nPosition)
+{
+    if (nLength == -1)
+        nLength = pszText ? int(std::strlen(pszText)) : 0;
+    const TextLine line = MakeLine(pszText, nLength);
+    m_lines.Insert(nPosition == -1 ? m_lines.Count() : nPosition, line);
+}
+
+void CVantorTextBuffer::AppendToLine(int nLine, const char* pszText, int nLength)
+{
+    if (nLength == -1)
+        nLength = pszText ? int(std::strlen(pszText)) : 0;
+    AppendChars(m_lines[nLine], pszText, nLength);
+}
+
+bool CVantorTextBuffer::InsertRaw(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine,
+                                  int& nEndChar)
+{
+    return InsertRawExact(pSource, nLine, nChar, text, {}, nEndLine, nEndChar);
+}
+
+bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std::string_view text,
+                                       std::span<const int> literalCRs, int& nEndLine, int& nEndChar)
+{
+    if (m_bReadOnly)
+        return false;
+
+    // Cut the tail off the line; it goes back after the last inserted segment.
+    std::string tail;
+    {
+        TextLine& line = m_lines[nLine];
+        if (nChar < line.length)
+            tail.assign(line.chars + nChar, size_t(line.length - nChar));
+        line.length = nChar;
+    }
+
+    const char* const pText = text.data();
+    const size_t nText = text.size();
+    size_t nPos = 0;
+    size_t nLiteral = 0;
+    int nCurLine = nLine;
+    bool bFirst = true;
+    for (;;) {
+        // The segment ends at the first CR that is a line break, or at the end of the text.
+        size_t nBreak = nText;
+        for (size_t nFrom = nPos; nFrom < nText;) {
+            const void* pCR = std::memchr(pText + nFrom, '\r', nText - nFrom);
+            if (!pCR)
+                break;
+            const size_t nAt = size_t(static_cast<const char*>(pCR) - pText);
+            while (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) < nAt)
+                ++nLiteral;
+            if (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) == nAt) {
+                nFrom = nAt + 1;  // a CR that is a character of the line
+                continue;
+            }
+            nBreak = nAt;
+            break;
+        }
+
+        const int nSegment = int(nBreak - nPos);
+        if (bFirst)
+            AppendChars(m_lines[nCurLine], pText + nPos, nSegment);
+        else
+            InsertLine(pText + nPos, nSegment, ++nCurLine);
+        bFirst = false;
+
+        if (nBreak == nText)
+            break;
+        nPos = nBreak + 1;
+        if (nPos < nText && pText[nPos] == '\n')
+            ++nPos;
+    }
+
+    nEndLine = nCurLine;
+    nEndChar = m_lines[nCurLine].length;
+    AppendChars(m_lines[nCurLine], tail.data(), int(tail.size()));
+
+    CInsertChange change(CPoint(nChar, nLine), CPoint(nEndChar, nEndLine));
+    const unsigned nHints = nEndLine > nLine ? (HINT_LINE_COUNT | HINT_HORZ_EXTENT) : (HINT_SINGLE_LINE | HINT_HORZ_EXTENT);
+    NotifyViews(pSource, &change, nHints, nLine);
+    if (!m_bModified)
+        SetModified(true);
+    return true;
+}
+
+bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar, int nEndLine, int nEndChar)
+{
+    if (m_bReadOnly)
+        return false;
+
+    unsigned nHints;
+    TextLine& first = m_lines[nStartLine];
+    if (nStartLine == nEndLine) {
+        std::memmove(first.chars + nStartChar, first.chars + nEndChar, size_t(first.length - nEndChar));
+        first.length -= nEndChar - nStartChar;
+        nHints = HINT_SINGLE_LINE | HINT_HORZ_EXTENT;
+    } else {
+        // The rest of the last line joins the first; the lines in between go with their flags.
+        const TextLine& last = m_lines[nEndLine];
+        first.length = nStartChar;
+        AppendChars(first, last.chars + nEndChar, last.length - nEndChar);
+        for (int i = nStartLine + 1; i <= nEndLine; ++i)
+            FreeChars(m_lines[i].chars);
+        m_lines.Remove(nStartLine + 1, nEndLine + 1);
+        nHints = HINT_LINE_COUNT | HINT_HORZ_EXTENT;
+    }
+
+    CDeleteChange change(CPoint(nStartChar, nStartLine), CPoint(nEndChar, nEndLine));
+    NotifyViews(pSource, &change, nHints, nStartLine);
+    if (!m_bModified)
+        SetModified(true);
+    return true;
+}
+
+bool CVantorTextBuffer::InsertString(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine,
+                                     int& nEndChar, int nAction)
+{
+    if (!InsertRaw(pSource, nLine, nChar, text, nEndLine, nEndChar))
+        return false;
+    const bool bOpened = !m_bGroupOpen;
+    if (bOpened)
+        OpenUndoGroup(false);
+    PushRecord(true, CPoint(nChar, nLine), CPoint(nEndChar, nEndLine), text, {}, nAction);
+    if (bOpened)
+        CloseUndoGroup(pSource);
+    return true;
+}
+
+bool CVantorTextBuffer::DeleteRange(CView* pSource, int nStartLine, int nStartChar, int nEndLine, int nEndChar,
+                                    int nAction)
+{
+    if (m_bReadOnly)
+        return false;
+    std::string text;
+    std::vector<int> literalCRs;
+    CopyRangeExact(nStartLine, nStartChar, nEndLine, nEndChar, text, &literalCRs);
+    if (!DeleteRaw(pSource, nStartLine, nStartChar, nEndLine, nEndChar))
+        return false;
+    const bool bOpened = !m_bGroupOpen;
+    if (bOpened)
+        OpenUndoGroup(false);
+    PushRecord(false, CPoint(nStartChar, nStartLine), CPoint(nEndChar, nEndLine), text, std::move(literalCRs),
+               nAction);
+    if (bOpened)
+        CloseUndoGroup(pSource);
+    return true;
+}
+
+void CVantorTextBuffer::CopyRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar,
+                                  std::string& strText) const
+{
+    CopyRangeExact(nStartLine, nStartChar, nEndLine, nEndChar, strText, nullptr);
+}
+
+void CVantorTextBuffer::CopyRangeExact(int nStartLine, int nStartChar, int nEndLine, int nEndChar,
+                                       std::string& strText, std::vector<int>* pLiteralCRs) const
+{
+    strText.clear();
+    auto append = [&](int nLine, int nFrom, int nTo) {
+        const char* p = m_lines[nLine].chars + nFrom;
+        const size_t nBase = strText.size();
+        strText.append(p, size_t(nTo - nFrom));
+        if (!pLiteralCRs)
+            return;
+        for (const char* q = p; (q = static_cast<const char*>(std::memchr(q, '\r', size_t(p + (nTo - nFrom) - q))));
+             ++q)
+            pLiteralCRs->push_back(int(nBase + size_t(q - p)));
+    };
+
+    if (nStartLine == nEndLine) {
+        append(nStartLine, nStartChar, nEndChar);
+        return;
+    }
+    size_t nTotal = size_t(m_lines[nStartLine].length - nStartChar) + size_t(nEndChar);
+    for (int i = nStartLine + 1; i < nEndLine; ++i)
+        nTotal += size_t(m_lines[i].length) + 2;
+    strText.reserve(nTotal + 2);
+    append(nStartLine, nStartChar, m_lines[nStartLine].length);
+    strText += "\r\n";
+    for (int i = nStartLine + 1; i < nEndLine; ++i) {
+        append(i, 0, m_lines[i].length);
+        strText += "\r\n";
+    }
+    append(nEndLine, 0, nEndChar);
+}
+
+void CVantorTextBuffer::ChangeLineFlag(int nLine, uint32_t dwFlag, bool bSet, bool bExclusive)
+{
+    if (!IsSingleBit(dwFlag))
+        return;
+    const uint32_t dwOld = m_lines[nLine].flags;
+    const uint32_t dwNew = bSet ? (dwOld | dwFlag) : (dwOld & ~dwFlag);
+    if (dwNew == dwOld)
+        return;
+    if (bExclusive && bSet) {
+        const int nOld = FindLineWithFlag(dwFlag);
+        if (nOld != -1) {
+            m_lines[nOld].flags &= ~dwFlag;
+            NotifyViews(nullptr, nullptr, HINT_SINGLE_LINE | HINT_FLAGS_ONLY, nOld);
+        }
+    }
+    m_lines[nLine].flags = dwNew;
+    NotifyViews(nullptr, nullptr, HINT_SINGLE_LINE | HINT_FLAGS_ONLY, nLine);
+}
+
+int CVantorTextBuffer::FindLineWithFlag(uint32_t dwFlag) const
+{
+    if (!IsSingleBit(dwFlag))
+        return -1;
+    for (int i = 0; i < m_lines.Count(); ++i)
+        if (m_lines[i].flags & dwFlag)
+            return i;
+    return -1;
+}
+
+int CVantorTextBuffer::NextBookmarkedLine(int nLine) const
+{
+    const int nCount = m_lines.Count();
+    const int nStart = (m_lines[nLine].flags & LINEFLAG_MARK) ? nLine + 1 : nLine;
+    for (int i = nStart; i < nCount; ++i)
+        if (m_lines[i].flags & LINEFLAG_MARK)
+            return i;
+    for (int i = 0; i < nCount; ++i)
+        if (m_lines[i].flags & LINEFLAG_MARK)
+            return i;
+    return -1;
+}
+
+int CVantorTextBuffer::PrevBookmarkedLine(int nLine) const
+{
+    const int nCount = m_lines.Count();
+    const int nStart = (m_lines[nLine].flags & LINEFLAG_MARK) ? nLine - 1 : nLine;
+    for (int i = nStart; i >= 0; --i)
+        if (m_lines[i].flags & LINEFLAG_MARK)
+            return i;
+    for (int i = nCount - 1; i >= 0; --i)
+        if (m_lines[i].flags & LINEFLAG_MARK)
+            return i;
+    return -1;
+}
+
+void CVantorTextBuffer::AttachView(CView* pView)
+{
+    m_views.push_back(pView);
+}
+
+void CVantorTextBuffer::DetachView(CView* pView)
+{
+    for (auto it = m_views.begin(); it != m_views.end(); ++it) {
+        if (*it == pView) {
+            m_views.erase(it);
+            return;
+        }
+    }
+}
+
+void CVantorTextBuffer::NotifyViews(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
+{
+    // By index: a view's handler may attach or detach views.
+    for (size_t i = 0; i < m_views.size(); ++i)
+        m_views[i]->OnBufferChanged(pSource, pContext, nHints, nLine);
+}
+
+std::string CVantorTextBuffer::CheckInvariants() const
+{
+    constexpr uint32_t kKnownFlags = 0x3FF | LINEFLAG_ARROW | LINEFLAG_RED_DISC | LINEFLAG_EXTRA_ICON |
+                                     LINEFLAG_MARK | LINEFLAG_OLIVE;
+    if (m_lines.Capacity() < m_lines.Count())
+        return "line array capacity below its count";
+    for (int i = 0; i < m_lines.Count(); ++i) {
+        const TextLine& line = m_lines[i];
+        if (!line.chars || line.length < 0 || line.capacity < line.length)
+            return "line " + std::to_string(i) + ": bad block, length or capacity";
+        if (line.flags & ~kKnownFlags)
+            return "line " + std::to_string(i) + ": unknown flag bits";
+    }
+    if (m_lines.IsEmpty())
+        return {};
+    const int nRecords = int(m_undo.size());
+    if (m_nUndoPos < 0 || m_nUndoPos > nRecords)
+        return "undo position outside the history";
+    if (m_nSavedPos < -1 || m_nSavedPos > nRecords)
+        return "saved position outside the history";
+    if (nRecords > 0 && !m_undo[0].StartsGroup())
+        return "the first undo record does not start a group";
+    if (nRecords > m_nUndoLimit)
+        return "more undo records than the limit";
+    for (const UndoRecord& rec : m_undo)
+        if (rec.flags & ~(UNDO_INSERT | UNDO_GROUP_START))
+            return "unknown undo record flag bits";
+    return {};
+}

@@ -1,0 +1,135 @@
+// The text buffer: the lines of one file with their flags, change notification of the
+// attached views, the undo history, and loading and saving.
+#pragma once
+
+#include "editor/buffer/BufferTypes.h"
+#include "editor/buffer/ChangeContext.h"
+#include "editor/buffer/LineArena.h"
+#include "editor/buffer/TextLine.h"
+#include "editor/buffer/UndoRecord.h"
+#include "platform/CmdTarget.h"
+#include "platform/Geometry.h"
+#include "platform/View.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CVantorTextBuffer : public CCmdTarget {
+    KX_DECLARE_DYNCREATE(CVantorTextBuffer)
+
+public:
+    CVantorTextBuffer() = default;
+    ~CVantorTextBuffer() override;
+
+    // Overridables, in this order.
+    // The text of an edit-action code; false (and strDesc unchanged) for an unknown code.
+    virtual bool DescribeAction(int nAction, std::string& strDesc);
+    // Called with true after a change while not modified, and by undo, redo and save.
+    virtual void SetModified(bool bModified = true);
+
+    // Queries; line indexes must be valid.
+    int LineCount() const { return m_lines.Count(); }
+    int LineLength(int nLine) const { return m_lines[nLine].length; }
+    const char* LineChars(int nLine) const { return m_lines[nLine].chars; }
+    std::string_view LineText(int nLine) const { return {m_lines[nLine].chars, size_t(m_lines[nLine].length)}; }
+    uint32_t LineFlags(int nLine) const { return m_lines[nLine].flags; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    void SetReadOnly(bool bReadOnly = true) { m_bReadOnly = bReadOnly; }
+    bool IsModified() const { return m_bModified; }
+    EolStyle GetEolStyle() const { return m_eolStyle; }
+
+    // Lines and text.
+    bool CreateEmpty(EolStyle style = EOL_DOS);
+    void ReleaseAll();
+    // Adds a line of nLength characters (-1: the terminated length, 0 for null) before line
+    // nPosition, or at the end when nPosition is -1.
+    void InsertLine(const char* pszText, int nLength = -1, int nPosition = -1);
+    void AppendToLine(int nLine, const char* pszText, int nLength = -1);
+
+    // Insertion and deletion without undo recording. In inserted text, CR LF and a lone CR
+    // break the line; a lone LF is an ordinary character. Positions are (line, character).
+    bool InsertRaw(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine, int& nEndChar);
+    bool DeleteRaw(CView* pSource, int nStartLine, int nStartChar, int nEndLine, int nEndChar);
+    // The same, recorded in the undo history with an edit-action code.
+    bool InsertString(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine, int& nEndChar,
+                      int nAction = ACTION_UNKNOWN);
+    bool DeleteRange(CView* pSource, int nStartLine, int nStartChar, int nEndLine, int nEndChar,
+                     int nAction = ACTION_UNKNOWN);
+    // The text of an ordered range, lines joined by CR LF whatever the file's style.
+    void CopyRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar, std::string& strText) const;
+
+    // Line flags.
+    void ChangeLineFlag(int nLine, uint32_t dwFlag, bool bSet, bool bExclusive);
+    int FindLineWithFlag(uint32_t dwFlag) const;
+    int NextBookmarkedLine(int nLine) const;
+    int PrevBookmarkedLine(int nLine) const;
+
+    // Views.
+    void AttachView(CView* pView);
+    void DetachView(CView* pView);
+    void NotifyViews(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine);
+
+    // Undo and redo.
+    bool HasUndo() const { return m_nUndoPos > 0; }
+    bool HasRedo() const { return m_nUndoPos < int(m_undo.size()); }
+    void UndoLabel(std::string& strLabel);
+    void RedoLabel(std::string& strLabel);
+    bool UndoStep(CPoint& ptCaret);
+    bool RedoStep(CPoint& ptCaret);
+    void OpenUndoGroup(bool bMerge = false);
+    void CloseUndoGroup(CView* pSource);
+    // Positions are (character, line).
+    void PushUndoRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, int nAction);
+
+    // Files.
+    bool LoadFile(const char* pszFileName);
+    bool SaveFile(const char* pszFileName);
+
+    // Introspection for tests and diagnostics.
+    int LineCapacity(int nLine) const { return m_lines[nLine].capacity; }
+    int LineArrayCapacity() const { return m_lines.Capacity(); }
+    int UndoRecordCount() const { return int(m_undo.size()); }
+    int UndoPosition() const { return m_nUndoPos; }
+    int SavedPosition() const { return m_nSavedPos; }
+    const UndoRecord& GetUndoRecord(int i) const { return m_undo[size_t(i)]; }
+    // The first broken invariant, described, or an empty string.
+    std::string CheckInvariants() const;
+
+protected:
+    CLineArray m_lines;
+    std::vector<CView*> m_views;
+    bool m_bReadOnly = false;
+    bool m_bModified = false;
+    EolStyle m_eolStyle = EOL_AUTOMATIC;
+
+    std::vector<UndoRecord> m_undo;
+    int m_nUndoPos = 0;
+    // The undo position at which the text was last created, loaded or saved; -1 once that
+    // state can no longer be reached by undo or redo.
+    int m_nSavedPos = 0;
+    int m_nUndoLimit = 1024;
+    bool m_bGroupOpen = false;
+    bool m_bNextStartsGroup = false;
+
+private:
+    // Insertion where the CRs at the given offsets of text are characters, not line breaks.
+    bool InsertRawExact(CView* pSource, int nLine, int nChar, std::string_view text, std::span<const int> literalCRs,
+                        int& nEndLine, int& nEndChar);
+    void CopyRangeExact(int nStartLine, int nStartChar, int nEndLine, int nEndChar, std::string& strText,
+                        std::vector<int>* pLiteralCRs) const;
+    void PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, std::vector<int> literalCRs,
+                    int nAction);
+    void ResetHistoryState();
+    void UpdateModifiedAfterStep();
+    // A new line holding the given characters, in a block of its own.
+    static TextLine MakeLine(const char* pChars, int nLength);
+    // A loaded line: its block comes from the arena.
+    void AppendLoadedLine(const char* pChars, int nLength);
+    void AppendChars(TextLine& line, const char* pChars, int nLength);
+    void FreeChars(char* pChars);
+    void FreeAllLines();
+
+    CLineArena m_arena;
+};

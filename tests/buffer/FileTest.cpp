@@ -1,0 +1,502 @@
+// Loading and saving files: style detection, line splitting, byte-exact round trips, and saves
+// that fail without harming the old file.
+#include "editor/buffer/VantorTextBuffer.h"
+#include "tests/support/BufferText.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/resource.h>
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr size_t kBlock = 32768;
+
+class Files : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.IsValid()); }
+    void TearDown() override { EXPECT_EQ(m_buf.CheckInvariants(), ""); }
+
+    // Writes bytes to a file of the folder and loads it into a fresh buffer.
+    bool Load(std::string_view bytes, const char* pszName = "in.kas")
+    {
+        const std::string path = m_dir / pszName;
+        EXPECT_TRUE(WriteFileBytes(path, bytes));
+        m_buf.ReleaseAll();
+        return m_buf.LoadFile(path.c_str());
+    }
+    std::vector<std::string> LeftoverTemporaries(const std::string& folder) const
+    {
+        return FilesWithPrefix(folder, "VNT");
+    }
+
+    CTempDir m_dir;
+    CModifiedLogBuffer m_buf;
+};
+
+// ---- Loading: style and lines ------------------------------------------------------------------
+
+struct LoadCase {
+    const char* name;
+    std::string bytes;
+    Lines lines;
+    EolStyle style;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+std::vector<LoadCase> MakeLoadCases()
+{
+    const std::string a32767(kBlock - 1, 'a');
+    return {
+        {"empty_file", "", {""}, EOL_DOS},
+        {"dos_with_final_break", "a\r\nb\r\n", {"a", "b", ""}, EOL_DOS},
+        {"dos_only_break", "\r\n", {"", ""}, EOL_DOS},
+        {"unix", "ld a,b\nret", {"ld a,b", "ret"}, EOL_UNIX},
+        {"unix_only_break", "\n", {"", ""}, EOL_UNIX},
+        {"mac", "a\n\rb\n\r", {"a", "b", ""}, EOL_MAC},
+        {"mac_empty_line", "a\n\r\n\rb", {"a", "", "b"}, EOL_MAC},
+        {"lf_at_byte_0_then_cr", "\n\rx", {"", "x"}, EOL_MAC},
+        {"no_lf_is_dos_lone_crs_stay", "a\rb\rc", {"a\rb\rc"}, EOL_DOS},
+        {"cr_cr_lf_stays_in_dos_line", "a\r\r\nb\r\nc", {"a\r\r\nb", "c"}, EOL_DOS},
+        {"lone_lf_inside_dos_line", "a\r\nb\nc\r\n", {"a", "b\nc", ""}, EOL_DOS},
+        {"cr_ends_unix_line", "x\na\r\nb\r\n", {"x", "a\r", "b\r", ""}, EOL_UNIX},
+        {"lf_lf_cr_in_unix", "x\n\n\ry", {"x", "", "\ry"}, EOL_UNIX},
+        {"cr_lf_inside_mac_line", "a\n\rb\r\nc", {"a", "b\r\nc"}, EOL_MAC},
+        // A byte that breaks a partial separator is not tried again as the start of one, so the
+        // LF after an LF does not begin a separator.
+        {"lf_lf_cr_in_mac", "a\n\r\n\n\rb", {"a", "\n\n\rb"}, EOL_MAC},
+        {"zero_bytes", "a\0b\nc\0\n\0"s, {"a\0b"s, "c\0"s, "\0"s}, EOL_UNIX},
+        {"zero_byte_at_start_of_dos_line", "\0x\r\n\0"s, {"\0x"s, "\0"s}, EOL_DOS},
+        {"long_line", std::string(1000, 'q') + "\r\n" + std::string(600, 'w'),
+         {std::string(1000, 'q'), std::string(600, 'w')}, EOL_DOS},
+        {"first_lf_after_first_block_is_dos", std::string(kBlock, 'a') + "\nb", {std::string(kBlock, 'a') + "\nb"},
+         EOL_DOS},
+        {"cr_lf_split_across_blocks", a32767 + "\r\nb", {a32767, "b"}, EOL_DOS},
+        {"lf_last_in_block_then_cr_is_unix", a32767 + "\n\rb", {a32767, "\rb"}, EOL_UNIX},
+        {"mac_separator_split_across_blocks", "q\n\r" + std::string(kBlock - 4, 'm') + "\n\rz",
+         {"q", std::string(kBlock - 4, 'm'), "z"}, EOL_MAC},
+        {"exactly_one_block", a32767 + "\n", {a32767, ""}, EOL_UNIX},
+        {"exactly_two_blocks", "x\r\n" + std::string(2 * kBlock - 3, 'y'), {"x", std::string(2 * kBlock - 3, 'y')},
+         EOL_DOS},
+    };
+}
+
+class LoadCases : public Files, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadCases, DetectsStyleSplitsLinesAndSavesBackTheSameBytes)
+{
+    const LoadCase& c = GetParam();
+    CRecordingView view("v");
+    m_buf.AttachView(&view);
+    ASSERT_TRUE(Load(c.bytes));
+    EXPECT_EQ(m_buf.GetEolStyle(), c.style);
+    const Lines lines = BufferLines(m_buf);
+    EXPECT_EQ(lines.size(), c.lines.size());
+    if (lines != c.lines) {
+        for (size_t i = 0; i < std::min(lines.size(), c.lines.size()); ++i)
+            EXPECT_EQ(EscapeBytes(lines[i]).substr(0, 200), EscapeBytes(c.lines[i]).substr(0, 200)) << "line " << i;
+    }
+    EXPECT_EQ(view.TakeLog(), Lines{"changed src=0 hints=0x1000 line=-1 ctx=0"});
+    m_buf.DetachView(&view);
+
+    const std::string out = m_dir / "out.kas";
+    ASSERT_TRUE(m_buf.SaveFile(out.c_str()));
+    const std::string saved = ReadFileBytes(out);
+    EXPECT_EQ(saved.size(), c.bytes.size());
+    EXPECT_TRUE(saved == c.bytes) << "the saved bytes differ";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadCases, testing::ValuesIn(MakeLoadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, LoadedBufferIsFreshAndNotModified)
+{
+    FillBuffer(m_buf, "old");
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar));
+    m_buf.TakeCalls();
+    ASSERT_TRUE(Load("a\nb\n"));
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.TakeCalls(), "") << "loading clears the modified flag directly";
+    EXPECT_FALSE(m_buf.IsReadOnly());
+    EXPECT_FALSE(m_buf.HasUndo());
+    EXPECT_FALSE(m_buf.HasRedo());
+    EXPECT_EQ(m_buf.UndoPosition(), 0);
+    EXPECT_EQ(m_buf.SavedPosition(), 0);
+    // The group flags are clear: a merging group on the loaded text starts a group.
+    m_buf.OpenUndoGroup(true);
+    ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, "y", nEndLine, nEndChar));
+    m_buf.CloseUndoGroup(nullptr);
+    EXPECT_TRUE(m_buf.GetUndoRecord(0).StartsGroup());
+}
+
+TEST_F(Files, FileWithoutWriteBitsLoadsReadOnly)
+{
+    const std::string path = m_dir / "ro.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "ld a,b\r\n"));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    ASSERT_TRUE(m_buf.LoadFile(path.c_str()));
+    EXPECT_TRUE(m_buf.IsReadOnly()) << "also for root";
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"ld a,b", ""}));
+    int nEndLine, nEndChar;
+    EXPECT_FALSE(m_buf.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar));
+
+    // A writable file after a read-only one loads writable.
+    m_buf.ReleaseAll();
+    ASSERT_TRUE(Load("nop"));
+    EXPECT_FALSE(m_buf.IsReadOnly());
+}
+
+TEST_F(Files, FileTheUserMayNotWriteLoadsReadOnly)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make a file another user may read but not write";
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string path = m_dir / "theirs.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "nop"));
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    const int nCode = RunInChild(
+        [&] {
+            CVantorTextBuffer buf;
+            if (!buf.LoadFile(path.c_str()))
+                return 2;
+            return buf.IsReadOnly() ? 0 : 1;
+        },
+        true);
+    EXPECT_EQ(nCode, 0) << "1: loaded writable, 2: did not load";
+}
+
+TEST_F(Files, TenMegabyteLineLoads)
+{
+    std::string bytes(10 * 1024 * 1024, 'x');
+    for (size_t i = 0; i < bytes.size(); i += 4099)
+        bytes[i] = char('a' + i % 26);
+    ASSERT_TRUE(Load(bytes + "\r\nend"));
+    ASSERT_EQ(m_buf.LineCount(), 2);
+    EXPECT_EQ(m_buf.LineLength(0), int(bytes.size()));
+    EXPECT_TRUE(m_buf.LineText(0) == bytes);
+    EXPECT_EQ(m_buf.LineText(1), "end");
+}
+
+// ---- Saving ------------------------------------------------------------------------------------
+
+TEST_F(Files, SaveWritesTheSeparatorOfTheStyleBetweenLines)
+{
+    const std::pair<EolStyle, std::string> cases[] = {
+        {EOL_DOS, "ld a,b\r\n\r\nret"},
+        {EOL_MAC, "ld a,b\n\r\n\rret"},
+        {EOL_UNIX, "ld a,b\n\nret"},
+    };
+    for (const auto& [style, expected] : cases) {
+        m_buf.ReleaseAll();
+        FillBuffer(m_buf, "ld a,b\n\nret", style);
+        const std::string path = m_dir / "styled.kas";
+        ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+        EXPECT_EQ(EscapeBytes(ReadFileBytes(path)), EscapeBytes(expected)) << style;
+    }
+}
+
+TEST_F(Files, OneEmptyLineSavesAnEmptyFile)
+{
+    const std::string path = m_dir / "empty.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "old contents"));
+    m_buf.CreateEmpty(EOL_DOS);
+    ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFileBytes(path), "");
+}
+
+TEST_F(Files, SuccessfulSaveMarksUnmodifiedAndKeepsHistory)
+{
+    FillBuffer(m_buf, "abc");
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, "1", nEndLine, nEndChar));
+    ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, "2", nEndLine, nEndChar));
+    CPoint pt;
+    ASSERT_TRUE(m_buf.UndoStep(pt));
+    m_buf.TakeCalls();
+
+    const std::string path = m_dir / "s.kas";
+    ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+    EXPECT_EQ(m_buf.TakeCalls(), "F");
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.SavedPosition(), 1);
+    EXPECT_EQ(m_buf.UndoRecordCount(), 2);
+    EXPECT_TRUE(m_buf.HasRedo());
+    EXPECT_EQ(ReadFileBytes(path), "1abc");
+    EXPECT_TRUE(LeftoverTemporaries(m_dir.Path()).empty());
+}
+
+TEST_F(Files, ReadOnlyBufferSavesLikeAnyOther)
+{
+    FillBuffer(m_buf, "nop\nhalt", EOL_UNIX);
+    m_buf.SetReadOnly(true);
+    const std::string path = m_dir / "ro-buffer.kas";
+    ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+    EXPECT_EQ(ReadFileBytes(path), "nop\nhalt");
+    EXPECT_TRUE(m_buf.IsReadOnly());
+    EXPECT_EQ(m_buf.GetEolStyle(), EOL_UNIX);
+}
+
+TEST_F(Files, SaveKeepsThePermissionBitsOfTheTarget)
+{
+    const std::string path = m_dir / "perm.kas";
+    for (unsigned nMode : {0640u, 0604u, 0755u}) {
+        ASSERT_TRUE(WriteFileBytes(path, "old"));
+        ASSERT_EQ(chmod(path.c_str(), nMode), 0);
+        FillBuffer(m_buf, "new");
+        ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+        EXPECT_EQ(ReadFileBytes(path), "new");
+        EXPECT_EQ(PermissionBits(path), nMode) << std::oct << nMode;
+        m_buf.ReleaseAll();
+    }
+}
+
+TEST_F(Files, NewFileGetsDefaultPermissionsLessTheUmask)
+{
+    for (mode_t nMask : {mode_t(022), mode_t(002), mode_t(077)}) {
+        const mode_t nOld = umask(nMask);
+        const std::string path = m_dir / ("new-" + std::to_string(nMask) + ".kas");
+        FillBuffer(m_buf, "new");
+        const bool bSaved = m_buf.SaveFile(path.c_str());
+        umask(nOld);
+        ASSERT_TRUE(bSaved);
+        EXPECT_EQ(PermissionBits(path), 0666u & ~unsigned(nMask)) << "umask " << std::oct << nMask;
+        m_buf.ReleaseAll();
+    }
+}
+
+TEST_F(Files, SaveThroughASymbolicLink)
+{
+    ASSERT_EQ(mkdir((m_dir / "real").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_dir / "links").c_str(), 0700), 0);
+    const std::string real = m_dir / "real/target.kas";
+    const std::string link = m_dir / "links/alias.kas";
+    ASSERT_TRUE(WriteFileBytes(real, "old"));
+    ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+    ASSERT_EQ(symlink("../real/target.kas", link.c_str()), 0);
+
+    FillBuffer(m_buf, "ld a,b\nret", EOL_UNIX);
+    ASSERT_TRUE(m_buf.SaveFile(link.c_str()));
+
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+    char szTarget[256] = {};
+    ASSERT_GT(readlink(link.c_str(), szTarget, sizeof szTarget - 1), 0);
+    EXPECT_STREQ(szTarget, "../real/target.kas");
+    EXPECT_EQ(ReadFileBytes(real), "ld a,b\nret");
+    EXPECT_EQ(PermissionBits(real), 0640u);
+    EXPECT_TRUE(LeftoverTemporaries(m_dir / "real").empty());
+    EXPECT_TRUE(LeftoverTemporaries(m_dir / "links").empty());
+}
+
+TEST_F(Files, SaveToANameWithoutFolderUsesTheCurrentFolder)
+{
+    const std::string oldCwd = std::filesystem::current_path().string();
+    ASSERT_EQ(chdir(m_dir.Path().c_str()), 0);
+    FillBuffer(m_buf, "nop");
+    const bool bSaved = m_buf.SaveFile("plain.kas");
+    ASSERT_EQ(chdir(oldCwd.c_str()), 0);
+    ASSERT_TRUE(bSaved);
+    EXPECT_EQ(ReadFileBytes(m_dir / "plain.kas"), "nop");
+    EXPECT_TRUE(LeftoverTemporaries(m_dir.Path()).empty());
+}
+
+TEST_F(Files, SaveKeepsTheOwnerOfAnotherUsersFile)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "only root may save a file that stays another user's";
+    const std::string path = m_dir / "theirs.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "old"));
+    ASSERT_EQ(chown(path.c_str(), kNobodyUid, kNobodyGid), 0);
+    FillBuffer(m_buf, "new");
+    ASSERT_TRUE(m_buf.SaveFile(path.c_str()));
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, kNobodyUid);
+    EXPECT_EQ(st.st_gid, kNobodyGid);
+    EXPECT_EQ(ReadFileBytes(path), "new");
+}
+
+// ---- Failures ----------------------------------------------------------------------------------
+
+TEST_F(Files, MissingFileDoesNotLoad)
+{
+    CVantorTextBuffer buf;
+    CRecordingView view("v");
+    buf.AttachView(&view);
+    EXPECT_FALSE(buf.LoadFile((m_dir / "missing.kas").c_str()));
+    EXPECT_EQ(buf.LineCount(), 0);
+    EXPECT_EQ(buf.GetEolStyle(), EOL_AUTOMATIC);
+    EXPECT_EQ(view.TakeLog(), Lines{}) << "no view hears of a load that failed";
+    buf.DetachView(&view);
+}
+
+TEST_F(Files, DirectoryDoesNotLoad)
+{
+    ASSERT_EQ(mkdir((m_dir / "folder.kas").c_str(), 0700), 0);
+    CVantorTextBuffer buf;
+    EXPECT_FALSE(buf.LoadFile((m_dir / "folder.kas").c_str()));
+    EXPECT_EQ(buf.LineCount(), 0);
+    EXPECT_EQ(buf.GetEolStyle(), EOL_AUTOMATIC);
+}
+
+TEST_F(Files, UnreadableFileDoesNotLoad)
+{
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
+    const std::string path = m_dir / "secret.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "ld a,b\r\n"));
+    ASSERT_EQ(chmod(path.c_str(), 0000), 0);
+    const int nCode = RunInChild(
+        [&] {
+            CVantorTextBuffer buf;
+            if (buf.LoadFile(path.c_str()))
+                return 1;
+            return buf.LineCount() == 0 && buf.GetEolStyle() == EOL_AUTOMATIC ? 0 : 3;
+        },
+        true);
+    EXPECT_EQ(nCode, 0) << "1: loaded, 3: the buffer changed, 125: could not drop root";
+}
+
+// What a failed save must leave: the old bytes, the buffer's state, and no temporary file.
+class FailedSave : public Files {
+protected:
+    void ExpectUnharmed(const std::string& target, std::string_view oldBytes, const std::string& folder)
+    {
+        EXPECT_EQ(ReadFileBytes(target), oldBytes);
+        EXPECT_EQ(LeftoverTemporaries(folder), std::vector<std::string>{});
+    }
+    // A modified buffer with a saved position of 0 and an undo position of 1.
+    void MakeModifiedBuffer(std::string_view text)
+    {
+        FillBuffer(m_buf, "");
+        int nEndLine, nEndChar;
+        ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, text, nEndLine, nEndChar));
+        m_buf.TakeCalls();
+    }
+    void ExpectStillModified()
+    {
+        EXPECT_TRUE(m_buf.IsModified());
+        EXPECT_EQ(m_buf.TakeCalls(), "");
+        EXPECT_EQ(m_buf.SavedPosition(), 0);
+        EXPECT_EQ(m_buf.UndoPosition(), 1);
+    }
+};
+
+TEST_F(FailedSave, ReadOnlyTargetIsRefusedUntouched)
+{
+    const std::string target = m_dir / "ro.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    MakeModifiedBuffer("new bytes");
+    EXPECT_FALSE(m_buf.SaveFile(target.c_str())) << "refused for root too";
+    ExpectUnharmed(target, "old bytes", m_dir.Path());
+    EXPECT_EQ(PermissionBits(target), 0444u);
+    ExpectStillModified();
+    EXPECT_EQ(BufferText(m_buf), "new bytes");
+}
+
+TEST_F(FailedSave, ReadOnlyTargetBehindALinkIsRefused)
+{
+    const std::string target = m_dir / "ro.kas";
+    const std::string link = m_dir / "link.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    ASSERT_EQ(chmod(target.c_str(), 0400), 0);
+    ASSERT_EQ(symlink("ro.kas", link.c_str()), 0);
+    MakeModifiedBuffer("new bytes");
+    EXPECT_FALSE(m_buf.SaveFile(link.c_str()));
+    ExpectUnharmed(target, "old bytes", m_dir.Path());
+    struct stat st {};
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(FailedSave, TargetTheUserMayNotWriteIsRefused)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to make a file another user may not write";
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0777), 0);  // the folder would allow a temporary file
+    const std::string target = m_dir / "theirs.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    ASSERT_EQ(chmod(target.c_str(), 0644), 0);
+    MakeModifiedBuffer("new bytes");
+    const int nCode = RunInChild([&] { return m_buf.SaveFile(target.c_str()) ? 1 : 0; }, true);
+    EXPECT_EQ(nCode, 0) << "1: saved, 125: could not drop root";
+    ExpectUnharmed(target, "old bytes", m_dir.Path());
+}
+
+TEST_F(FailedSave, FolderThatIsNotWritableIsRefused)
+{
+    const std::string folder = m_dir / "locked";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    const std::string target = folder + "/target.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);  // the target alone would be writable
+    MakeModifiedBuffer("new bytes");
+    int nCode;
+    if (IsRoot()) {
+        // Root may write any folder: the child drops to a user for whom the folder is closed.
+        ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        nCode = RunInChild([&] { return m_buf.SaveFile(target.c_str()) ? 1 : 0; }, true);
+    } else {
+        ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+        nCode = m_buf.SaveFile(target.c_str()) ? 1 : 0;
+        ExpectStillModified();
+    }
+    EXPECT_EQ(nCode, 0) << "1: saved, 125: could not drop root";
+    ExpectUnharmed(target, "old bytes", folder);
+}
+
+TEST_F(FailedSave, DirectoryTargetIsRefused)
+{
+    const std::string target = m_dir / "folder.kas";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    MakeModifiedBuffer("new bytes");
+    EXPECT_FALSE(m_buf.SaveFile(target.c_str()));
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    ExpectStillModified();
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+}
+
+TEST_F(FailedSave, MissingFolderIsRefused)
+{
+    MakeModifiedBuffer("new bytes");
+    EXPECT_FALSE(m_buf.SaveFile((m_dir / "no/such/folder/x.kas").c_str()));
+    ExpectStillModified();
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+}
+
+TEST_F(FailedSave, WriteThatFailsHalfWayLeavesTheOldFile)
+{
+    const std::string target = m_dir / "big.kas";
+    const std::string oldBytes = "the old file\r\n";
+    ASSERT_TRUE(WriteFileBytes(target, oldBytes));
+    FillBuffer(m_buf, "");
+    std::string line(1000, 'x');
+    for (int i = 0; i < 1000; ++i)
+        m_buf.InsertLine(line.c_str(), int(line.size()), -1);  // about 1 MB
+
+    const int nCode = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit = {64 * 1024, 64 * 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 2;
+        const bool bSaved = m_buf.SaveFile(target.c_str());
+        if (bSaved)
+            return 1;
+        // The buffer is as it was: still the same text, and a later save may try again.
+        return m_buf.LineCount() == 1001 && !m_buf.IsModified() ? 0 : 3;
+    });
+    EXPECT_EQ(nCode, 0) << "1: saved, 2: no limit set, 3: the buffer changed";
+    ExpectUnharmed(target, oldBytes, m_dir.Path());
+}
+
+}  // namespace

@@ -1,0 +1,447 @@
+// The line store: raw insertion and deletion, their notifications, line capacities, copying a
+// range, and the refusals of a read-only buffer.
+#include "editor/buffer/VantorTextBuffer.h"
+#include "tests/support/BufferText.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+class LineStore : public testing::Test {
+protected:
+    void SetUp() override { m_buf.AttachView(&m_view); }
+    void TearDown() override
+    {
+        EXPECT_EQ(m_buf.CheckInvariants(), "");
+        m_buf.DetachView(&m_view);
+        m_buf.ReleaseAll();
+    }
+    void Fill(std::string_view text, EolStyle style = EOL_DOS)
+    {
+        FillBuffer(m_buf, text, style);
+        m_view.TakeLog();
+    }
+
+    CModifiedLogBuffer m_buf;
+    CRecordingView m_view{"v"};
+};
+
+// ---- InsertRaw: where the inserted text breaks lines -------------------------------------------
+
+struct InsertCase {
+    const char* name;
+    const char* initial;  // lines separated by LF
+    int nLine, nChar;
+    std::string text;
+    Lines expected;
+    CPoint end;  // (character, line)
+    unsigned nHints;
+};
+
+void PrintTo(const InsertCase& c, std::ostream* os) { *os << c.name; }
+
+const InsertCase kInsertCases[] = {
+    {"worked_example", "xyz", 0, 2, "a\r\nb\rc\nd", {"xya", "b", "c\ndz"}, {3, 2}, 0x0003},
+    {"plain_text_one_line", "xyz", 0, 1, "ab", {"xabyz"}, {3, 0}, 0x0101},
+    {"empty_text_still_notifies", "xyz", 0, 1, "", {"xyz"}, {1, 0}, 0x0101},
+    {"lone_lf_is_a_character", "xyz", 0, 1, "\n", {"x\nyz"}, {2, 0}, 0x0101},
+    {"lone_cr_breaks", "xyz", 0, 1, "\r", {"x", "yz"}, {0, 1}, 0x0003},
+    {"cr_lf_breaks_once", "xyz", 0, 1, "\r\n", {"x", "yz"}, {0, 1}, 0x0003},
+    {"two_crs_make_an_empty_line", "xyz", 0, 1, "\r\r", {"x", "", "yz"}, {0, 2}, 0x0003},
+    {"lf_cr_is_char_then_break", "xyz", 0, 1, "\n\r", {"x\n", "yz"}, {0, 1}, 0x0003},
+    {"cr_lf_lf_keeps_second_lf", "xyz", 0, 1, "\r\n\n", {"x", "\nyz"}, {1, 1}, 0x0003},
+    {"two_cr_lf_pairs", "xyz", 0, 1, "a\r\n\r\nb", {"xa", "", "byz"}, {1, 2}, 0x0003},
+    {"at_line_end", "xyz", 0, 3, "ab", {"xyzab"}, {5, 0}, 0x0101},
+    {"break_at_line_end", "xyz", 0, 3, "\r", {"xyz", ""}, {0, 1}, 0x0003},
+    {"break_at_line_start", "xyz", 0, 0, "\r\n", {"", "xyz"}, {0, 1}, 0x0003},
+    {"zero_byte_is_a_character", "xyz", 0, 1, "a\0b"s, {"xa\0byz"s}, {4, 0}, 0x0101},
+    {"zero_byte_after_break", "xyz", 0, 1, "\r\0"s, {"x", "\0yz"s}, {1, 1}, 0x0003},
+    {"into_middle_line", "one\ntwo\nthree", 1, 1, "A\rB", {"one", "tA", "Bwo", "three"}, {1, 2}, 0x0003},
+    {"into_empty_buffer", "", 0, 0, "ld a,b\r\nret", {"ld a,b", "ret"}, {3, 1}, 0x0003},
+};
+
+class InsertRawCases : public LineStore, public testing::WithParamInterface<InsertCase> {};
+
+TEST_P(InsertRawCases, SplitsLinesAndReportsEnd)
+{
+    const InsertCase& c = GetParam();
+    Fill(c.initial);
+    int nEndLine = -7, nEndChar = -7;
+    ASSERT_TRUE(m_buf.InsertRaw(&m_view, c.nLine, c.nChar, c.text, nEndLine, nEndChar));
+    EXPECT_EQ(BufferLines(m_buf), c.expected);
+    EXPECT_EQ(FormatPoint(CPoint(nEndChar, nEndLine)), FormatPoint(c.end));
+    const std::string expectedLog = "changed src=v hints=" + FormatHints(c.nHints) + " line=" +
+                                    std::to_string(c.nLine) + " ctx=insert" + FormatPoint({c.nChar, c.nLine}) +
+                                    "-" + FormatPoint(c.end);
+    EXPECT_EQ(m_view.TakeLog(), Lines{expectedLog});
+    EXPECT_EQ(m_buf.TakeCalls(), "T");
+    EXPECT_TRUE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.UndoRecordCount(), 0) << "raw insertion records nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(InsertRaw, InsertRawCases, testing::ValuesIn(kInsertCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineStore, InsertKeepsFlagsOnSplitLineAndGivesNewLinesNone)
+{
+    Fill("aa\nbb\ncc");
+    m_buf.ChangeLineFlag(1, LINEFLAG_MARK, true, false);
+    m_buf.ChangeLineFlag(2, LineFlagBookmark(3), true, true);
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 1, 1, "x\r\ny\r\nz", nEndLine, nEndChar));
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"aa", "bx", "y", "zb", "cc"}));
+    const std::vector<uint32_t> flags = {m_buf.LineFlags(0), m_buf.LineFlags(1), m_buf.LineFlags(2),
+                                         m_buf.LineFlags(3), m_buf.LineFlags(4)};
+    EXPECT_EQ(flags, (std::vector<uint32_t>{0, LINEFLAG_MARK, 0, 0, LineFlagBookmark(3)}));
+}
+
+TEST_F(LineStore, CaretAtInsertionPointStaysBeforeNewText)
+{
+    Fill("ld a,b");
+    m_view.m_positions = {ParseCaret("ld |a,b").caret, ParseCaret("ld a|,b").caret, ParseCaret("ld a,b|").caret};
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(&m_view, 0, 3, "(hl)\r\n  ", nEndLine, nEndChar));
+    ASSERT_EQ(BufferText(m_buf), "ld (hl)\n  a,b");
+    EXPECT_EQ(WithCaret(m_buf, m_view.m_positions[0]), "ld |(hl)\n  a,b");
+    EXPECT_EQ(WithCaret(m_buf, m_view.m_positions[1]), "ld (hl)\n  a|,b");
+    EXPECT_EQ(WithCaret(m_buf, m_view.m_positions[2]), "ld (hl)\n  a,b|");
+}
+
+TEST_F(LineStore, SetModifiedIsCalledOnlyWhileNotModified)
+{
+    Fill("abc");
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 0, "1", nEndLine, nEndChar));
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 0, "2", nEndLine, nEndChar));
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 0, 0, 0, 1));
+    EXPECT_EQ(m_buf.TakeCalls(), "T");
+}
+
+// ---- DeleteRaw ---------------------------------------------------------------------------------
+
+TEST_F(LineStore, DeleteAcrossLinesJoinsAndMovesPositions)
+{
+    Fill("aaaaaa\nbbbbbb\ncccccc\ndddddd\neeeeee\nffffff");
+    for (int i = 0; i < 6; ++i)
+        m_buf.ChangeLineFlag(i, LineFlagBookmark(i), true, true);
+    m_view.TakeLog();
+    m_view.m_positions = {{5, 4}, {4, 3}, {1, 1}, {4, 1}, {1, 4}, {0, 5}, {3, 0}};
+
+    ASSERT_TRUE(m_buf.DeleteRaw(&m_view, 1, 3, 4, 2));
+
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"aaaaaa", "bbbeeee", "ffffff"}));
+    EXPECT_EQ(m_view.TakeLog(), Lines{"changed src=v hints=0x0003 line=1 ctx=delete(3,1)-(2,4)"});
+    std::vector<std::string> moved;
+    for (const CPoint& p : m_view.m_positions)
+        moved.push_back(FormatPoint(p));
+    EXPECT_EQ(moved, (Lines{"(6,1)", "(3,1)", "(1,1)", "(3,1)", "(3,1)", "(0,2)", "(3,0)"}));
+    // The joined line keeps its own flags; those of the removed lines are gone.
+    EXPECT_EQ(m_buf.LineFlags(1), LineFlagBookmark(1));
+    EXPECT_EQ(m_buf.LineFlags(2), LineFlagBookmark(5));
+    EXPECT_EQ(m_buf.FindLineWithFlag(LineFlagBookmark(4)), -1);
+    EXPECT_EQ(m_buf.TakeCalls(), "T");
+}
+
+struct DeleteCase {
+    const char* name;
+    const char* initial;
+    int nStartLine, nStartChar, nEndLine, nEndChar;
+    Lines expected;
+    unsigned nHints;
+};
+
+void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+
+const DeleteCase kDeleteCases[] = {
+    {"inside_one_line", "abcdefgh", 0, 2, 0, 5, {"abfgh"}, 0x0101},
+    {"empty_range_still_notifies", "abc", 0, 1, 0, 1, {"abc"}, 0x0101},
+    {"line_break_only", "ab\ncd", 0, 2, 1, 0, {"abcd"}, 0x0003},
+    {"to_end_of_last_line", "ab\ncd\nef", 0, 1, 2, 2, {"a"}, 0x0003},
+    {"everything", "ab\ncd\nef", 0, 0, 2, 2, {""}, 0x0003},
+    {"whole_line_with_break", "ab\ncd\nef", 1, 0, 2, 0, {"ab", "ef"}, 0x0003},
+};
+
+class DeleteRawCases : public LineStore, public testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteRawCases, RemovesRange)
+{
+    const DeleteCase& c = GetParam();
+    Fill(c.initial);
+    ASSERT_TRUE(m_buf.DeleteRaw(&m_view, c.nStartLine, c.nStartChar, c.nEndLine, c.nEndChar));
+    EXPECT_EQ(BufferLines(m_buf), c.expected);
+    const std::string expectedLog = "changed src=v hints=" + FormatHints(c.nHints) + " line=" +
+                                    std::to_string(c.nStartLine) + " ctx=delete" +
+                                    FormatPoint({c.nStartChar, c.nStartLine}) + "-" +
+                                    FormatPoint({c.nEndChar, c.nEndLine});
+    EXPECT_EQ(m_view.TakeLog(), Lines{expectedLog});
+    EXPECT_TRUE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.UndoRecordCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DeleteRaw, DeleteRawCases,
+                         testing::ValuesIn(kDeleteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LineStore, DeleteKeepsZeroBytesOutsideTheRange)
+{
+    FillBuffer(m_buf, Lines{"a\0b\0c"s, "\0d"s});
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 0, 2, 1, 1));
+    EXPECT_EQ(BufferLines(m_buf), Lines{"a\0d"s});
+}
+
+// ---- Line capacities ---------------------------------------------------------------------------
+
+TEST_F(LineStore, NewLineCapacityIsNextMultipleOf16Above)
+{
+    const std::pair<int, int> cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {17, 32}, {31, 32}, {32, 48}, {100, 112}};
+    m_buf.CreateEmpty(EOL_DOS);
+    EXPECT_EQ(m_buf.LineCapacity(0), 16) << "the empty line of a new text";
+    for (const auto& [nLength, nCapacity] : cases) {
+        const std::string text(size_t(nLength), 'q');
+        m_buf.InsertLine(text.c_str(), nLength, -1);
+        EXPECT_EQ(m_buf.LineCapacity(m_buf.LineCount() - 1), nCapacity) << "length " << nLength;
+    }
+}
+
+struct AppendCase {
+    int nInitial;  // the line is created with this many characters
+    int nAppend;
+    int nCapacity;
+};
+
+TEST_F(LineStore, AppendGrowsOnlyWhenTheBlockIsTooSmall)
+{
+    const AppendCase cases[] = {
+        {10, 6, 16},   // fills the block exactly, in place
+        {15, 1, 16},
+        {10, 7, 32},   // (17 / 16 + 1) * 16
+        {16, 16, 32},  // 32 characters in the block of 32 a 16-character line was created with
+        {16, 17, 48},
+        {0, 40, 48},
+        {20, 0, 32},
+        {40, 8, 48},
+        {47, 2, 64},
+    };
+    for (const AppendCase& c : cases) {
+        CVantorTextBuffer buf;
+        const std::string initial(size_t(c.nInitial), 'a'), more(size_t(c.nAppend), 'b');
+        FillBuffer(buf, Lines{"", initial});
+        ASSERT_EQ(buf.LineCapacity(1), TextLine::CapacityFor(c.nInitial));
+        buf.AppendToLine(1, more.c_str(), c.nAppend);
+        EXPECT_EQ(buf.LineLength(1), c.nInitial + c.nAppend);
+        EXPECT_EQ(buf.LineCapacity(1), c.nCapacity) << c.nInitial << " + " << c.nAppend;
+        buf.ReleaseAll();
+    }
+}
+
+TEST_F(LineStore, InsertionGrowsTheLineTheWayAppendingDoes)
+{
+    // The tail is cut off, the text appended, then the tail appended again: 0 + 2 fits in 16,
+    // then 2 + 14 fills the block exactly.
+    Fill(std::string(14, 't'));
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 0, "ab", nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineLength(0), 16);
+    EXPECT_EQ(m_buf.LineCapacity(0), 16);
+
+    // A new line made from a 16-character segment is created with 16 characters.
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 16, "\r" + std::string(16, 'n'), nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineLength(1), 16);
+    EXPECT_EQ(m_buf.LineCapacity(1), 32);
+}
+
+TEST_F(LineStore, DeletingNeverShrinksTheBlock)
+{
+    Fill(std::string(40, 'x') + "\n" + std::string(70, 'y'));
+    ASSERT_EQ(m_buf.LineCapacity(0), 48);
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 0, 2, 0, 40));
+    EXPECT_EQ(m_buf.LineCapacity(0), 48);
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 0, 0, 1, 60));
+    EXPECT_EQ(m_buf.LineLength(0), 10);
+    EXPECT_EQ(m_buf.LineCapacity(0), 48) << "the first line's block takes the joined text";
+}
+
+TEST_F(LineStore, LineArrayGrowsBySmallStepsBeforeAnyLoad)
+{
+    m_buf.CreateEmpty(EOL_DOS);
+    EXPECT_EQ(m_buf.LineArrayCapacity(), 4);
+    for (int i = 0; i < 4; ++i)
+        m_buf.InsertLine("l", -1, -1);
+    EXPECT_EQ(m_buf.LineCount(), 5);
+    EXPECT_EQ(m_buf.LineArrayCapacity(), 8);
+}
+
+TEST_F(LineStore, LineArrayGrowsBy4096AfterLoad)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "f.kas", "a\r\nb\r\nc"));
+    ASSERT_TRUE(m_buf.LoadFile((dir / "f.kas").c_str()));
+    EXPECT_EQ(m_buf.LineArrayCapacity(), 4096);
+}
+
+// ---- InsertLine and AppendToLine ---------------------------------------------------------------
+
+TEST_F(LineStore, InsertLinePositionsAndLengths)
+{
+    Fill("b");
+    m_buf.InsertLine("d", -1, -1);   // appended
+    m_buf.InsertLine("a", -1, 0);    // before line 0
+    m_buf.InsertLine("cXYZ", 1, 2);  // one character, before line 2
+    m_buf.InsertLine(nullptr, -1, -1);
+    m_buf.InsertLine("\0e"s.c_str(), 2, -1);
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"a", "b", "c", "d", "", "\0e"s}));
+    EXPECT_EQ(m_view.TakeLog(), Lines{}) << "adding lines directly tells no view";
+}
+
+TEST_F(LineStore, AppendToLineLengths)
+{
+    Fill("ab\ncd");
+    m_buf.AppendToLine(0, "xyz", -1);
+    m_buf.AppendToLine(0, "pq", 1);
+    m_buf.AppendToLine(0, "zzz", 0);
+    m_buf.AppendToLine(1, nullptr, -1);
+    m_buf.AppendToLine(1, "\0!"s.c_str(), 2);
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"abxyzp", "cd\0!"s}));
+}
+
+// ---- CopyRange ---------------------------------------------------------------------------------
+
+TEST_F(LineStore, CopyRangeJoinsWithCrLfWhateverTheStyle)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "unix.kas", "ld a,b\nret\n\tnop\r\nhalt"));
+    ASSERT_TRUE(m_buf.LoadFile((dir / "unix.kas").c_str()));
+    ASSERT_EQ(m_buf.GetEolStyle(), EOL_UNIX);
+
+    const struct {
+        int nStartLine, nStartChar, nEndLine, nEndChar;
+        std::string expected;
+    } cases[] = {
+        {0, 0, 2, 5, "ld a,b\r\nret\r\n\tnop\r"},
+        {0, 3, 1, 0, "a,b\r\n"},
+        {0, 6, 3, 2, "\r\nret\r\n\tnop\r\r\nha"},
+        {1, 1, 1, 3, "et"},
+        {1, 2, 1, 2, ""},
+        {0, 0, 3, 4, "ld a,b\r\nret\r\n\tnop\r\r\nhalt"},
+    };
+    for (const auto& c : cases) {
+        std::string text = "junk";
+        m_buf.CopyRange(c.nStartLine, c.nStartChar, c.nEndLine, c.nEndChar, text);
+        EXPECT_EQ(EscapeBytes(text), EscapeBytes(c.expected))
+            << c.nStartLine << "," << c.nStartChar << " - " << c.nEndLine << "," << c.nEndChar;
+    }
+}
+
+TEST_F(LineStore, CopyRangeKeepsZeroBytes)
+{
+    FillBuffer(m_buf, Lines{"a\0b"s, "\0"s});
+    std::string text;
+    m_buf.CopyRange(0, 1, 1, 1, text);
+    EXPECT_EQ(text, "\0b\r\n\0"s);
+}
+
+// ---- New text, views and read-only -------------------------------------------------------------
+
+TEST_F(LineStore, CreateEmptyResetsEverything)
+{
+    FillBuffer(m_buf, "old\ntext", EOL_UNIX);
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertString(nullptr, 0, 0, "x", nEndLine, nEndChar));
+    m_buf.SetReadOnly(true);
+    m_buf.ReleaseAll();
+    m_view.TakeLog();
+    m_buf.TakeCalls();
+
+    EXPECT_TRUE(m_buf.CreateEmpty(EOL_MAC));
+    EXPECT_EQ(BufferLines(m_buf), Lines{""});
+    EXPECT_EQ(m_buf.GetEolStyle(), EOL_MAC);
+    EXPECT_FALSE(m_buf.IsReadOnly());
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.TakeCalls(), "") << "the modified flag is cleared directly";
+    EXPECT_FALSE(m_buf.HasUndo());
+    EXPECT_FALSE(m_buf.HasRedo());
+    EXPECT_EQ(m_buf.SavedPosition(), 0);
+    EXPECT_EQ(m_view.TakeLog(), Lines{"changed src=0 hints=0x1000 line=-1 ctx=0"});
+}
+
+TEST(BufferLifecycle, NewBufferHasNoTextAndNoStyle)
+{
+    CVantorTextBuffer buf;
+    EXPECT_EQ(buf.LineCount(), 0);
+    EXPECT_EQ(buf.GetEolStyle(), EOL_AUTOMATIC);
+    EXPECT_FALSE(buf.IsReadOnly());
+    EXPECT_FALSE(buf.IsModified());
+    EXPECT_FALSE(buf.HasUndo());
+    EXPECT_FALSE(buf.HasRedo());
+    EXPECT_STREQ(buf.GetRuntimeClass()->m_lpszClassName, "CVantorTextBuffer");
+    std::unique_ptr<CCmdTarget> created(CRuntimeClass::FromName("CVantorTextBuffer")->CreateObject());
+    EXPECT_NE(dynamic_cast<CVantorTextBuffer*>(created.get()), nullptr);
+}
+
+TEST(BufferViews, EveryAttachedViewHearsInAttachOrderAndDetachRemovesFirstEntry)
+{
+    std::vector<std::string> log;
+    CRecordingView a("A", &log), b("B", &log), stranger("S", &log);
+    CVantorTextBuffer buf;
+    buf.AttachView(&a);
+    buf.AttachView(&b);
+    buf.AttachView(&a);
+    FillBuffer(buf, "abc");
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(buf.InsertRaw(&b, 0, 1, "Z", nEndLine, nEndChar));
+    EXPECT_EQ(log, (Lines{
+                       "changed to=A src=0 hints=0x1000 line=-1 ctx=0",
+                       "changed to=B src=0 hints=0x1000 line=-1 ctx=0",
+                       "changed to=A src=0 hints=0x1000 line=-1 ctx=0",
+                       "changed to=A src=B hints=0x0101 line=0 ctx=insert(1,0)-(2,0)",
+                       "changed to=B src=B hints=0x0101 line=0 ctx=insert(1,0)-(2,0)",
+                       "changed to=A src=B hints=0x0101 line=0 ctx=insert(1,0)-(2,0)",
+                   }));
+    log.clear();
+    buf.DetachView(&stranger);
+    buf.DetachView(&a);
+    ASSERT_TRUE(buf.DeleteRaw(&a, 0, 0, 0, 1));
+    EXPECT_EQ(log, (Lines{
+                       "changed to=B src=A hints=0x0101 line=0 ctx=delete(0,0)-(1,0)",
+                       "changed to=A src=A hints=0x0101 line=0 ctx=delete(0,0)-(1,0)",
+                   }));
+    buf.DetachView(&a);
+    buf.DetachView(&b);
+    buf.ReleaseAll();
+}
+
+TEST_F(LineStore, ReadOnlyRefusesEveryEditSilently)
+{
+    Fill("ld a,b\nret");
+    m_buf.SetReadOnly(true);
+    EXPECT_EQ(m_view.TakeLog(), Lines{}) << "SetReadOnly notifies nobody";
+    int nEndLine = -7, nEndChar = -7;
+    EXPECT_FALSE(m_buf.InsertRaw(&m_view, 0, 0, "x\r\n", nEndLine, nEndChar));
+    EXPECT_FALSE(m_buf.DeleteRaw(&m_view, 0, 0, 1, 1));
+    EXPECT_FALSE(m_buf.InsertString(&m_view, 0, 0, "x", nEndLine, nEndChar, ACTION_TYPING));
+    EXPECT_FALSE(m_buf.DeleteRange(&m_view, 0, 0, 0, 2, ACTION_DELETE));
+    m_buf.OpenUndoGroup(false);
+    EXPECT_FALSE(m_buf.InsertString(&m_view, 0, 0, "y", nEndLine, nEndChar, ACTION_PASTE));
+    m_buf.CloseUndoGroup(&m_view);
+
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"ld a,b", "ret"}));
+    EXPECT_EQ(m_view.TakeLog(), Lines{});
+    EXPECT_EQ(m_buf.UndoRecordCount(), 0);
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(m_buf.TakeCalls(), "");
+
+    m_buf.SetReadOnly(false);
+    EXPECT_TRUE(m_buf.InsertString(&m_view, 0, 0, "x", nEndLine, nEndChar, ACTION_TYPING));
+    EXPECT_EQ(BufferText(m_buf), "xld a,b\nret");
+}
+
+}  // namespace
