@@ -1,0 +1,57 @@
+// A deterministic generator of realistic Z80 assembler source for the benchmarks: routines
+// with labels and local labels, tab-indented instructions with operands, numbers in every
+// notation the assembler reads, line and block comments, data with quoted strings, constants
+// and %directive blocks. The same options always give the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace kxbench {
+
+struct Z80SourceOptions {
+    // The text grows until it holds at least this many bytes (it ends at a line end, so it
+    // may exceed the target by less than one line). Ignored when maxLines is set.
+    size_t targetBytes = size_t(64) << 20;
+    // When not zero, the text holds exactly this many lines instead.
+    size_t maxLines = 0;
+    // CR LF line ends, otherwise LF.
+    bool crlf = true;
+    uint64_t seed = 0x5A3830534F555243ull;
+};
+
+struct Z80Source {
+    std::string text;
+    size_t lines = 0;  // every line, the last one included, ends with a line end
+
+    double AverageLineBytes() const { return lines ? double(text.size()) / double(lines) : 0.0; }
+};
+
+Z80Source GenerateZ80Source(const Z80SourceOptions& options = {});
+
+// A fresh directory under $TMPDIR (or /tmp), removed with everything in it when the object is
+// destroyed or the program exits normally, whichever comes first.
+class ScratchDirectory {
+public:
+    explicit ScratchDirectory(std::string_view prefix = "kestrix-bench");
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    std::filesystem::path File(std::string_view name) const { return m_path / name; }
+    void Remove();
+
+private:
+    std::filesystem::path m_path;
+};
+
+// Writes the bytes to the file, replacing it; false on any error.
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
+// Reads a whole file; false on any error.
+bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
+
+}  // namespace kxbench
