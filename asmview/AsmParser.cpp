@@ -1,0 +1,309 @@
+// The assembler line parser: one left-to-right pass per line, no look-ahead, no allocation.
+#include "asmview/AsmParser.h"
+
+#include <array>
+
+// constexpr, so that the packed form below is made from these very entries at compile time.
+extern constexpr const char* const KeywordTable[] = {
+    "org",  "struc", "endstruc", "ustruc", "section", "adc",    "times", "jz",   "jnz",  "jc",   "jnc",
+    "exa",  "add",   "and",      "bit",    "call",    "ccf",    "cp",    "cpd",  "cpdr", "cpi",  "cpir",
+    "cpl",  "daa",   "db",       "dd",     "dec",     "di",     "djnz",  "dq",   "dt",   "dw",   "ei",
+    "equ",  "ex",    "exx",      "halt",   "im",      "in",     "inc",   "incbin", "ind", "indr", "inf",
+    "ini",  "inir",  "jp",       "jr",     "ld",      "ldd",    "lddr",  "ldi",  "ldir", "neg",  "nop",
+    "or",   "otdr",  "otir",     "out",    "outd",    "outi",   "pop",   "push", "res",  "resb", "resd",
+    "resq", "rest",  "resw",     "ret",    "reti",    "retn",   "rl",    "rla",  "rlc",  "rlca", "rld",
+    "rr",   "rra",   "rrc",      "rrca",   "rrd",     "rst",    "sbc",   "scf",  "set",  "sla",  "sli",
+    "sra",  "srl",   "sub",      "xor",    "a",       "af",     "b",     "bc",   "c",    "d",    "de",
+    "e",    "h",     "hl",       "i",      "ix",      "iy",     "l",     "m",    "nc",   "nz",   "p",
+    "pe",   "po",    "r",        "sp",     "xh",      "xl",     "yh",    "yl",   "z",
+    nullptr,
+};
+
+namespace {
+
+// The keyword test still walks every entry in table order, but compares each as one 64-bit
+// value: the entry's bytes, zero-padded. No entry is longer than eight characters, and two
+// padded values are equal exactly when the words have the same length and the same bytes.
+constexpr int kMaxKeywordLength = 8;
+
+constexpr int CountKeywords()
+{
+    int nCount = 0;
+    while (KeywordTable[nCount])
+        ++nCount;
+    return nCount;
+}
+
+constexpr int kKeywordCount = CountKeywords();
+static_assert(kKeywordCount == 119);
+
+constexpr std::array<uint64_t, kKeywordCount> PackKeywords()
+{
+    std::array<uint64_t, kKeywordCount> keys{};
+    for (int nEntry = 0; nEntry < kKeywordCount; ++nEntry) {
+        const char* pszEntry = KeywordTable[nEntry];
+        int nChar = 0;
+        for (; pszEntry[nChar] != '\0'; ++nChar) {
+            if (nChar == kMaxKeywordLength)
+                throw "a keyword longer than kMaxKeywordLength";  // stops the compilation
+            keys[nEntry] |= uint64_t(static_cast<unsigned char>(pszEntry[nChar])) << (8 * nChar);
+        }
+    }
+    return keys;
+}
+
+constexpr std::array<uint64_t, kKeywordCount> kPackedKeywords = PackKeywords();
+
+// Character classes of the C locale, by byte value; bytes 128 to 255 are in none of them.
+// A table of our own, so that the process locale cannot make a Latin-1 letter a word character.
+enum : uint8_t {
+    CC_DIGIT = 0x01,
+    CC_HEXDIGIT = 0x02,
+    CC_SPACE = 0x04,
+    CC_WORD = 0x08,
+};
+
+constexpr std::array<uint8_t, 256> MakeCharClasses()
+{
+    std::array<uint8_t, 256> classes{};
+    for (int c = '0'; c <= '9'; ++c)
+        classes[c] |= CC_DIGIT | CC_HEXDIGIT | CC_WORD;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        classes[c] |= CC_WORD;
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[c] |= CC_WORD;
+    for (int c = 'A'; c <= 'F'; ++c)
+        classes[c] |= CC_HEXDIGIT;
+    for (int c = 'a'; c <= 'f'; ++c)
+        classes[c] |= CC_HEXDIGIT;
+    classes['_'] |= CC_WORD;
+    classes['.'] |= CC_WORD;
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'})
+        classes[c] |= CC_SPACE;
+    return classes;
+}
+
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline bool IsOfClass(char c, uint8_t nClass)
+{
+    return (kCharClasses[static_cast<unsigned char>(c)] & nClass) != 0;
+}
+
+bool AllOfClass(const char* pszText, int nFrom, int nTo, uint8_t nClass)
+{
+    for (int nChar = nFrom; nChar < nTo; ++nChar) {
+        if (!IsOfClass(pszText[nChar], nClass))
+            return false;
+    }
+    return true;
+}
+
+// After the leading digit of a decimal number: digits and the characters of an exponent form.
+bool IsDecimalTail(char c)
+{
+    return IsOfClass(c, CC_DIGIT) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+// The colour a new stretch takes from the state: comments over strings over directives.
+int ColorOfState(uint32_t dwState)
+{
+    if (dwState & (PARSE_LINE_COMMENT | PARSE_BLOCK_COMMENT))
+        return CI_COMMENT;
+    if (dwState & (PARSE_IN_DQUOTE | PARSE_IN_SQUOTE))
+        return CI_STRING;
+    if (dwState & PARSE_DIRECTIVE)
+        return CI_PREPROCESSOR;
+    return CI_NORMALTEXT;
+}
+
+// Appends runs, never one that starts before the run stored last; that run keeps its extent.
+// When the caller wants only the state, kWantRuns is false and nothing is stored.
+template <bool kWantRuns>
+class CRunSink {
+public:
+    CRunSink(ColorRun* pRuns, int& nRunCount) : m_pRuns(pRuns), m_nRunCount(nRunCount) {}
+
+    void Emit(int nChar, int nColorIndex)
+    {
+        if constexpr (kWantRuns) {
+            if (m_nRunCount > 0 && m_pRuns[m_nRunCount - 1].charPos > nChar)
+                return;
+            m_pRuns[m_nRunCount++] = ColorRun{nChar, nColorIndex};
+        }
+    }
+
+    // The run of a completed word, if it is a keyword or a number; any other word adds none.
+    void EmitWord(const char* pChars, int nWordStart, int nWordEnd)
+    {
+        const char* pszWord = pChars + nWordStart;
+        const int nWordLength = nWordEnd - nWordStart;
+        if (IsKeywordToken(pszWord, nWordLength))
+            Emit(nWordStart, CI_KEYWORD);
+        else if (IsNumberToken(pszWord, nWordLength))
+            Emit(nWordStart, CI_NUMBER);
+    }
+
+private:
+    ColorRun* m_pRuns;
+    int& m_nRunCount;
+};
+
+// Both modes share this pass so that their states cannot differ: the state-only mode merely skips
+// the word tests, on which the state does not depend.
+template <bool kWantRuns>
+uint32_t ParseLine(uint32_t dwState, const char* pChars, int nLength, CRunSink<kWantRuns> sink)
+{
+    int nWordStart = -1;
+    bool bNewStretch = true;
+    // A stretch that follows a word starts at the character that ended the word, one back from
+    // where the pass notices it.
+    bool bStretchOneBack = false;
+    // No character but white space so far, so a % starts a directive. A line that continues a
+    // string, a comment or a directive never starts blank; one inside a block comment does, and
+    // neither a comment's characters nor a string opened on this line are tested for white space.
+    bool bLineStartBlank = (dwState & ~PARSE_BLOCK_COMMENT) == 0;
+
+    int nChar = 0;
+    for (;; ++nChar) {
+        if (bNewStretch) {
+            sink.Emit(bStretchOneBack ? nChar - 1 : nChar, ColorOfState(dwState));
+            bNewStretch = false;
+            bStretchOneBack = false;
+        }
+        if (nChar == nLength)
+            break;
+        // Only a comment continued from the line before gets here with the bit set; a semicolon
+        // on this line ends the pass itself.
+        if (dwState & PARSE_LINE_COMMENT) {
+            sink.Emit(nChar, CI_COMMENT);
+            break;
+        }
+        const char c = pChars[nChar];
+        // The character before, for escapes and the two-character comment marks. A quote at the
+        // start of a line is never escaped, whatever ended the line before.
+        const char cPrev = nChar > 0 ? pChars[nChar - 1] : '\0';
+        if (dwState & PARSE_IN_DQUOTE) {
+            // A backslash before a quote always escapes it, even a backslash that is escaped.
+            if (c == '"' && cPrev != '\\') {
+                dwState &= ~PARSE_IN_DQUOTE;
+                bNewStretch = true;
+            }
+        } else if (dwState & PARSE_IN_SQUOTE) {
+            if (c == '\'' && cPrev != '\\') {
+                dwState &= ~PARSE_IN_SQUOTE;
+                bNewStretch = true;
+            }
+        } else if (dwState & PARSE_BLOCK_COMMENT) {
+            // The star of the opening "/*" may also close it, so "/*/" is a whole comment.
+            if (c == '/' && cPrev == '*') {
+                dwState &= ~PARSE_BLOCK_COMMENT;
+                bNewStretch = true;
+            }
+        } else if (c == ';') {
+            // A word still pending here gets its run after the loop, at an earlier position than
+            // this one, so it is dropped and the word keeps the colour before it.
+            sink.Emit(nChar, CI_COMMENT);
+            dwState |= PARSE_LINE_COMMENT;
+            break;
+        } else if (dwState & PARSE_DIRECTIVE) {
+            // Inside a directive only comments are recognised, no strings, words or numbers.
+            if (c == '*' && cPrev == '/') {
+                sink.Emit(nChar - 1, CI_COMMENT);
+                dwState |= PARSE_BLOCK_COMMENT;
+            }
+        } else if (c == '"') {
+            sink.Emit(nChar, CI_STRING);
+            dwState |= PARSE_IN_DQUOTE;
+        } else if (c == '\'') {
+            sink.Emit(nChar, CI_STRING);
+            dwState |= PARSE_IN_SQUOTE;
+        } else if (c == '*' && cPrev == '/') {
+            sink.Emit(nChar - 1, CI_COMMENT);
+            dwState |= PARSE_BLOCK_COMMENT;
+        } else {
+            if (bLineStartBlank) {
+                if (c == '%') {
+                    sink.Emit(nChar, CI_PREPROCESSOR);
+                    dwState |= PARSE_DIRECTIVE;
+                    continue;
+                }
+                if (!IsOfClass(c, CC_SPACE))
+                    bLineStartBlank = false;
+            }
+            if constexpr (kWantRuns) {
+                // Quotes, semicolons and "/*" were taken above, so they do not end a pending word:
+                // a word directly before a string stays pending through it.
+                if (IsOfClass(c, CC_WORD)) {
+                    if (nWordStart < 0)
+                        nWordStart = nChar;
+                } else if (nWordStart >= 0) {
+                    sink.EmitWord(pChars, nWordStart, nChar);
+                    bNewStretch = true;
+                    bStretchOneBack = true;
+                    nWordStart = -1;
+                }
+            }
+        }
+    }
+    // A word that ran to the end of the line or up to a semicolon; no stretch follows it.
+    if constexpr (kWantRuns) {
+        if (nWordStart >= 0)
+            sink.EmitWord(pChars, nWordStart, nChar);
+    }
+    // A final backslash hands the whole state on, whatever the backslash belongs to.
+    if (pChars[nLength - 1] != '\\')
+        dwState &= PARSE_BLOCK_COMMENT;
+    return dwState;
+}
+
+}  // namespace
+
+bool IsKeywordToken(const char* pszText, int nLength)
+{
+    if (nLength <= 0 || nLength > kMaxKeywordLength)
+        return false;
+    // No entry holds a NUL byte, so a token with one matches none; without this test the zero
+    // padding of the packed form would let "a\0" match "a".
+    uint64_t nKey = 0;
+    for (int nChar = 0; nChar < nLength; ++nChar) {
+        const unsigned char u = static_cast<unsigned char>(pszText[nChar]);
+        if (u == 0)
+            return false;
+        nKey |= uint64_t(u) << (8 * nChar);
+    }
+    for (uint64_t nEntry : kPackedKeywords) {
+        if (nEntry == nKey)
+            return true;
+    }
+    return false;
+}
+
+bool IsNumberToken(const char* pszText, int nLength)
+{
+    if (nLength <= 0)
+        return false;
+    // Only a lower-case x makes the prefix; "0X1F" is no number.
+    if (nLength > 2 && pszText[0] == '0' && pszText[1] == 'x')
+        return AllOfClass(pszText, 2, nLength, CC_HEXDIGIT);
+    const char cLast = pszText[nLength - 1];
+    if (nLength > 1 && (cLast == 'h' || cLast == 'H'))
+        return AllOfClass(pszText, 0, nLength - 1, CC_HEXDIGIT);
+    if (!IsOfClass(pszText[0], CC_DIGIT))
+        return false;
+    for (int nChar = 1; nChar < nLength; ++nChar) {
+        if (!IsDecimalTail(pszText[nChar]))
+            return false;
+    }
+    return true;
+}
+
+uint32_t ParseAsmLineColors(uint32_t dwState, const char* pChars, int nLength, ColorRun* pRuns, int& nRunCount)
+{
+    // An empty line ends everything but a block comment, and has no runs.
+    if (nLength <= 0)
+        return dwState & PARSE_BLOCK_COMMENT;
+    if (pRuns)
+        return ParseLine<true>(dwState, pChars, nLength, CRunSink<true>(pRuns, nRunCount));
+    return ParseLine<false>(dwState, pChars, nLength, CRunSink<false>(pRuns, nRunCount));
+}
