@@ -1,15 +1,24 @@
-// The framework's view: a command target that a text buffer shows and notifies of its changes.
-// Implemented by the text views; tests implement it to record notifications.
+// The framework's view: a command target shown in a window, which a text buffer notifies of
+// its changes. Its window is the host that turns window events into the view's handlers.
 #pragma once
 
 #include "platform/CmdTarget.h"
+#include "platform/Geometry.h"
+#include "platform/Window.h"
 
 #include <string_view>
 
 class CChangeContext;
+class CSurface;
+struct AccelTable;
 
 class CView : public CCmdTarget {
 public:
+    // The window the view draws in; set by the host before the view is created, cleared when
+    // the window goes. Not owned.
+    void SetWindow(CWindow* pWnd) { m_pWnd = pWnd; }
+    CWindow* GetWindow() const { return m_pWnd; }
+
     // Called after every change of a buffer the view is attached to. pSource is the view on
     // whose behalf the change was made, or null; pContext moves positions past the change and
     // is null for a reset and for flag changes; nLine is the first line affected (-1 on reset).
@@ -17,8 +26,31 @@ public:
     {
         (void)pSource, (void)pContext, (void)nHints, (void)nLine;
     }
-
     // Called on the source view when an undo group closes, with the action and the text of
     // the last change recorded in it. The text may hold zero bytes.
     virtual void OnAfterEdit(int nAction, std::string_view text) { (void)nAction, (void)text; }
+
+    // Window events, delivered by the host.
+    virtual int OnCreate() { return 0; }
+    virtual void OnInitialUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnDraw(CSurface& dc) { (void)dc; }
+    virtual void OnSize(int cx, int cy) { (void)cx, (void)cy; }
+    virtual void OnSetFocus() {}
+    virtual void OnKillFocus() {}
+    virtual void OnVScroll(int nCode, int nPos) { (void)nCode, (void)nPos; }
+    virtual void OnHScroll(int nCode, int nPos) { (void)nCode, (void)nPos; }
+    virtual void OnTimer(unsigned nID) { (void)nID; }
+    // The mouse is over the client area: choose the cursor. False leaves the default.
+    virtual bool OnSetCursor() { return false; }
+
+    // A key press before anyone else sees it: true when the view's key table turned it into a
+    // command, which has then run. Modifiers are the FSHIFT/FCONTROL/FALT bits.
+    virtual bool PreTranslateKey(unsigned vk, unsigned fModifiers);
+    // Whether a key belongs to the view's key table (the host claims such keys first).
+    bool IsOwnKey(unsigned vk, unsigned fModifiers) const;
+
+protected:
+    CWindow* m_pWnd = nullptr;
+    const AccelTable* m_hAccelTable = nullptr;
 };

@@ -1,0 +1,499 @@
+// The text view's state: members and reset, the buffer connection and change notification,
+// per-line caches, metrics and fonts, the tab rule and the point conversions.
+#include "editor/view/VantorTextView.h"
+
+#include <algorithm>
+#include <cstring>
+
+KX_IMPLEMENT_DYNCREATE(CVantorTextView)
+
+CVantorTextView::CVantorTextView()
+{
+    m_bShowMargin = true;
+    CVantorTextView::ResetViewState();
+}
+
+CVantorTextView::~CVantorTextView()
+{
+    // A view that goes without its window being destroyed must not stay in the buffer's list.
+    if (m_pBuffer)
+        m_pBuffer->DetachView(this);
+}
+
+void CVantorTextView::ResetViewState()
+{
+    m_nTopLine = 0;
+    m_nFirstColumn = 0;
+    m_nRowHeight = -1;
+    m_nCellWidth = -1;
+    m_nTabWidth = 4;
+    m_nLongestLine = -1;
+    m_nVisibleLines = -1;
+    m_nVisibleColumns = -1;
+    m_nWantedColumn = -1;
+    m_ptSelOrigin = CPoint(0, 0);
+    m_pMarginIcons.reset();
+    for (auto& pFont : m_apFonts)
+        pFont.reset();
+    m_pdwLineEndStates.clear();
+    m_pdwLineEndStates.shrink_to_fit();
+    m_nLineEndStateCount = 0;
+    m_nLineEndStatesValid = 0;
+    m_pnExpandedLengths.Clear();
+    m_nExpandedLengthCount = 0;
+    StopLengthTracking();
+    m_ptSelFrom = m_ptSelTo = m_ptCaret = CPoint(0, 0);
+    m_bMouseSelecting = false;
+    m_bHoldHorzScroll = false;
+    if (m_pWnd && m_pWnd->IsWindow())
+        RefreshCaret();
+    m_bFindDone = false;
+    m_bKeepSelectionShown = false;
+    m_bPrintHeader = false;
+    m_bPrintFooter = true;
+    m_bHasMarks = false;
+}
+
+// ---- Lines of the buffer ------------------------------------------------------------------
+
+int CVantorTextView::CountLines()
+{
+    return m_pBuffer ? m_pBuffer->LineCount() : 1;
+}
+
+int CVantorTextView::LineLengthAt(int nLine)
+{
+    return m_pBuffer ? m_pBuffer->LineLength(nLine) : 0;
+}
+
+const char* CVantorTextView::LineTextAt(int nLine)
+{
+    return m_pBuffer ? m_pBuffer->LineChars(nLine) : nullptr;
+}
+
+uint32_t CVantorTextView::LineFlagsAt(int nLine)
+{
+    return m_pBuffer ? m_pBuffer->LineFlags(nLine) : 0;
+}
+
+CVantorTextBuffer* CVantorTextView::FindTextBuffer()
+{
+    return nullptr;
+}
+
+int CVantorTextView::ExpandedLineLength(int nLine)
+{
+    if (m_nExpandedLengthCount == 0) {
+        m_nExpandedLengthCount = CountLines();
+        m_pnExpandedLengths.Assign(m_nExpandedLengthCount, -1);
+    }
+    int& nEntry = m_pnExpandedLengths[nLine];
+    if (nEntry >= 0)
+        return nEntry;
+    const int nLength = LineLengthAt(nLine);
+    nEntry = nLength > 0 ? ScreenColumnOf(nLine, nLength) : 0;
+    return nEntry;
+}
+
+// ---- The longest line -----------------------------------------------------------------------
+
+void CVantorTextView::TrackLength(int nLength, int nDelta)
+{
+    auto it = m_lengthCounts.try_emplace(nLength, 0).first;
+    it->second += nDelta;
+    if (it->second <= 0)
+        m_lengthCounts.erase(it);
+}
+
+void CVantorTextView::StartLengthTracking()
+{
+    m_lengthCounts.clear();
+    const int nLines = CountLines();
+    for (int i = 0; i < nLines; ++i)
+        TrackLength(ExpandedLineLength(i), +1);
+    m_bLengthsTracked = true;
+}
+
+void CVantorTextView::StopLengthTracking()
+{
+    m_lengthCounts.clear();
+    m_bLengthsTracked = false;
+}
+
+int CVantorTextView::LongestLineColumns()
+{
+    if (m_nLongestLine == -1) {
+        if (!m_bLengthsTracked)
+            StartLengthTracking();
+        m_nLongestLine = m_lengthCounts.empty() ? 0 : m_lengthCounts.rbegin()->first;
+    }
+    return m_nLongestLine;
+}
+
+// ---- Buffer connection and change notification ---------------------------------------------
+
+void CVantorTextView::ConnectBuffer(CVantorTextBuffer* pBuffer)
+{
+    if (m_pBuffer)
+        m_pBuffer->DetachView(this);
+    if (!pBuffer)
+        pBuffer = FindTextBuffer();
+    m_pBuffer = pBuffer;
+    if (m_pBuffer)
+        m_pBuffer->AttachView(this);
+    ResetViewState();
+    if (m_pWnd && m_pWnd->HasSharedScrollBar(SB_VERT))
+        m_pWnd->EnableSharedScrollBar(SB_VERT, VisibleLineCount() < CountLines());
+    if (m_pWnd && m_pWnd->HasSharedScrollBar(SB_HORZ))
+        m_pWnd->EnableSharedScrollBar(SB_HORZ, VisibleColumnCount() < LongestLineColumns());
+    UpdateVertScrollBar(false);
+    UpdateHorzScrollBar(false);
+}
+
+void CVantorTextView::DisconnectBuffer()
+{
+    if (!m_pBuffer)
+        return;
+    m_pBuffer->DetachView(this);
+    m_pBuffer = nullptr;
+    ResetViewState();
+}
+
+// Brings both per-line caches up to date with a change at nLine. The results are those of
+// marking every entry from the line on as not computed; but for an edit of the buffer (which
+// comes with a change context) entries of lines that only moved keep their values, and the
+// longest line follows without a rescan.
+void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, bool bEdit)
+{
+    const int nLines = CountLines();
+    const bool bSingleLine = (nHints & HINT_SINGLE_LINE) != 0;
+    if (!bSingleLine && nLine < 0)
+        nLine = 0;
+
+    if (m_nLineEndStateCount > 0) {
+        if (!bSingleLine) {
+            m_nLineEndStateCount = nLines;
+            if (int(m_pdwLineEndStates.size()) < nLines)
+                m_pdwLineEndStates.resize(size_t(nLines), PARSE_STATE_UNKNOWN);
+        }
+        m_nLineEndStatesValid = std::min(m_nLineEndStatesValid, nLine);
+    }
+
+    if (m_nExpandedLengthCount == 0)
+        return;
+    auto untrack = [&](int i) {
+        if (m_bLengthsTracked && m_pnExpandedLengths[i] >= 0)
+            TrackLength(m_pnExpandedLengths[i], -1);
+    };
+    auto refresh = [&](int i) {
+        m_pnExpandedLengths[i] = -1;
+        if (m_bLengthsTracked)
+            TrackLength(ExpandedLineLength(i), +1);
+    };
+    if (bSingleLine) {
+        untrack(nLine);
+        refresh(nLine);
+        return;
+    }
+    const int nDelta = nLines - m_nExpandedLengthCount;
+    if (!bEdit) {
+        // Lines may have changed anywhere from nLine on.
+        for (int i = nLine; i < m_nExpandedLengthCount; ++i)
+            untrack(i);
+        if (nDelta > 0)
+            m_pnExpandedLengths.Insert(m_nExpandedLengthCount, nDelta, -1);
+        else
+            m_pnExpandedLengths.Remove(nLines, -nDelta);
+        m_nExpandedLengthCount = nLines;
+        for (int i = nLine; i < nLines; ++i)
+            refresh(i);
+        return;
+    }
+    // An edit changed nLine and inserted lines after it, or removed the lines after it up to
+    // the end of a deleted range; the lines after the change only moved.
+    untrack(nLine);
+    if (nDelta > 0) {
+        m_pnExpandedLengths.Insert(nLine + 1, nDelta, -1);
+    } else if (nDelta < 0) {
+        for (int i = nLine + 1; i <= nLine - nDelta; ++i)
+            untrack(i);
+        m_pnExpandedLengths.Remove(nLine + 1, -nDelta);
+    }
+    m_nExpandedLengthCount = nLines;
+    for (int i = nLine; i <= nLine + std::max(nDelta, 0); ++i)
+        refresh(i);
+}
+
+void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pContext, unsigned nHints, int nLine)
+{
+    if (nHints & HINT_RESET) {
+        ResetViewState();
+        UpdateVertScrollBar(false);
+        UpdateHorzScrollBar(false);
+        return;
+    }
+
+    AdjustLineCaches(nHints, nLine, pContext != nullptr);
+    RepaintLines(nHints & HINT_SINGLE_LINE ? nLine : std::max(nLine, 0), -1);
+
+    if (pContext) {
+        pContext->AdjustPosition(m_ptCaret);
+        pContext->AdjustPosition(m_ptSelFrom);
+        pContext->AdjustPosition(m_ptSelTo);
+        pContext->AdjustPosition(m_ptSelOrigin);
+        if (m_bDragSourceActive) {
+            pContext->AdjustPosition(m_ptDragFrom);
+            pContext->AdjustPosition(m_ptDragTo);
+        }
+        CPoint ptTop(0, m_nTopLine);
+        pContext->AdjustPosition(ptTop);
+        m_nTopLine = ptTop.y;
+        RefreshCaret();
+    }
+
+    if (nHints & HINT_LINE_COUNT)
+        UpdateVertScrollBar(false);
+    if (nHints & HINT_HORZ_EXTENT) {
+        m_nLongestLine = -1;
+        if (!m_bHoldHorzScroll)
+            UpdateHorzScrollBar(false);
+    }
+}
+
+// ---- Metrics and fonts ----------------------------------------------------------------------
+
+void CVantorTextView::MeasureCells()
+{
+    if (!m_pWnd) {
+        m_nRowHeight = 1;
+        m_nCellWidth = 0;
+        return;
+    }
+    const CSize extent = m_pWnd->GetTextExtent(FontFor(false, false), "X");
+    m_nRowHeight = std::max(extent.cy, 1);
+    m_nCellWidth = extent.cx;
+}
+
+int CVantorTextView::RowHeight()
+{
+    if (m_nRowHeight == -1)
+        MeasureCells();
+    return m_nRowHeight;
+}
+
+int CVantorTextView::CellWidth()
+{
+    if (m_nCellWidth == -1)
+        MeasureCells();
+    return m_nCellWidth;
+}
+
+int CVantorTextView::VisibleLineCount()
+{
+    if (m_nVisibleLines == -1) {
+        const CRect rc = m_pWnd ? m_pWnd->GetClientRect() : CRect();
+        m_nVisibleLines = rc.Height() / RowHeight();
+    }
+    return m_nVisibleLines;
+}
+
+int CVantorTextView::VisibleColumnCount()
+{
+    if (m_nVisibleColumns == -1) {
+        const CRect rc = m_pWnd ? m_pWnd->GetClientRect() : CRect();
+        const int nCell = CellWidth();
+        m_nVisibleColumns = nCell > 0 ? (rc.Width() - MarginWidth()) / nCell : 0;
+    }
+    return m_nVisibleColumns;
+}
+
+CFont* CVantorTextView::FontFor(bool bItalic, bool bBold)
+{
+    const int nIndex = (bItalic ? 2 : 0) + (bBold ? 1 : 0);
+    if (m_apFonts[nIndex])
+        return m_apFonts[nIndex].get();
+    // The two style fields keep the last requested style.
+    m_lfViewFont.lfItalic = bItalic ? 1 : 0;
+    m_lfViewFont.lfWeight = bBold ? FW_BOLD : FW_NORMAL;
+    if (!m_pWnd)
+        return nullptr;
+    m_apFonts[nIndex] = m_pWnd->CreateFont(m_lfViewFont);
+    if (!m_apFonts[nIndex])
+        return m_pWnd->GetWindowFont();
+    return m_apFonts[nIndex].get();
+}
+
+void CVantorTextView::SetViewFont(const LOGFONT& lf)
+{
+    m_lfViewFont = lf;
+    m_nVisibleLines = m_nVisibleColumns = m_nCellWidth = m_nRowHeight = -1;
+    m_pLineBitmap.reset();
+    for (auto& pFont : m_apFonts)
+        pFont.reset();
+    if (m_pWnd && m_pWnd->IsWindow()) {
+        UpdateVertScrollBar(false);
+        UpdateHorzScrollBar(false);
+        RefreshCaret();
+        m_pWnd->InvalidateRect(nullptr, true);
+    }
+}
+
+// ---- The tab rule and point conversions -------------------------------------------------------
+
+int CVantorTextView::ScreenColumnOf(int nLine, int nChar)
+{
+    const char* pChars = LineTextAt(nLine);
+    const int nTab = TabWidth();
+    int nColumn = 0;
+    for (int i = 0; i < nChar; ++i)
+        nColumn += pChars[i] == '\t' ? nTab - nColumn % nTab : 1;
+    return nColumn;
+}
+
+int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
+{
+    if (nColumn == 0)
+        return 0;
+    const char* pChars = LineTextAt(nLine);
+    const int nLength = LineLengthAt(nLine);
+    const int nTab = TabWidth();
+    int c = 0;
+    for (int i = 0; i < nLength; ++i) {
+        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
+        if (c >= nColumn)
+            return nColumn <= c - nTab / 2 ? i : i + 1;
+    }
+    return nLength;
+}
+
+void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, std::string& strOut)
+{
+    strOut.clear();
+    if (nCount <= 0)
+        return;
+    const int nTab = TabWidth();
+    int nStart = 0;
+    for (int i = 0; i < nOffset; ++i)
+        nStart += pChars[i] == '\t' ? nTab - nStart % nTab : 1;
+    const char* p = pChars + nOffset;
+    if (!std::memchr(p, '\t', size_t(nCount))) {
+        strOut.assign(p, size_t(nCount));
+        return;
+    }
+    strOut.reserve(size_t(nCount) + size_t(nTab));
+    for (int i = 0; i < nCount; ++i) {
+        if (p[i] == '\t')
+            strOut.append(size_t(nTab - (nStart + int(strOut.size())) % nTab), ' ');
+        else
+            strOut += p[i];
+    }
+}
+
+CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
+{
+    const int nLines = CountLines();
+    const int nLine = std::clamp(ptClient.y / RowHeight() + m_nTopLine, 0, nLines - 1);
+    const int nCell = CellWidth();
+    const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn, 0);
+
+    const char* pChars = LineTextAt(nLine);
+    const int nLength = LineLengthAt(nLine);
+    const int nTab = TabWidth();
+    int c = 0;
+    for (int i = 0; i < nLength; ++i) {
+        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
+        if (c > nColumn)
+            return CPoint(i, nLine);
+    }
+    return CPoint(nLength, nLine);
+}
+
+CPoint CVantorTextView::TextPosToPoint(const CPoint& ptText)
+{
+    return CPoint((ScreenColumnOf(ptText.y, ptText.x) - m_nFirstColumn) * CellWidth() + MarginWidth(),
+                  (ptText.y - m_nTopLine) * RowHeight());
+}
+
+void CVantorTextView::RoundPointToCharEdge(CPoint& ptClient)
+{
+    ptClient.x += CellWidth() / 2;
+}
+
+// ---- Caret and selection state -----------------------------------------------------------------
+
+void CVantorTextView::PlaceCaret(const CPoint& pt)
+{
+    m_ptCaret = pt;
+    m_nWantedColumn = ScreenColumnOf(pt.y, pt.x);
+    RefreshCaret();
+}
+
+void CVantorTextView::NormalizeSelection()
+{
+    if (IsBefore(m_ptSelFrom, m_ptSelTo)) {
+        m_ptSelFirst = m_ptSelFrom;
+        m_ptSelLast = m_ptSelTo;
+    } else {
+        m_ptSelFirst = m_ptSelTo;
+        m_ptSelLast = m_ptSelFrom;
+    }
+}
+
+void CVantorTextView::GetSelRange(CPoint& ptFirst, CPoint& ptLast)
+{
+    NormalizeSelection();
+    ptFirst = m_ptSelFirst;
+    ptLast = m_ptSelLast;
+}
+
+void CVantorTextView::SetSelRange(const CPoint& ptFrom, const CPoint& ptTo)
+{
+    if (ptFrom == m_ptSelFrom) {
+        if (!(ptTo == m_ptSelTo))
+            RepaintLines(ptTo.y, m_ptSelTo.y);
+    } else {
+        RepaintLines(ptFrom.y, ptTo.y);
+        RepaintLines(m_ptSelFrom.y, m_ptSelTo.y);
+    }
+    m_ptSelFrom = ptFrom;
+    m_ptSelTo = ptTo;
+}
+
+bool CVantorTextView::IsPosInSelection(int x, int y) const
+{
+    const CPoint& first = m_ptSelFirst;
+    const CPoint& last = m_ptSelLast;
+    if (y < first.y || y > last.y)
+        return false;
+    if (y > first.y && y < last.y)
+        return true;
+    if (first.y == last.y)
+        return x >= first.x && x < last.x;
+    if (y == first.y)
+        return x >= first.x;
+    return x < last.x;
+}
+
+bool CVantorTextView::IsPosInSelection(const CPoint& pt)
+{
+    NormalizeSelection();
+    return IsPosInSelection(pt.x, pt.y);
+}
+
+void CVantorTextView::RepaintLines(int nFirst, int nLast)
+{
+    if (!m_pWnd)
+        return;
+    const CRect rcClient = m_pWnd->GetClientRect();
+    const int nRow = RowHeight();
+    CRect rc = rcClient;
+    if (nLast == -1) {
+        rc.top = (nFirst - m_nTopLine) * nRow;
+    } else {
+        if (nLast < nFirst)
+            std::swap(nFirst, nLast);
+        rc.top = (nFirst - m_nTopLine) * nRow;
+        rc.bottom = (nLast - m_nTopLine + 1) * nRow;
+    }
+    m_pWnd->InvalidateRect(&rc, false);
+}

@@ -1,0 +1,298 @@
+// Painting the text view row by row through a one-row bitmap: margin cells with bookmark icons,
+// text in colour runs, the selection, line backgrounds, and the per-line parse-state cache.
+#include "editor/view/VantorTextView.h"
+
+#include "res/Resource.h"
+
+#include <algorithm>
+
+namespace {
+
+// The line flag of each margin image, in image order; the first flag a line carries wins.
+constexpr uint32_t kMarginIconFlags[] = {
+    LINEFLAG_ARROW,          LINEFLAG_RED_DISC,       LINEFLAG_EXTRA_ICON,     LineFlagBookmark(1),
+    LineFlagBookmark(2),     LineFlagBookmark(3),     LineFlagBookmark(4),     LineFlagBookmark(5),
+    LineFlagBookmark(6),     LineFlagBookmark(7),     LineFlagBookmark(8),     LineFlagBookmark(9),
+    LineFlagBookmark(0),     LINEFLAG_MARK,           LINEFLAG_OLIVE,
+};
+
+// A stretch that starts this many columns left of the visible text is cut before it is
+// expanded and output, so that a long line scrolled far to the right costs only what shows.
+constexpr int kFarLeftColumns = 256;
+
+}  // namespace
+
+COLORREF CVantorTextView::ColorFor(int nColorIndex)
+{
+    switch (nColorIndex) {
+    case CI_EMPTYAREA:
+    case CI_TEXTBKGND:
+        return GetSysColor(COLOR_WINDOW);
+    case CI_NORMALTEXT:
+        return GetSysColor(COLOR_WINDOWTEXT);
+    case CI_MARGIN:
+        return GetSysColor(COLOR_SCROLLBAR);
+    case CI_SELECTIONBKGND:
+        return RGB(0, 0, 0);
+    case CI_SELECTIONTEXT:
+        return RGB(255, 255, 255);
+    case CI_KEYWORD:
+        return RGB(0, 0, 255);
+    case CI_COMMENT:
+        return RGB(128, 128, 128);
+    case CI_NUMBER:
+        return RGB(128, 0, 0);
+    case CI_SPARE:
+        return RGB(0, 0, 0);
+    case CI_PREPROCESSOR:
+        return RGB(0, 128, 192);
+    default:  // strings and anything unknown
+        return RGB(255, 0, 0);
+    }
+}
+
+void CVantorTextView::LineColorsFor(int nLine, COLORREF& clrBk, COLORREF& clrText, bool& bFillToEnd)
+{
+    const uint32_t dwFlags = LineFlagsAt(nLine);
+    bFillToEnd = true;
+    clrText = RGB(255, 255, 255);
+    if (dwFlags & LINEFLAG_ARROW) {
+        clrBk = RGB(0, 128, 0);
+    } else if (dwFlags & LINEFLAG_RED_DISC) {
+        clrBk = RGB(255, 0, 0);
+    } else if (dwFlags & LINEFLAG_OLIVE) {
+        clrBk = RGB(128, 128, 0);
+    } else {
+        clrBk = clrText = CLR_INVALID;
+        bFillToEnd = false;
+    }
+}
+
+bool CVantorTextView::IsItalicFor(int /*nColorIndex*/)
+{
+    return false;
+}
+
+bool CVantorTextView::IsBoldFor(int /*nColorIndex*/)
+{
+    return false;
+}
+
+uint32_t CVantorTextView::ParseLineColors(uint32_t /*dwState*/, int /*nLine*/, ColorRun* /*pRuns*/, int& /*nRunCount*/)
+{
+    return 0;
+}
+
+uint32_t CVantorTextView::LineEndState(int nLine)
+{
+    if (m_nLineEndStateCount == 0) {
+        m_nLineEndStateCount = CountLines();
+        m_pdwLineEndStates.assign(size_t(m_nLineEndStateCount), PARSE_STATE_UNKNOWN);
+        m_nLineEndStatesValid = 0;
+    }
+    if (nLine < 0)
+        return 0;
+    // Entries below the watermark are computed; the rest are brought up to the line in order.
+    for (int k = m_nLineEndStatesValid; k <= nLine; ++k) {
+        int nCount = 0;
+        m_pdwLineEndStates[size_t(k)] = ParseLineColors(k >= 1 ? m_pdwLineEndStates[size_t(k - 1)] : 0, k, nullptr, nCount);
+    }
+    m_nLineEndStatesValid = std::max(m_nLineEndStatesValid, nLine + 1);
+    return m_pdwLineEndStates[size_t(nLine)];
+}
+
+void CVantorTextView::OnDraw(CSurface& dc)
+{
+    if (!m_pWnd)
+        return;
+    const CRect rcClient = m_pWnd->GetClientRect();
+    const int nLines = CountLines();
+    const int nRow = RowHeight();
+    NormalizeSelection();
+
+    if (!m_pLineBitmap)
+        m_pLineBitmap = m_pWnd->CreateBitmap(rcClient.Width(), nRow);
+    if (!m_pLineBitmap)
+        return;
+    CSurface& mem = m_pLineBitmap->Surface();
+    CFont* pOldFont = mem.SelectFont(nullptr);
+    mem.SelectFont(pOldFont);
+
+    CRect rcRow(rcClient.left, rcClient.top, rcClient.right, rcClient.top + nRow);
+    const CRect rcMargin(0, 0, MarginWidth(), nRow);
+    const CRect rcText(MarginWidth(), 0, rcClient.Width(), nRow);
+    for (int nLine = m_nTopLine; rcRow.top < rcClient.bottom; ++nLine) {
+        const int nDrawn = nLine < nLines ? nLine : -1;
+        DrawMarginCell(mem, rcMargin, nDrawn);
+        DrawLine(mem, rcText, nDrawn);
+        dc.DrawBitmap(rcRow.left, rcRow.top, *m_pLineBitmap);
+        rcRow.OffsetRect(0, nRow);
+    }
+    // The fonts may be deleted before the next paint; the bitmap must not keep one selected.
+    mem.SelectFont(pOldFont);
+}
+
+void CVantorTextView::DrawMarginCell(CSurface& dc, const CRect& rc, int nLine)
+{
+    if (!m_bShowMargin) {
+        dc.FillSolidRect(rc, ColorFor(CI_TEXTBKGND));
+        return;
+    }
+    dc.FillSolidRect(rc, ColorFor(CI_MARGIN));
+    if (nLine < 0)
+        return;
+    const uint32_t dwFlags = LineFlagsAt(nLine);
+    int nIcon = -1;
+    for (int i = 0; i < int(std::size(kMarginIconFlags)); ++i) {
+        if (dwFlags & kMarginIconFlags[i]) {
+            nIcon = i;
+            break;
+        }
+    }
+    if (nIcon < 0)
+        return;
+    if (!m_pMarginIcons && m_pWnd)
+        m_pMarginIcons = m_pWnd->CreateImageList(IDB_MARGIN_ICONS, 16, RGB(255, 255, 255));
+    if (m_pMarginIcons)
+        m_pMarginIcons->Draw(dc, nIcon, rc.left + 2, rc.top + (rc.Height() - 16) / 2);
+}
+
+void CVantorTextView::DrawLine(CSurface& dc, const CRect& rc, int nLine)
+{
+    if (nLine == -1) {
+        dc.FillSolidRect(rc, ColorFor(CI_EMPTYAREA));
+        return;
+    }
+    bool bFillToEnd = false;
+    COLORREF clrBk, clrText;
+    LineColorsFor(nLine, clrBk, clrText, bFillToEnd);
+    if (clrBk == CLR_INVALID)
+        clrBk = ColorFor(CI_TEXTBKGND);
+    const int nLength = LineLengthAt(nLine);
+    const bool bShowSelection = m_bHasFocus || m_bKeepSelectionShown;
+    const int nCell = CellWidth();
+
+    if (nLength == 0) {
+        CRect r = rc;
+        if (bShowSelection && IsPosInSelection(0, nLine)) {
+            dc.FillSolidRect(CRect(r.left, r.top, r.left + nCell, r.bottom), ColorFor(CI_SELECTIONBKGND));
+            r.left += nCell;
+        }
+        dc.FillSolidRect(r, bFillToEnd ? clrBk : ColorFor(CI_EMPTYAREA));
+        return;
+    }
+
+    const char* pChars = LineTextAt(nLine);
+    const uint32_t dwPrev = LineEndState(nLine - 1);
+    const size_t nRoom = size_t(nLength) * 3;
+    if (m_runBuffer.size() < nRoom)
+        m_runBuffer.resize(nRoom);
+    int nRuns = 0;
+    const uint32_t dwState = ParseLineColors(dwPrev, nLine, m_runBuffer.data(), nRuns);
+    m_pdwLineEndStates[size_t(nLine)] = dwState;
+    if (m_nLineEndStatesValid == nLine)
+        m_nLineEndStatesValid = nLine + 1;
+
+    CPoint ptOrigin(rc.left - nCell * m_nFirstColumn, rc.top);
+    dc.SetBkColor(clrBk);
+    if (clrText != CLR_INVALID)
+        dc.SetTextColor(clrText);
+
+    auto drawStretch = [&](int nIndex, int nStart, int nCount) {
+        if (clrText == CLR_INVALID)
+            dc.SetTextColor(ColorFor(nIndex));
+        dc.SelectFont(FontFor(IsItalicFor(nIndex), IsBoldFor(nIndex)));
+        DrawStretch(dc, ptOrigin, rc, nIndex, pChars, nStart, nCount, CPoint(nStart, nLine));
+    };
+    if (nRuns > 0) {
+        const ColorRun* pRuns = m_runBuffer.data();
+        drawStretch(CI_NORMALTEXT, 0, pRuns[0].charPos);
+        for (int k = 0; k < nRuns; ++k) {
+            const int nEnd = k + 1 < nRuns ? pRuns[k + 1].charPos : nLength;
+            drawStretch(pRuns[k].colorIndex, pRuns[k].charPos, nEnd - pRuns[k].charPos);
+        }
+    } else {
+        drawStretch(CI_NORMALTEXT, 0, nLength);
+    }
+
+    CRect r = rc;
+    r.left = std::max(rc.left, ptOrigin.x);
+    if (!r.IsRectEmpty()) {
+        if (bShowSelection && IsPosInSelection(nLength, nLine)) {
+            dc.FillSolidRect(CRect(r.left, r.top, r.left + nCell, r.bottom), ColorFor(CI_SELECTIONBKGND));
+            r.left += nCell;
+        }
+        if (!r.IsRectEmpty())
+            dc.FillSolidRect(r, bFillToEnd ? clrBk : ColorFor(CI_EMPTYAREA));
+    }
+}
+
+void CVantorTextView::DrawStretch(CSurface& dc, CPoint& ptOrigin, const CRect& rcClip, int /*nColorIndex*/,
+                                  const char* pChars, int nOffset, int nCount, CPoint ptText)
+{
+    if (nCount <= 0)
+        return;
+    if (!(m_bHasFocus || m_bKeepSelectionShown)) {
+        DrawExpandedText(dc, ptOrigin, rcClip, pChars, nOffset, nCount);
+        return;
+    }
+    auto edge = [&](const CPoint& pt) {
+        if (pt.y > ptText.y)
+            return nCount;
+        if (pt.y == ptText.y)
+            return std::clamp(pt.x - ptText.x, 0, nCount);
+        return 0;
+    };
+    const int b = edge(m_ptSelFirst);
+    const int e = edge(m_ptSelLast);
+    if (b > 0)
+        DrawExpandedText(dc, ptOrigin, rcClip, pChars, nOffset, b);
+    if (b < e) {
+        const COLORREF clrOldBk = dc.SetBkColor(ColorFor(CI_SELECTIONBKGND));
+        const COLORREF clrOldText = dc.SetTextColor(ColorFor(CI_SELECTIONTEXT));
+        DrawExpandedText(dc, ptOrigin, rcClip, pChars, nOffset + b, e - b);
+        dc.SetBkColor(clrOldBk);
+        dc.SetTextColor(clrOldText);
+    }
+    if (e < nCount)
+        DrawExpandedText(dc, ptOrigin, rcClip, pChars, nOffset + e, nCount - e);
+}
+
+void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRect& rcClip, const char* pChars,
+                                       int nOffset, int nCount)
+{
+    if (nCount <= 0)
+        return;
+    const int nCell = CellWidth();
+    const int nTab = TabWidth();
+
+    // The stretch's starting column on the line, and how many whole columns lie left of the
+    // clip; a stretch far to the left is cut at a tab-aligned column before the visible text.
+    int nSkipColumns = 0;
+    int nFirst = nOffset;
+    if (nCell > 0 && rcClip.left - ptOrigin.x > kFarLeftColumns * nCell) {
+        int nStart = 0;
+        for (int i = 0; i < nOffset; ++i)
+            nStart += pChars[i] == '\t' ? nTab - nStart % nTab : 1;
+        const int nWanted = (rcClip.left - ptOrigin.x) / nCell - nTab;
+        int c = nStart;
+        for (; nFirst < nOffset + nCount; ++nFirst) {
+            const int nNext = pChars[nFirst] == '\t' ? c + nTab - c % nTab : c + 1;
+            if (nNext - nStart > nWanted)
+                break;
+            c = nNext;
+        }
+        nSkipColumns = c - nStart;
+    }
+
+    std::string text;
+    ExpandTabs(pChars, nFirst, nOffset + nCount - nFirst, text);
+    const int x = ptOrigin.x + nSkipColumns * nCell;
+    if (rcClip.right - x > 0) {
+        size_t nOut = text.size();
+        if (nCell > 0)
+            nOut = std::min(nOut, size_t((rcClip.right - x) / nCell + 1));
+        dc.ExtTextOut(x, ptOrigin.y, rcClip, std::string_view(text).substr(0, nOut));
+    }
+    ptOrigin.x = x + nCell * int(text.size());
+}

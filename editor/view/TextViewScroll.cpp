@@ -1,0 +1,383 @@
+// The text view as a window: creation and destruction, size, focus, cursor shapes, scroll bars
+// and the two scrolling primitives, keeping splitter panes in step, the caret, and commands.
+#include "editor/view/VantorTextView.h"
+
+#include "platform/Splitter.h"
+#include "res/Accelerators.h"
+#include "res/Resource.h"
+
+#include <algorithm>
+
+const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
+    {CMD_CHAR_LEFT, CMD_EXT_TEXT_END, &CVantorTextView::OnMoveCommand, nullptr},
+    {ID_EDIT_COPY, ID_EDIT_COPY, &CVantorTextView::OnEditCopy, &CVantorTextView::OnUpdateEditCopy},
+    {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, &CVantorTextView::OnEditSelectAll, nullptr},
+};
+
+bool CVantorTextView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CVantorTextView>(this, kCommandMap, nID, pCmdUI) || CView::OnCmdMsg(nID, pCmdUI);
+}
+
+// ---- Window lifetime ------------------------------------------------------------------------
+
+int CVantorTextView::OnCreate()
+{
+    m_lfViewFont = LOGFONT();
+    m_lfViewFont.SetFaceName("FixedSys");
+    m_lfViewFont.lfHeight = 0;
+    m_lfViewFont.lfWeight = FW_NORMAL;
+    m_lfViewFont.lfItalic = 0;
+    m_lfViewFont.lfCharSet = DEFAULT_CHARSET;
+    m_hAccelTable = FindAccelTable(IDR_EDITOR_KEYS);
+    return 0;
+}
+
+void CVantorTextView::OnInitialUpdate()
+{
+    ConnectBuffer(nullptr);
+    CSplitter* pSplitter = m_pWnd ? m_pWnd->GetParentSplitter() : nullptr;
+    if (!pSplitter)
+        return;
+    const int nId = m_pWnd->GetDlgCtrlID() - AFX_IDW_PANE_FIRST;
+    const int nRow = nId / 16;
+    const int nColumn = nId % 16;
+    if (nRow > 0)
+        if (CVantorTextView* pAbove = SplitterSibling(0, nColumn); pAbove && pAbove != this)
+            m_nFirstColumn = pAbove->m_nFirstColumn;
+    if (nColumn > 0)
+        if (CVantorTextView* pLeft = SplitterSibling(nRow, 0); pLeft && pLeft != this)
+            m_nTopLine = pLeft->m_nTopLine;
+}
+
+void CVantorTextView::OnDestroy()
+{
+    DisconnectBuffer();
+    m_hAccelTable = nullptr;
+    for (auto& pFont : m_apFonts)
+        pFont.reset();
+    m_pLineBitmap.reset();
+}
+
+void CVantorTextView::OnSize(int /*cx*/, int /*cy*/)
+{
+    m_pLineBitmap.reset();
+    m_nVisibleLines = -1;
+    m_nVisibleColumns = -1;
+    UpdateVertScrollBar(false);
+    UpdateHorzScrollBar(false);
+}
+
+void CVantorTextView::OnSysColorChange()
+{
+    if (m_pWnd)
+        m_pWnd->InvalidateRect(nullptr, true);
+}
+
+void CVantorTextView::OnSetFocus()
+{
+    m_bHasFocus = true;
+    if (HasSelection())
+        RepaintLines(m_ptSelFrom.y, m_ptSelTo.y);
+    RefreshCaret();
+}
+
+void CVantorTextView::OnKillFocus()
+{
+    m_bHasFocus = false;
+    RefreshCaret();
+    if (HasSelection())
+        RepaintLines(m_ptSelFrom.y, m_ptSelTo.y);
+    if (m_bMouseSelecting) {
+        if (m_pWnd) {
+            m_pWnd->ReleaseCapture();
+            m_pWnd->KillTimer(m_uAutoScrollTimer);
+        }
+        m_bMouseSelecting = false;
+    }
+}
+
+bool CVantorTextView::OnSetCursor()
+{
+    if (!m_pWnd)
+        return false;
+    const CPoint pt = m_pWnd->GetCursorPos();
+    if (pt.x < MarginWidth()) {
+        m_pWnd->SetCursor(CursorShape::Margin);
+        return true;
+    }
+    const CPoint pos = PointToTextPos(pt);
+    NormalizeSelection();
+    m_pWnd->SetCursor(IsPosInSelection(pos.x, pos.y) ? CursorShape::Arrow : CursorShape::IBeam);
+    return true;
+}
+
+// ---- Caret ------------------------------------------------------------------------------------
+
+void CVantorTextView::RefreshCaret()
+{
+    if (!m_pWnd)
+        return;
+    if (m_bHasFocus && !m_bCaretSuspended && ScreenColumnOf(m_ptCaret.y, m_ptCaret.x) >= m_nFirstColumn) {
+        m_pWnd->CreateCaret(2, RowHeight());
+        m_pWnd->SetCaretPos(TextPosToPoint(m_ptCaret));
+        m_pWnd->ShowCaret();
+    } else {
+        m_pWnd->HideCaret();
+    }
+}
+
+void CVantorTextView::SuspendCaret()
+{
+    m_bCaretSuspended = true;
+    RefreshCaret();
+}
+
+void CVantorTextView::ResumeCaret()
+{
+    m_bCaretSuspended = false;
+    RefreshCaret();
+}
+
+// ---- Scroll bars ------------------------------------------------------------------------------
+
+void CVantorTextView::UpdateVertScrollBar(bool bPositionOnly)
+{
+    if (!m_pWnd)
+        return;
+    SCROLLINFO si;
+    if (bPositionOnly) {
+        si.fMask = SIF_POS;
+        si.nPos = m_nTopLine;
+    } else {
+        if (VisibleLineCount() >= CountLines() && m_nTopLine > 0) {
+            m_nTopLine = 0;
+            m_pWnd->InvalidateRect(nullptr, true);
+            RefreshCaret();
+        }
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMin = 0;
+        si.nMax = CountLines() - 1;
+        si.nPage = unsigned(VisibleLineCount());
+        si.nPos = m_nTopLine;
+    }
+    m_pWnd->SetScrollInfo(SB_VERT, si, true);
+}
+
+void CVantorTextView::UpdateHorzScrollBar(bool bPositionOnly)
+{
+    if (!m_pWnd)
+        return;
+    SCROLLINFO si;
+    if (bPositionOnly) {
+        si.fMask = SIF_POS;
+        si.nPos = m_nFirstColumn;
+    } else {
+        if (VisibleColumnCount() >= LongestLineColumns() && m_nFirstColumn > 0) {
+            m_nFirstColumn = 0;
+            m_pWnd->InvalidateRect(nullptr, true);
+            RefreshCaret();
+        }
+        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+        si.nMin = 0;
+        si.nMax = LongestLineColumns() - 1;
+        si.nPage = unsigned(VisibleColumnCount());
+        si.nPos = m_nFirstColumn;
+    }
+    m_pWnd->SetScrollInfo(SB_HORZ, si, true);
+}
+
+void CVantorTextView::OnVScroll(int nCode, int /*nPos*/)
+{
+    if (!m_pWnd)
+        return;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    m_pWnd->GetScrollInfo(SB_VERT, si);
+    const int nLines = CountLines();
+    const int nPage = VisibleLineCount();
+    int t;
+    switch (nCode) {
+    case SB_LINEUP:
+        t = m_nTopLine - 1;
+        break;
+    case SB_LINEDOWN:
+        t = m_nTopLine + 1;
+        break;
+    case SB_PAGEUP:
+        t = m_nTopLine - int(si.nPage) + 1;
+        break;
+    case SB_PAGEDOWN:
+        t = m_nTopLine + int(si.nPage) - 1;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        t = si.nTrackPos;
+        break;
+    case SB_TOP:
+        t = 0;
+        break;
+    case SB_BOTTOM:
+        t = nLines - nPage + 1;
+        break;
+    default:
+        return;
+    }
+    if (t < 0)
+        t = 0;
+    if (t >= nLines)
+        t = nLines - 1;
+    ScrollToTopLine(t, true, true);
+}
+
+void CVantorTextView::OnHScroll(int nCode, int /*nPos*/)
+{
+    if (!m_pWnd)
+        return;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    m_pWnd->GetScrollInfo(SB_HORZ, si);
+    const int nColumns = LongestLineColumns();
+    const int nPage = VisibleColumnCount();
+    int t;
+    switch (nCode) {
+    case SB_LINELEFT:
+        t = m_nFirstColumn - 1;
+        break;
+    case SB_LINERIGHT:
+        t = m_nFirstColumn + 1;
+        break;
+    case SB_PAGELEFT:
+        t = m_nFirstColumn - int(si.nPage) + 1;
+        break;
+    case SB_PAGERIGHT:
+        t = m_nFirstColumn + int(si.nPage) - 1;
+        break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        t = si.nTrackPos;
+        break;
+    case SB_LEFT:
+        t = 0;
+        break;
+    case SB_RIGHT:
+        t = nColumns - nPage + 1;
+        break;
+    default:
+        return;
+    }
+    if (t >= nColumns)
+        t = nColumns - 1;
+    if (t < 0)
+        t = 0;
+    ScrollToFirstColumn(t, true, true);
+    RefreshCaret();
+}
+
+// ---- Scrolling --------------------------------------------------------------------------------
+
+void CVantorTextView::ScrollToTopLine(int nLine, bool /*bImmediate*/, bool bUpdateScrollBar)
+{
+    if (nLine == m_nTopLine)
+        return;
+    const int nDelta = m_nTopLine - nLine;
+    m_nTopLine = nLine;
+    if (m_pWnd) {
+        m_pWnd->ScrollWindow(0, nDelta * RowHeight(), nullptr, nullptr);
+        m_pWnd->UpdateWindow();
+    }
+    if (bUpdateScrollBar)
+        UpdateVertScrollBar(true);
+}
+
+void CVantorTextView::ScrollToFirstColumn(int nColumn, bool /*bImmediate*/, bool bUpdateScrollBar)
+{
+    if (nColumn == m_nFirstColumn)
+        return;
+    const int nDelta = m_nFirstColumn - nColumn;
+    m_nFirstColumn = nColumn;
+    if (m_pWnd) {
+        // The margin stays where it is.
+        CRect rc = m_pWnd->GetClientRect();
+        rc.left += MarginWidth();
+        m_pWnd->ScrollWindow(nDelta * CellWidth(), 0, &rc, &rc);
+        m_pWnd->UpdateWindow();
+    }
+    if (bUpdateScrollBar)
+        UpdateHorzScrollBar(true);
+}
+
+void CVantorTextView::MakePosVisible(const CPoint& pt)
+{
+    int t = m_nTopLine;
+    const int nVisibleLines = VisibleLineCount();
+    if (pt.y >= t + nVisibleLines)
+        t = pt.y - nVisibleLines + 1;
+    if (pt.y < t)
+        t = pt.y;
+    t = std::min(std::max(t, 0), CountLines() - 1);
+    if (t != m_nTopLine) {
+        ScrollToTopLine(t, false, true);
+        SyncSplitterSiblings(true);
+    }
+
+    const int c = ScreenColumnOf(pt.y, pt.x);
+    int f = m_nFirstColumn;
+    const int nVisibleColumns = VisibleColumnCount();
+    if (c > f + nVisibleColumns)
+        f = c - nVisibleColumns;
+    if (c < f)
+        f = c;
+    f = std::max(std::min(f, LongestLineColumns() - 1), 0);
+    if (f != m_nFirstColumn) {
+        ScrollToFirstColumn(f, false, true);
+        RefreshCaret();
+        SyncSplitterSiblings(false);
+    }
+}
+
+// ---- Splitter panes ---------------------------------------------------------------------------
+
+CVantorTextView* CVantorTextView::SplitterSibling(int nRow, int nColumn)
+{
+    CSplitter* pSplitter = m_pWnd ? m_pWnd->GetParentSplitter() : nullptr;
+    if (!pSplitter)
+        return nullptr;
+    return dynamic_cast<CVantorTextView*>(pSplitter->GetPane(nRow, nColumn));
+}
+
+void CVantorTextView::SyncSplitterSiblings(bool bVertical)
+{
+    CSplitter* pSplitter = m_pWnd ? m_pWnd->GetParentSplitter() : nullptr;
+    if (!pSplitter)
+        return;
+    const int nId = m_pWnd->GetDlgCtrlID() - AFX_IDW_PANE_FIRST;
+    const int nRow = nId / 16;
+    const int nColumn = nId % 16;
+    if (bVertical) {
+        for (int i = 0; i < pSplitter->GetColumnCount(); ++i)
+            if (i != nColumn)
+                if (CVantorTextView* pView = SplitterSibling(nRow, i))
+                    pView->OnSiblingScrolled(this, true);
+    } else {
+        for (int i = 0; i < pSplitter->GetRowCount(); ++i)
+            if (i != nRow)
+                if (CVantorTextView* pView = SplitterSibling(i, nColumn))
+                    pView->OnSiblingScrolled(this, false);
+    }
+}
+
+void CVantorTextView::OnSiblingScrolled(CVantorTextView* pSource, bool bVertical)
+{
+    if (pSource == this)
+        return;
+    if (bVertical) {
+        if (pSource->m_nTopLine != m_nTopLine) {
+            ScrollToTopLine(pSource->m_nTopLine, true, false);
+            RefreshCaret();
+        }
+    } else if (pSource->m_nFirstColumn != m_nFirstColumn) {
+        ScrollToFirstColumn(pSource->m_nFirstColumn, true, false);
+        RefreshCaret();
+    }
+}

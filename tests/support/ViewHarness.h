@@ -1,0 +1,66 @@
+// A text view on a buffer in a fake window, ready for tests: the view finds its buffer, is
+// created and sized like a real window, and exposes its state for assertions.
+#pragma once
+
+#include "editor/view/VantorTextView.h"
+#include "tests/support/BufferText.h"
+#include "tests/support/FakePlatform.h"
+
+#include <string_view>
+
+// A text view whose buffer is given by the test, with its state made public.
+template <class Base = CVantorTextView>
+class CTestView : public Base {
+public:
+    CVantorTextBuffer* m_pTestBuffer = nullptr;
+    CVantorTextBuffer* FindTextBuffer() override { return m_pTestBuffer; }
+
+    using Base::m_bHasFocus;
+    using Base::m_bKeepSelectionShown;
+    using Base::m_bShowMargin;
+    using Base::m_nFirstColumn;
+    using Base::m_nLineEndStatesValid;
+    using Base::m_nLongestLine;
+    using Base::m_nTopLine;
+    using Base::m_nVisibleColumns;
+    using Base::m_nVisibleLines;
+    using Base::m_nWantedColumn;
+    using Base::m_pdwLineEndStates;
+    using Base::m_pnExpandedLengths;
+    using Base::m_ptCaret;
+    using Base::m_ptDragFrom;
+    using Base::m_ptDragTo;
+    using Base::m_ptSelFrom;
+    using Base::m_ptSelOrigin;
+    using Base::m_ptSelTo;
+};
+
+// Buffer, fake window and view, wired as the host does it: window set, OnCreate, initial update
+// (which connects the buffer), then the first size.
+template <class View = CTestView<>>
+struct CViewHarness {
+    CVantorTextBuffer buffer;
+    CFakeWindow wnd;
+    View view;
+
+    // text: lines joined by LF (the buffer gets CR LF style); the client area is cx × cy.
+    explicit CViewHarness(std::string_view text = "", int cx = 640, int cy = 480, EolStyle style = EOL_DOS)
+        : wnd(cx, cy)
+    {
+        FillBuffer(buffer, text, style);
+        view.m_pTestBuffer = &buffer;
+        view.SetWindow(&wnd);
+        view.OnCreate();
+        view.OnInitialUpdate();
+        view.OnSize(cx, cy);
+    }
+    ~CViewHarness()
+    {
+        view.OnDestroy();
+        buffer.ReleaseAll();
+    }
+
+    // Gives the view the focus, as the host does when the window is activated.
+    void Focus() { view.OnSetFocus(); }
+    void Command(unsigned nID) { view.OnCmdMsg(nID, nullptr); }
+};
