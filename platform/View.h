@@ -41,6 +41,8 @@ public:
     virtual void OnVScroll(int nCode, int nPos) { (void)nCode, (void)nPos; }
     virtual void OnHScroll(int nCode, int nPos) { (void)nCode, (void)nPos; }
     virtual void OnTimer(unsigned nID) { (void)nID; }
+    // The desktop's colours changed.
+    virtual void OnSysColorChange() {}
     // The mouse is over the client area: choose the cursor. False leaves the default.
     virtual bool OnSetCursor() { return false; }
 

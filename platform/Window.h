@@ -97,7 +97,8 @@ public:
     virtual CSize GetTextExtent(CFont* pFont, std::string_view text) = 0;
     virtual std::unique_ptr<CBitmap> CreateBitmap(int nWidth, int nHeight) = 0;
     // The image strip of a bitmap resource, cut into images nWidth pixels wide; pixels of the
-    // mask colour are transparent. Null when the resource has no image.
+    // mask colour are transparent. A known strip whose image is not there gives an empty list;
+    // an unknown resource gives null.
     virtual std::unique_ptr<CImageList> CreateImageList(unsigned nBitmapID, int nWidth, COLORREF clrMask) = 0;
 
     virtual CClipboard& GetClipboard() = 0;

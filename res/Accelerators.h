@@ -5,9 +5,15 @@
 
 // Virtual-key codes, with the values the key tables were written in. Letters
 // and digits are their ASCII capitals ('A', '0').
+constexpr unsigned VK_LBUTTON = 0x01;
+constexpr unsigned VK_RBUTTON = 0x02;
+constexpr unsigned VK_MBUTTON = 0x04;
 constexpr unsigned VK_BACK = 0x08;
 constexpr unsigned VK_TAB = 0x09;
 constexpr unsigned VK_RETURN = 0x0D;
+constexpr unsigned VK_SHIFT = 0x10;
+constexpr unsigned VK_CONTROL = 0x11;
+constexpr unsigned VK_MENU = 0x12;  // Alt
 constexpr unsigned VK_PRIOR = 0x21;  // Page Up
 constexpr unsigned VK_NEXT = 0x22;   // Page Down
 constexpr unsigned VK_END = 0x23;

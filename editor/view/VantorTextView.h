@@ -66,7 +66,7 @@ public:
     void OnVScroll(int nCode, int nPos) override;
     void OnHScroll(int nCode, int nPos) override;
     bool OnSetCursor() override;
-    void OnSysColorChange();
+    void OnSysColorChange() override;
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
     // ---- Metrics and fonts ----------------------------------------------------------------

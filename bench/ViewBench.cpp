@@ -1,0 +1,243 @@
+// Benchmarks of the text view drawing a generated 64 MB Z80 source through the real Qt layer: a
+// 1200 × 900 ViewHost on Qt's offscreen platform, coloured by the assembler parser, showing the
+// last full page. The first paint of that page must compute the parse state of every line above
+// it (state only); a repaint finds them cached. A state-only parser pass over all lines, with the
+// lines read from the buffer as the view reads them, is the figure to compare the first paint to.
+//
+// Usage: view_bench [--kx_size_mb=N] [Google Benchmark flags]
+//   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
+//                   saying 64MB whatever the size.
+// The source is written once to a scratch directory under $TMPDIR (or /tmp) and loaded by the
+// buffer; the directory is removed at exit. Every benchmark reports figures; none judges a time.
+#include "asmview/AsmParser.h"
+#include "bench/Z80SourceGenerator.h"
+#include "editor/buffer/VantorTextBuffer.h"
+#include "editor/view/VantorTextView.h"
+#include "platform/qt/ViewHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace {
+
+constexpr int kHostWidth = 1200;
+constexpr int kHostHeight = 900;
+
+// The assembler's colouring on a buffer the benchmark owns.
+class CBenchAsmView : public CVantorTextView {
+public:
+    CVantorTextBuffer* m_pBenchBuffer = nullptr;
+    CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
+    uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount) override
+    {
+        const char* pChars = LineTextAt(nLine);
+        if (!pChars)
+            return 0;
+        return ParseAsmLineColors(dwState, pChars, LineLengthAt(nLine), pRuns, nRunCount);
+    }
+};
+
+struct Shared {
+    size_t nSourceBytes = 0;
+    CVantorTextBuffer buffer;
+    std::unique_ptr<ViewHost> pHost;
+    CBenchAsmView* pView = nullptr;
+    int nLastPageTop = 0;
+};
+Shared* g_shared = nullptr;
+
+double Seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Forgets everything the view computed (parse states, lengths, fonts) as a fresh document
+// would, then puts the last full page on top without painting it.
+void ForgetAndShowLastPage()
+{
+    CBenchAsmView& view = *g_shared->pView;
+    QWidget* pViewport = g_shared->pHost->viewport();
+    view.ResetViewState();
+    // The normal font is made before the clock starts, so that the paint is drawing and parsing.
+    view.RowHeight();
+    pViewport->setUpdatesEnabled(false);
+    g_shared->nLastPageTop = std::max(view.CountLines() - view.VisibleLineCount(), 0);
+    view.ScrollToTopLine(g_shared->nLastPageTop, true, true);
+    pViewport->setUpdatesEnabled(true);
+}
+
+void SetPaintCounters(benchmark::State& state)
+{
+    CBenchAsmView& view = *g_shared->pView;
+    state.counters["lines"] = double(view.CountLines());
+    state.counters["top_line"] = double(view.GetTopLine());
+    state.counters["rows"] = double(view.VisibleLineCount());
+}
+
+// The first paint of the last page: every line above it gets its parse state, state only.
+void BM_FirstPaintLastPage_64MB(benchmark::State& state)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    for (auto _ : state) {
+        ForgetAndShowLastPage();
+        const auto t0 = std::chrono::steady_clock::now();
+        pViewport->repaint();
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPaintCounters(state);
+}
+
+// The same page painted again: every state is cached, only the visible rows are parsed (with
+// runs) and drawn.
+void BM_RepaintLastPage_64MB(benchmark::State& state)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    ForgetAndShowLastPage();
+    pViewport->repaint();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pViewport->repaint();
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPaintCounters(state);
+}
+
+// One line up and back down with the bar's arrows: two ScrollWindow calls, each followed by the
+// paint of the uncovered row.
+void BM_ScrollOneLineLastPage_64MB(benchmark::State& state)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    QScrollBar* pBar = g_shared->pHost->verticalScrollBar();
+    ForgetAndShowLastPage();
+    pViewport->repaint();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPaintCounters(state);
+    if (g_shared->pView->GetTopLine() != g_shared->nLastPageTop)
+        state.SkipWithError("the view did not come back to the last page");
+}
+
+// The parser alone over every line of the buffer, state only, as LineEndState runs it.
+void BM_ParseStatesOnlyFromBuffer_64MB(benchmark::State& state)
+{
+    const CVantorTextBuffer& buffer = g_shared->buffer;
+    const int nLines = buffer.LineCount();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        uint32_t dwState = 0;
+        for (int nLine = 0; nLine < nLines; ++nLine) {
+            int nCount = 0;
+            dwState = ParseAsmLineColors(dwState, buffer.LineChars(nLine), buffer.LineLength(nLine), nullptr, nCount);
+        }
+        benchmark::DoNotOptimize(dwState);
+        state.SetIterationTime(Seconds(t0));
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_shared->nSourceBytes));
+    state.counters["lines"] = double(nLines);
+}
+
+// Takes this program's own flags out of argv before Google Benchmark sees them.
+bool TakeOwnFlags(int& argc, char** argv, size_t& nSizeBytes)
+{
+    int nOut = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--kx_size_mb=")) {
+            char* pEnd = nullptr;
+            const double nMiB = std::strtod(argv[i] + 13, &pEnd);
+            if (!pEnd || *pEnd || nMiB <= 0) {
+                std::fprintf(stderr, "view_bench: bad size in %s\n", argv[i]);
+                return false;
+            }
+            nSizeBytes = size_t(nMiB * 1048576.0);
+        } else {
+            argv[nOut++] = argv[i];
+        }
+    }
+    argc = nOut;
+    argv[argc] = nullptr;
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    size_t nSizeBytes = size_t(64) << 20;
+    if (!TakeOwnFlags(argc, argv, nSizeBytes))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+
+    Shared shared;
+    g_shared = &shared;
+    const auto t0 = std::chrono::steady_clock::now();
+    {
+        kxbench::Z80SourceOptions options;
+        options.targetBytes = nSizeBytes;
+        const kxbench::Z80Source source = kxbench::GenerateZ80Source(options);
+        shared.nSourceBytes = source.text.size();
+        kxbench::ScratchDirectory dir("kestrix-view-bench");
+        const std::string path = dir.File("big.kas").string();
+        if (!kxbench::WriteWholeFile(path, source.text) || !shared.buffer.LoadFile(path.c_str())) {
+            std::fprintf(stderr, "view_bench: cannot write and load %s\n", path.c_str());
+            return 1;
+        }
+    }
+    auto pView = std::make_unique<CBenchAsmView>();
+    pView->m_pBenchBuffer = &shared.buffer;
+    shared.pView = pView.get();
+    shared.pHost = std::make_unique<ViewHost>(std::move(pView));
+    shared.pHost->resize(kHostWidth, kHostHeight);
+    shared.pHost->show();
+    QApplication::processEvents();
+    shared.pHost->InitialUpdate();
+    QApplication::processEvents();
+    std::printf("Source: %zu bytes, %d lines, generated and loaded in %.2f s; viewport %d x %d, %d rows of %d px\n\n",
+                shared.nSourceBytes, shared.buffer.LineCount(), Seconds(t0), shared.pHost->viewport()->width(),
+                shared.pHost->viewport()->height(), shared.pView->VisibleLineCount(), shared.pView->RowHeight());
+    std::fflush(stdout);
+
+    using benchmark::kMillisecond;
+    benchmark::RegisterBenchmark("BM_FirstPaintLastPage_64MB", BM_FirstPaintLastPage_64MB)
+        ->UseManualTime()
+        ->Iterations(5)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_RepaintLastPage_64MB", BM_RepaintLastPage_64MB)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollOneLineLastPage_64MB", BM_ScrollOneLineLastPage_64MB)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_ParseStatesOnlyFromBuffer_64MB", BM_ParseStatesOnlyFromBuffer_64MB)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(kMillisecond);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    shared.pHost.reset();
+    shared.buffer.ReleaseAll();
+    return 0;
+}

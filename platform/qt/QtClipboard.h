@@ -1,0 +1,29 @@
+// The desktop clipboard through QGuiApplication::clipboard(). Views exchange CR LF text; the
+// desktop sees LF, and every byte is one Latin-1 character, so any byte survives a round trip.
+#pragma once
+
+#include "platform/Clipboard.h"
+
+#include <string>
+#include <string_view>
+
+class QtClipboard : public CClipboard {
+public:
+    ~QtClipboard() override;
+
+    // Fails while any clipboard object of this program holds it open.
+    bool Open() override;
+    void Close() override;
+    void Empty() override;
+    bool SetText(std::string_view text) override;
+    bool GetText(std::string& text) override;
+    bool IsTextAvailable() override;
+
+    // CR LF pairs become LF; lone CRs and LFs stay.
+    static std::string ToDesktopText(std::string_view text);
+    // Lone LFs become CR LF; CR LF pairs and lone CRs stay.
+    static std::string FromDesktopText(std::string_view text);
+
+private:
+    bool m_bOpen = false;
+};

@@ -1,0 +1,102 @@
+// LOGFONT descriptions resolved through Qt's font database, and the cell metrics of a font.
+#include "platform/qt/QtFont.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+uint64_t NextSerial()
+{
+    static std::atomic<uint64_t> nNext{1};
+    return nNext++;
+}
+
+}  // namespace
+
+QFont QFontFromLogFont(const LOGFONT& lf)
+{
+    const size_t nFace = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
+    const QString face = QString::fromLatin1(lf.lfFaceName, qsizetype(nFace));
+
+    QFont font(face.isEmpty() ? QStringLiteral("monospace") : face);
+    // Fontconfig falls back to its monospace font for an unknown family with this hint; a
+    // family that exists is taken as it is, fixed pitch or not.
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    // Full hinting snaps stems and advances to whole pixels, as the character grid wants.
+    font.setHintingPreference(QFont::PreferFullHinting);
+    font.setKerning(false);
+    if (lf.lfWeight > 0)
+        font.setWeight(QFont::Weight(std::clamp(int(lf.lfWeight), 1, 1000)));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+
+    if (lf.lfHeight < 0) {
+        font.setPixelSize(-lf.lfHeight);
+    } else if (lf.lfHeight > 0) {
+        // The largest character size whose cell still fits the height asked for.
+        int nPixels = lf.lfHeight;
+        font.setPixelSize(nPixels);
+        while (nPixels > 1 && QFontMetrics(font).height() > lf.lfHeight)
+            font.setPixelSize(--nPixels);
+    } else {
+        const QFont desktop = QGuiApplication::font();
+        if (desktop.pointSizeF() > 0)
+            font.setPointSizeF(desktop.pointSizeF());
+        else
+            font.setPixelSize(std::max(desktop.pixelSize(), 1));
+    }
+    return font;
+}
+
+QtFont::QtFont(const LOGFONT& lf) : m_font(QFontFromLogFont(lf)), m_nSerial(NextSerial())
+{
+    Measure();
+    MapGlyphs();
+}
+
+QtFont::QtFont(const QFont& font) : m_font(font), m_nSerial(NextSerial())
+{
+    Measure();
+    MapGlyphs();
+}
+
+void QtFont::Measure()
+{
+    const QFontMetrics metrics(m_font);
+    m_nCellWidth = std::max(metrics.horizontalAdvance(QLatin1Char('X')), 1);
+    m_nCellHeight = std::max(metrics.height(), 1);
+    m_nAscent = metrics.ascent();
+}
+
+void QtFont::MapGlyphs()
+{
+    m_rawFont = QRawFont::fromFont(m_font);
+    if (!m_rawFont.isValid())
+        return;
+    QString all;
+    for (int c = 0; c < 256; ++c)
+        all += QChar(c);
+    int nGlyphs = 256;
+    if (!m_rawFont.glyphIndexesForChars(all.constData(), 256, m_aGlyphs.data(), &nGlyphs) || nGlyphs != 256) {
+        m_rawFont = QRawFont();
+        m_aGlyphs.fill(0);
+        return;
+    }
+    const QList<QPointF> advances =
+        m_rawFont.advancesForGlyphIndexes(QList<quint32>(m_aGlyphs.begin(), m_aGlyphs.end()));
+    for (int c = 0; c < 256; ++c) {
+        // A glyph narrower or wider than the cell (a proportional font) is centred in it; the
+        // glyphs of a fixed-pitch font fill it.
+        const qreal advance = c < advances.size() ? advances[c].x() : m_nCellWidth;
+        m_aGlyphOffsets[size_t(c)] = int(std::floor((m_nCellWidth - advance) / 2 + 0.5));
+    }
+}

@@ -1,0 +1,53 @@
+// Fonts of the Qt layer: a LOGFONT description resolved to a QFont, with the character cell
+// that the surfaces place every character on and the font's glyph for every byte.
+#pragma once
+
+#include "platform/Font.h"
+
+#include <QFont>
+#include <QRawFont>
+
+#include <array>
+#include <cstdint>
+
+// The QFont for a description. A negative height asks for that character (em) height in
+// pixels, a positive one for that cell (line) height, 0 for the desktop's default size. A
+// monospace fallback is always asked for, so that names this desktop lacks ("FixedSys",
+// "Courier New" without its metric twin) still give a fixed-pitch font.
+QFont QFontFromLogFont(const LOGFONT& lf);
+
+class QtFont : public CFont {
+public:
+    explicit QtFont(const LOGFONT& lf);
+    // A font that was not made from a description (the window's own font).
+    explicit QtFont(const QFont& font);
+
+    const QFont& Font() const { return m_font; }
+    // The cell every character is drawn in: the advance of "X" and the line height.
+    int CellWidth() const { return m_nCellWidth; }
+    int CellHeight() const { return m_nCellHeight; }
+    int Ascent() const { return m_nAscent; }
+    // Tells fonts apart even when a new font takes the address of a deleted one.
+    uint64_t Serial() const { return m_nSerial; }
+
+    // The font's own glyphs for the 256 byte values, so that text goes to the screen without
+    // being laid out again on every paint: the glyph of a byte (the font's "missing" glyph
+    // where it has none), and where in its cell it starts. Invalid when the font cannot give
+    // its glyphs; text is then laid out character by character.
+    const QRawFont& RawFont() const { return m_rawFont; }
+    quint32 GlyphOf(unsigned char ch) const { return m_aGlyphs[ch]; }
+    int GlyphOffsetOf(unsigned char ch) const { return m_aGlyphOffsets[ch]; }
+
+private:
+    void Measure();
+    void MapGlyphs();
+
+    QFont m_font;
+    int m_nCellWidth = 1;
+    int m_nCellHeight = 1;
+    int m_nAscent = 0;
+    uint64_t m_nSerial = 0;
+    QRawFont m_rawFont;
+    std::array<quint32, 256> m_aGlyphs{};
+    std::array<int, 256> m_aGlyphOffsets{};
+};

@@ -1,0 +1,136 @@
+// Filling, opaque cell-grid text output and bitmap copies on a QPainter.
+#include "platform/qt/QtSurface.h"
+
+#include <QGlyphRun>
+#include <QGuiApplication>
+#include <QVarLengthArray>
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+void QtSurface::FillSolidRect(const CRect& rc, COLORREF clr)
+{
+    if (!rc.IsRectEmpty())
+        m_painter.fillRect(QRectFromCRect(rc), QColorFromColorRef(clr));
+}
+
+COLORREF QtSurface::SetBkColor(COLORREF clr)
+{
+    return std::exchange(m_clrBk, clr);
+}
+
+COLORREF QtSurface::SetTextColor(COLORREF clr)
+{
+    return std::exchange(m_clrText, clr);
+}
+
+CFont* QtSurface::SelectFont(CFont* pFont)
+{
+    return std::exchange(m_pFont, pFont);
+}
+
+const QtFont& QtSurface::CurrentFont()
+{
+    if (auto* pFont = dynamic_cast<QtFont*>(m_pFont))
+        return *pFont;
+    if (!m_pDefaultFont)
+        m_pDefaultFont = std::make_unique<QtFont>(QGuiApplication::font());
+    return *m_pDefaultFont;
+}
+
+void QtSurface::ExtTextOut(int x, int y, const CRect& rcClip, std::string_view text)
+{
+    if (text.empty() || rcClip.IsRectEmpty())
+        return;
+    const QtFont& font = CurrentFont();
+    const int cx = font.CellWidth();
+    // Cells beyond what an int coordinate can reach are never on screen.
+    const int nCount = int(std::min(text.size(), size_t(std::numeric_limits<int>::max() / cx - 1)));
+
+    // Only the cells that meet the clip are filled and drawn; one more on each side lets a
+    // glyph that overhangs its cell reach into the clip.
+    const int nLeftCells = std::max(0, (rcClip.left - x) / cx);
+    const int nFirst = std::max(0, nLeftCells - 1);
+    const int nEnd = std::min(nCount, (rcClip.right - x + cx - 1) / cx + 1);
+    if (nFirst >= nEnd)
+        return;
+    const QRect rcClipQ = QRectFromCRect(rcClip);
+    const QRect rcCells = QRect(x + nFirst * cx, y, (nEnd - nFirst) * cx, font.CellHeight()) & rcClipQ;
+    if (rcCells.isEmpty())
+        return;
+    m_painter.fillRect(rcCells, QColorFromColorRef(m_clrBk));
+
+    m_painter.setPen(QColorFromColorRef(m_clrText));
+    m_painter.setClipRect(rcClipQ);
+    const int yBaseline = y + font.Ascent();
+    if (font.RawFont().isValid())
+        DrawGlyphs(font, x, yBaseline, text, nFirst, nEnd);
+    else
+        DrawCharacters(font, x, yBaseline, text, nFirst, nEnd);
+    m_painter.setClipping(false);
+}
+
+void QtSurface::DrawGlyphs(const QtFont& font, int x, int yBaseline, std::string_view text, int nFirst, int nEnd)
+{
+    // One glyph run with every glyph placed in its cell: no layout, no kerning, no ligatures.
+    // A byte the font has no glyph for shows the font's missing-glyph box.
+    const int cx = font.CellWidth();
+    QVarLengthArray<quint32, 256> glyphs;
+    QVarLengthArray<QPointF, 256> positions;
+    for (int i = nFirst; i < nEnd; ++i) {
+        const auto ch = static_cast<unsigned char>(text[size_t(i)]);
+        if (ch == ' ')
+            continue;
+        glyphs.append(font.GlyphOf(ch));
+        positions.append(QPointF(x + i * cx + font.GlyphOffsetOf(ch), yBaseline));
+    }
+    if (glyphs.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(font.RawFont());
+    run.setRawData(glyphs.constData(), positions.constData(), int(glyphs.size()));
+    run.setUnderline(font.Font().underline());
+    run.setStrikeOut(font.Font().strikeOut());
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+}
+
+void QtSurface::DrawCharacters(const QtFont& font, int x, int yBaseline, std::string_view text, int nFirst, int nEnd)
+{
+    if (m_nPainterFont != font.Serial()) {
+        m_painter.setFont(font.Font());
+        m_nPainterFont = font.Serial();
+    }
+    const int cx = font.CellWidth();
+    const QFontMetrics metrics(font.Font());
+    for (int i = nFirst; i < nEnd; ++i) {
+        const QChar ch(uchar(text[size_t(i)]));
+        if (ch == QLatin1Char(' '))
+            continue;
+        const int nAdvance = metrics.horizontalAdvance(ch);
+        m_painter.drawText(QPoint(x + i * cx + (cx - nAdvance) / 2, yBaseline), QString(ch));
+    }
+}
+
+void QtSurface::DrawBitmap(int x, int y, const CBitmap& bitmap)
+{
+    if (auto* pBitmap = dynamic_cast<const QtBitmap*>(&bitmap))
+        m_painter.drawImage(QPoint(x, y), pBitmap->Image());
+}
+
+QtBitmap::QtBitmap(int nWidth, int nHeight, qreal dDevicePixelRatio)
+    : m_size(std::max(nWidth, 0), std::max(nHeight, 0)),
+      m_image(std::max(int(m_size.cx * dDevicePixelRatio + 0.5), 1),
+              std::max(int(m_size.cy * dDevicePixelRatio + 0.5), 1), QImage::Format_RGB32),
+      m_surface(m_painter)
+{
+    m_image.setDevicePixelRatio(dDevicePixelRatio);
+    m_image.fill(Qt::black);
+    m_painter.begin(&m_image);
+}
+
+QtBitmap::~QtBitmap()
+{
+    m_painter.end();
+}

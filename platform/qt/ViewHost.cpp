@@ -1,0 +1,619 @@
+// The host widget of one view: Qt events to the view's handlers, the view's window calls to Qt.
+#include "platform/qt/ViewHost.h"
+
+#include "platform/Color.h"
+#include "platform/qt/QtImageList.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtResources.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/QtSysColors.h"
+#include "res/Accelerators.h"
+#include "res/Resource.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStyleHints>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// One line or column per 40 eighths of a degree: three per notch of a common wheel.
+constexpr int kWheelUnitsPerLine = 40;
+
+// The last position a bar's thumb can take: the range less the page.
+int MaxScrollPos(int nMin, int nMax, unsigned nPage)
+{
+    return std::max(nMin, nMax - std::max(int(nPage) - 1, 0));
+}
+
+QCursor MarginCursor()
+{
+    const QString path = QtResourceImagePath(IDR_MARGIN_CURSOR);
+    if (path.isEmpty())
+        return QCursor(Qt::ArrowCursor);
+    // The arrow points up and to the right; its tip is the hot spot.
+    return QCursor(QPixmap(path), 12, 0);
+}
+
+}  // namespace
+
+ViewHost::ViewHost(std::unique_ptr<CView> pView, QWidget* pParent)
+    : QAbstractScrollArea(pParent), m_pView(std::move(pView))
+{
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The view paints every pixel of its client area, so nothing is erased before a paint and
+    // scrolling can move the pixels on screen.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true);
+
+    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int nAction) { OnBarAction(SB_VERT, nAction); });
+    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
+            [this](int nAction) { OnBarAction(SB_HORZ, nAction); });
+    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] { OnBarReleased(SB_VERT); });
+    connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] { OnBarReleased(SB_HORZ); });
+    ApplyBar(SB_VERT);
+    ApplyBar(SB_HORZ);
+
+    connect(&m_caretBlink, &QTimer::timeout, this, [this] {
+        m_bCaretPhaseOn = !m_bCaretPhaseOn;
+        Invalidate(m_rcCaret);
+    });
+
+    InstallSysColors(palette());
+
+    m_bWindowAlive = true;
+    if (m_pView) {
+        m_pView->SetWindow(this);
+        m_bCreated = m_pView->OnCreate() != -1;
+        if (!m_bCreated) {
+            m_pView->SetWindow(nullptr);
+            m_bWindowAlive = false;
+        }
+    }
+}
+
+ViewHost::~ViewHost()
+{
+    if (m_pView && m_bCreated)
+        m_pView->OnDestroy();
+    m_bWindowAlive = false;
+    for (const auto& [nID, nQtTimer] : m_timers)
+        killTimer(nQtTimer);
+    m_timers.clear();
+    m_caretBlink.stop();
+    while (m_nWaitCursors > 0)
+        EndWaitCursor();
+    if (m_bCaptured)
+        ReleaseCapture();
+    if (m_pView)
+        m_pView->SetWindow(nullptr);
+    m_pView.reset();
+}
+
+void ViewHost::InitialUpdate()
+{
+    if (!IsViewLive() || m_bInitialized)
+        return;
+    m_bInitialized = true;
+    m_pView->OnInitialUpdate();
+    m_pView->OnSize(viewport()->width(), viewport()->height());
+    // Focus that came before the view had its buffer is delivered now.
+    if (hasFocus())
+        m_pView->OnSetFocus();
+    Invalidate(viewport()->rect());
+}
+
+void ViewHost::SetSplitterPane(CSplitter* pSplitter, int nCtrlID)
+{
+    m_pSplitter = pSplitter;
+    m_nCtrlID = nCtrlID;
+}
+
+// ---- Painting, invalidation and scrolling --------------------------------------------------
+
+CRect ViewHost::GetClientRect() const
+{
+    return CRect(0, 0, viewport()->width(), viewport()->height());
+}
+
+void ViewHost::Invalidate(const QRect& rc)
+{
+    const QRect rcClient = rc & viewport()->rect();
+    if (rcClient.isEmpty())
+        return;
+    m_rgnPending += rcClient;
+    viewport()->update(rcClient);
+}
+
+void ViewHost::InvalidateRect(const CRect* pRect, bool bErase)
+{
+    // Nothing is ever erased: the view paints the whole area.
+    (void)bErase;
+    Invalidate(pRect ? QRectFromCRect(*pRect) : viewport()->rect());
+}
+
+void ViewHost::ScrollWindow(int dx, int dy, const CRect* pScroll, const CRect* pClip)
+{
+    const QRect rcClient = viewport()->rect();
+    const QRect rcScroll = pScroll ? QRectFromCRect(*pScroll) & rcClient : rcClient;
+    const QRect rcClip = pClip ? QRectFromCRect(*pClip) & rcClient : rcClient;
+    const QRect rc = rcScroll & rcClip;
+    if (rc.isEmpty() || (dx == 0 && dy == 0))
+        return;
+
+    // What was waiting to be painted moves with the pixels; the uncovered band joins it.
+    const QRegion rgnMoved = (m_rgnPending & rc).translated(dx, dy) & rc;
+    m_rgnPending = (m_rgnPending - rc) + rgnMoved + (QRegion(rc) - rc.translated(dx, dy));
+
+    const QRect rcOldCaret = m_rcCaret;
+    if (m_rcCaret.intersects(rcScroll))
+        m_rcCaret.translate(dx, dy);
+    viewport()->scroll(dx, dy, rc);
+    // A caret cut by the edge of the moved area would leave a part behind.
+    if (m_bCaretShown) {
+        Invalidate(rcOldCaret);
+        Invalidate(m_rcCaret);
+    }
+}
+
+void ViewHost::UpdateWindow()
+{
+    if (!m_rgnPending.isEmpty())
+        viewport()->repaint(m_rgnPending);
+}
+
+void ViewHost::paintEvent(QPaintEvent* pEvent)
+{
+    QPainter painter(viewport());
+    if (IsViewReady()) {
+        QtSurface surface(painter);
+        m_pView->OnDraw(surface);
+    } else {
+        painter.fillRect(pEvent->rect(), QColorFromColorRef(GetSysColor(COLOR_WINDOW)));
+    }
+    m_rgnPending -= pEvent->region();
+
+    if (m_bCaretShown && m_bCaretPhaseOn && pEvent->region().intersects(m_rcCaret)) {
+        // A solid caret inverts what lies under it, so it shows on any background.
+        painter.setClipping(false);
+        painter.setCompositionMode(QPainter::CompositionMode_Difference);
+        painter.fillRect(m_rcCaret, Qt::white);
+    }
+}
+
+// ---- Scroll bars -----------------------------------------------------------------------------
+
+QScrollBar* ViewHost::Bar(int nBar) const
+{
+    return nBar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
+}
+
+void ViewHost::SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw)
+{
+    // The bar is always redrawn: a Qt scroll bar repaints itself on every change.
+    (void)bRedraw;
+    BarState& state = State(nBar);
+    if (info.fMask & SIF_RANGE) {
+        state.nMin = info.nMin;
+        state.nMax = std::max(info.nMax, info.nMin);
+    }
+    if (info.fMask & SIF_PAGE)
+        state.nPage = info.nPage;
+    if (info.fMask & SIF_POS)
+        state.nPos = info.nPos;
+    // As Windows does: the page is at most the range, the position within what the page leaves.
+    // A bar whose content fits is shown disabled whether or not SIF_DISABLENOSCROLL is given,
+    // since the host keeps both bars on screen.
+    state.nPage = std::min(state.nPage, unsigned(state.nMax - state.nMin + 1));
+    state.nPos = std::clamp(state.nPos, state.nMin, MaxScrollPos(state.nMin, state.nMax, state.nPage));
+    ApplyBar(nBar);
+}
+
+bool ViewHost::GetScrollInfo(int nBar, SCROLLINFO& info) const
+{
+    const BarState& state = State(nBar);
+    info.fMask = SIF_ALL;
+    info.nMin = state.nMin;
+    info.nMax = state.nMax;
+    info.nPage = state.nPage;
+    info.nPos = state.nPos;
+    const std::optional<int>& track = m_aTrackPos[nBar == SB_VERT ? 1 : 0];
+    info.nTrackPos = track ? *track : Bar(nBar)->sliderPosition();
+    return true;
+}
+
+bool ViewHost::HasSharedScrollBar(int nBar) const
+{
+    (void)nBar;
+    return false;
+}
+
+void ViewHost::EnableSharedScrollBar(int nBar, bool bEnable)
+{
+    (void)nBar, (void)bEnable;
+}
+
+void ViewHost::ApplyBar(int nBar)
+{
+    const BarState& state = State(nBar);
+    QScrollBar* pBar = Bar(nBar);
+    const int nMaxPos = MaxScrollPos(state.nMin, state.nMax, state.nPage);
+    const QSignalBlocker blocker(pBar);
+    pBar->setRange(state.nMin, nMaxPos);
+    pBar->setSingleStep(1);
+    pBar->setPageStep(std::max(int(state.nPage), 1));
+    pBar->setValue(state.nPos);
+    pBar->setEnabled(nMaxPos > state.nMin);
+}
+
+void ViewHost::SendScroll(int nBar, int nCode, int nTrackPos)
+{
+    if (!IsViewReady())
+        return;
+    std::optional<int>& track = m_aTrackPos[nBar == SB_VERT ? 1 : 0];
+    track = nTrackPos;
+    if (nBar == SB_VERT)
+        m_pView->OnVScroll(nCode, nTrackPos);
+    else
+        m_pView->OnHScroll(nCode, nTrackPos);
+    track.reset();
+}
+
+void ViewHost::OnBarAction(int nBar, int nAction)
+{
+    QScrollBar* pBar = Bar(nBar);
+    int nCode = SB_ENDSCROLL;
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub: nCode = SB_LINEUP; break;
+    case QAbstractSlider::SliderSingleStepAdd: nCode = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: nCode = SB_PAGEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: nCode = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderToMinimum: nCode = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: nCode = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: nCode = pBar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION; break;
+    default: return;
+    }
+    SendScroll(nBar, nCode, pBar->sliderPosition());
+    // The bar ends where the view put it, not where the action would have taken it.
+    pBar->setSliderPosition(State(nBar).nPos);
+}
+
+void ViewHost::OnBarReleased(int nBar)
+{
+    QScrollBar* pBar = Bar(nBar);
+    SendScroll(nBar, SB_THUMBPOSITION, pBar->sliderPosition());
+    SendScroll(nBar, SB_ENDSCROLL, State(nBar).nPos);
+    const QSignalBlocker blocker(pBar);
+    pBar->setValue(State(nBar).nPos);
+}
+
+void ViewHost::scrollContentsBy(int dx, int dy)
+{
+    (void)dx, (void)dy;
+}
+
+void ViewHost::wheelEvent(QWheelEvent* pEvent)
+{
+    const QPoint delta = pEvent->angleDelta();
+    const int aDelta[2] = {delta.x(), delta.y()};
+    for (int nBar : {SB_VERT, SB_HORZ}) {
+        const int i = nBar == SB_VERT ? 1 : 0;
+        const BarState& state = State(nBar);
+        const int nMaxPos = MaxScrollPos(state.nMin, state.nMax, state.nPage);
+        if (aDelta[i] == 0 || nMaxPos <= state.nMin) {
+            m_aWheelRemainder[i] = 0;
+            continue;
+        }
+        m_aWheelRemainder[i] += aDelta[i];
+        const int nSteps = m_aWheelRemainder[i] / kWheelUnitsPerLine;
+        m_aWheelRemainder[i] -= nSteps * kWheelUnitsPerLine;
+        // Turning the wheel away from the user shows earlier lines (or columns to the left).
+        // The wheel stops at the ends of the bar rather than scrolling the text off the page.
+        const int nTarget = std::clamp(state.nPos - nSteps, state.nMin, nMaxPos);
+        if (nSteps != 0 && nTarget != state.nPos)
+            SendScroll(nBar, SB_THUMBPOSITION, nTarget);
+    }
+    pEvent->accept();
+}
+
+// ---- Caret -----------------------------------------------------------------------------------
+
+void ViewHost::InvalidateCaret()
+{
+    if (m_bCaretShown)
+        Invalidate(m_rcCaret);
+}
+
+void ViewHost::RestartCaretBlink()
+{
+    m_bCaretPhaseOn = true;
+    const int nFlashTime = QGuiApplication::styleHints()->cursorFlashTime();
+    if (m_bCaretShown && nFlashTime > 0)
+        m_caretBlink.start(nFlashTime / 2);
+    else
+        m_caretBlink.stop();
+}
+
+void ViewHost::CreateCaret(int nWidth, int nHeight)
+{
+    // A new caret replaces the old one and starts hidden.
+    InvalidateCaret();
+    m_bCaretShown = false;
+    m_caretBlink.stop();
+    m_rcCaret.setSize(QSize(std::max(nWidth, 0), std::max(nHeight, 0)));
+}
+
+void ViewHost::SetCaretPos(const CPoint& pt)
+{
+    if (m_rcCaret.topLeft() == QPoint(pt.x, pt.y))
+        return;
+    InvalidateCaret();
+    m_rcCaret.moveTopLeft(QPoint(pt.x, pt.y));
+    InvalidateCaret();
+    RestartCaretBlink();
+}
+
+void ViewHost::ShowCaret()
+{
+    if (m_bCaretShown)
+        return;
+    m_bCaretShown = true;
+    InvalidateCaret();
+    RestartCaretBlink();
+}
+
+void ViewHost::HideCaret()
+{
+    if (!m_bCaretShown)
+        return;
+    InvalidateCaret();
+    m_bCaretShown = false;
+    m_caretBlink.stop();
+}
+
+// ---- Timers, capture, cursor, keys -----------------------------------------------------------
+
+unsigned ViewHost::SetTimer(unsigned nID, unsigned nMilliseconds)
+{
+    KillTimer(nID);
+    const int nQtTimer = startTimer(int(std::min(nMilliseconds, 0x7FFFFFFFu)));
+    if (nQtTimer == 0)
+        return 0;
+    m_timers[nID] = nQtTimer;
+    return nID;
+}
+
+void ViewHost::KillTimer(unsigned nID)
+{
+    auto it = m_timers.find(nID);
+    if (it == m_timers.end())
+        return;
+    killTimer(it->second);
+    m_timers.erase(it);
+}
+
+void ViewHost::timerEvent(QTimerEvent* pEvent)
+{
+    for (const auto& [nID, nQtTimer] : m_timers) {
+        if (nQtTimer == pEvent->timerId()) {
+            if (IsViewReady())
+                m_pView->OnTimer(nID);
+            return;
+        }
+    }
+    QAbstractScrollArea::timerEvent(pEvent);
+}
+
+void ViewHost::SetCapture()
+{
+    m_bCaptured = true;
+    viewport()->grabMouse();
+}
+
+void ViewHost::ReleaseCapture()
+{
+    if (!m_bCaptured)
+        return;
+    m_bCaptured = false;
+    viewport()->releaseMouse();
+}
+
+void ViewHost::SetCursor(CursorShape shape)
+{
+    switch (shape) {
+    case CursorShape::Arrow: viewport()->setCursor(Qt::ArrowCursor); break;
+    case CursorShape::IBeam: viewport()->setCursor(Qt::IBeamCursor); break;
+    case CursorShape::Margin: viewport()->setCursor(MarginCursor()); break;
+    case CursorShape::Wait: viewport()->setCursor(Qt::WaitCursor); break;
+    }
+}
+
+void ViewHost::BeginWaitCursor()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    ++m_nWaitCursors;
+}
+
+void ViewHost::EndWaitCursor()
+{
+    if (m_nWaitCursors == 0)
+        return;
+    --m_nWaitCursors;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void ViewHost::ChooseCursor()
+{
+    // A captured mouse keeps the cursor it has, as under Windows.
+    if (!IsViewReady() || m_bCaptured)
+        return;
+    if (!m_pView->OnSetCursor())
+        viewport()->setCursor(Qt::ArrowCursor);
+}
+
+bool ViewHost::IsKeyDown(unsigned vk) const
+{
+    switch (vk) {
+    case VK_SHIFT: return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+    case VK_CONTROL: return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
+    case VK_MENU: return QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier;
+    case VK_LBUTTON: return QGuiApplication::mouseButtons() & Qt::LeftButton;
+    case VK_RBUTTON: return QGuiApplication::mouseButtons() & Qt::RightButton;
+    case VK_MBUTTON: return QGuiApplication::mouseButtons() & Qt::MiddleButton;
+    default: return false;
+    }
+}
+
+CPoint ViewHost::GetCursorPos() const
+{
+    const QPoint pt = viewport()->mapFromGlobal(QCursor::pos());
+    return CPoint(pt.x(), pt.y());
+}
+
+// ---- Fonts, bitmaps, images ------------------------------------------------------------------
+
+std::unique_ptr<CFont> ViewHost::CreateFont(const LOGFONT& lf)
+{
+    return std::make_unique<QtFont>(lf);
+}
+
+CFont* ViewHost::GetWindowFont()
+{
+    if (!m_pWindowFont)
+        m_pWindowFont = std::make_unique<QtFont>(font());
+    return m_pWindowFont.get();
+}
+
+CSize ViewHost::GetTextExtent(CFont* pFont, std::string_view text)
+{
+    // Text is drawn on the cell grid (QtSurface::ExtTextOut), so its extent is whole cells.
+    auto* pQtFont = dynamic_cast<QtFont*>(pFont);
+    if (!pQtFont)
+        pQtFont = static_cast<QtFont*>(GetWindowFont());
+    return CSize(pQtFont->CellWidth() * int(text.size()), pQtFont->CellHeight());
+}
+
+std::unique_ptr<CBitmap> ViewHost::CreateBitmap(int nWidth, int nHeight)
+{
+    return std::make_unique<QtBitmap>(nWidth, nHeight, viewport()->devicePixelRatioF());
+}
+
+std::unique_ptr<CImageList> ViewHost::CreateImageList(unsigned nBitmapID, int nWidth, COLORREF clrMask)
+{
+    bool bKnown = false;
+    const QString path = QtResourceImagePath(nBitmapID, &bKnown);
+    if (!bKnown)
+        return nullptr;
+    // A known strip whose image is not there yet gives a list without images: its icons draw
+    // nothing, and the view does not ask again on every row.
+    QImage strip;
+    if (!path.isEmpty())
+        strip.load(path);
+    return std::make_unique<QtImageList>(strip, nWidth, clrMask);
+}
+
+// ---- Events ----------------------------------------------------------------------------------
+
+bool ViewHost::event(QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::ShortcutOverride: {
+        // The view's own keys reach it before any shortcut of the windows around it.
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if (IsViewReady()) {
+            const unsigned vk = VirtualKeyFromQt(pKey->key(), pKey->modifiers());
+            if (vk != 0 && m_pView->IsOwnKey(vk, ModifierBitsFromQt(pKey->key(), pKey->modifiers()))) {
+                pKey->accept();
+                return true;
+            }
+        }
+        break;
+    }
+    case QEvent::KeyPress: {
+        // Tab and Shift+Tab are keys of the view, not a way to the next widget.
+        auto* pKey = static_cast<QKeyEvent*>(pEvent);
+        if ((pKey->key() == Qt::Key_Tab || pKey->key() == Qt::Key_Backtab) &&
+            !(pKey->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            keyPressEvent(pKey);
+            return true;
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return QAbstractScrollArea::event(pEvent);
+}
+
+bool ViewHost::viewportEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::Enter)
+        ChooseCursor();
+    return QAbstractScrollArea::viewportEvent(pEvent);
+}
+
+void ViewHost::keyPressEvent(QKeyEvent* pEvent)
+{
+    if (IsViewReady()) {
+        const unsigned vk = VirtualKeyFromQt(pEvent->key(), pEvent->modifiers());
+        if (vk != 0 && m_pView->PreTranslateKey(vk, ModifierBitsFromQt(pEvent->key(), pEvent->modifiers()))) {
+            pEvent->accept();
+            return;
+        }
+    }
+    // Not the view's: the windows around it may want the key.
+    pEvent->ignore();
+}
+
+void ViewHost::resizeEvent(QResizeEvent* pEvent)
+{
+    if (IsViewReady())
+        m_pView->OnSize(pEvent->size().width(), pEvent->size().height());
+}
+
+void ViewHost::focusInEvent(QFocusEvent* pEvent)
+{
+    QAbstractScrollArea::focusInEvent(pEvent);
+    // A menu or popup does not take the focus from the view (as under Windows).
+    if (pEvent->reason() != Qt::PopupFocusReason && IsViewReady())
+        m_pView->OnSetFocus();
+}
+
+void ViewHost::focusOutEvent(QFocusEvent* pEvent)
+{
+    QAbstractScrollArea::focusOutEvent(pEvent);
+    if (pEvent->reason() != Qt::PopupFocusReason && IsViewReady())
+        m_pView->OnKillFocus();
+}
+
+void ViewHost::mouseMoveEvent(QMouseEvent* pEvent)
+{
+    ChooseCursor();
+    QAbstractScrollArea::mouseMoveEvent(pEvent);
+}
+
+void ViewHost::changeEvent(QEvent* pEvent)
+{
+    if (pEvent->type() == QEvent::PaletteChange) {
+        InstallSysColors(palette());
+        if (IsViewReady())
+            m_pView->OnSysColorChange();
+        Invalidate(viewport()->rect());
+    }
+    QAbstractScrollArea::changeEvent(pEvent);
+}

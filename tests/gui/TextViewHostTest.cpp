@@ -1,0 +1,455 @@
+// The text view in a real host on the offscreen screen: colours of a real source reach the
+// pixels, the view's keys reach its commands before the window's shortcuts, Copy reaches the
+// desktop clipboard, and the bars, the wheel and scrolling leave the screen as a full paint
+// would.
+#include "tests/gui/HostedTextView.h"
+
+#include "res/Resource.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- Colours of a real source ---------------------------------------------------------------
+
+// A character of a visible cell whose colour is known from the parser.
+struct ColoredCell {
+    int nColorIndex;
+    CPoint ptText;
+};
+
+// Cells chosen only from the first lines and columns, so that they are on screen in any font.
+constexpr int kSearchLines = 20;
+constexpr int kSearchColumns = 60;
+
+// The first character of the line's runs in the colour that is a letter or digit (glyphs with
+// stems, so that some pixel is fully covered), on a column that is on screen.
+std::optional<ColoredCell> FindCell(const CVantorTextBuffer& buffer, int nColorIndex)
+{
+    uint32_t dwState = 0;
+    const int nLines = std::min(buffer.LineCount(), kSearchLines);
+    for (int nLine = 0; nLine < nLines; ++nLine) {
+        const int nLength = buffer.LineLength(nLine);
+        const char* pChars = buffer.LineChars(nLine);
+        std::vector<ColorRun> runs(3 * size_t(std::max(nLength, 1)));
+        int nRuns = 0;
+        dwState = ParseAsmLineColors(dwState, pChars, nLength, nLength ? runs.data() : nullptr, nRuns);
+        int nColumn = 0;
+        for (int nChar = 0; nChar < nLength && nColumn < kSearchColumns; ++nChar) {
+            int nIndex = CI_NORMALTEXT;
+            for (int r = 0; r < nRuns && runs[size_t(r)].charPos <= nChar; ++r)
+                nIndex = runs[size_t(r)].colorIndex;
+            const unsigned char ch = static_cast<unsigned char>(pChars[nChar]);
+            // The caret stands at the start of the text: that cell is left out.
+            if (nIndex == nColorIndex && std::isalnum(ch) && !(nLine == 0 && nColumn == 0))
+                return ColoredCell{nColorIndex, CPoint(nChar, nLine)};
+            nColumn = ch == '\t' ? (nColumn / 4 + 1) * 4 : nColumn + 1;
+        }
+    }
+    return std::nullopt;
+}
+
+struct CorpusPick {
+    std::string path;
+    std::vector<ColoredCell> cells;
+};
+
+const int kCheckedIndexes[] = {CI_KEYWORD, CI_COMMENT, CI_NUMBER};
+
+// The first source of the corpus, in path order, whose first lines show a keyword, a comment
+// and a number.
+std::optional<CorpusPick> PickCorpusFile()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_directory(KX_CORPUS_DIR, ec))
+        return std::nullopt;
+    std::vector<std::string> paths;
+    for (const auto& entry : fs::recursive_directory_iterator(KX_CORPUS_DIR, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".asm")
+            paths.push_back(entry.path().string());
+    std::sort(paths.begin(), paths.end());
+    for (const std::string& path : paths) {
+        CVantorTextBuffer buffer;
+        if (!buffer.LoadFile(path.c_str()))
+            continue;
+        CorpusPick pick{path, {}};
+        for (int nIndex : kCheckedIndexes)
+            if (std::optional<ColoredCell> cell = FindCell(buffer, nIndex))
+                pick.cells.push_back(*cell);
+        buffer.ReleaseAll();
+        if (pick.cells.size() == std::size(kCheckedIndexes))
+            return pick;
+    }
+    return std::nullopt;
+}
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The pixel of the cell farthest from the background: the colour of a fully covered glyph
+// pixel. Anti-aliased edges lie between it and the background, so a wrong colour (black text
+// with grey edges, say) cannot pass for the right one.
+QRgb InkOf(const QImage& image, const QRect& rcCell, QRgb rgbBackground)
+{
+    // One column is left out on each side, where a neighbour's edge could reach in.
+    QRgb ink = rgbBackground;
+    for (int y = rcCell.top(); y <= rcCell.bottom(); ++y)
+        for (int x = rcCell.left() + 1; x < rcCell.right(); ++x)
+            if (Distance(image.pixel(x, y), rgbBackground) > Distance(ink, rgbBackground))
+                ink = image.pixel(x, y);
+    return ink;
+}
+
+TEST(TextViewHostPaint, CorpusColoursReachTheScreen)
+{
+    const std::optional<CorpusPick> pick = PickCorpusFile();
+    if (!pick)
+        GTEST_SKIP() << "no corpus source under " << KX_CORPUS_DIR << " shows a keyword, a comment and a number";
+
+    CHostedTextView hosted(900, 700);
+    ASSERT_TRUE(hosted.Load(pick->path.c_str())) << pick->path;
+    ASSERT_TRUE(hosted.Show());
+    const QImage image = hosted.Render();
+    CAsmTestView& view = hosted.View();
+    const QRgb rgbBackground = QColorFromColorRef(view.ColorFor(CI_TEXTBKGND)).rgb();
+
+    for (const ColoredCell& cell : pick->cells) {
+        const CPoint pt = view.TextPosToPoint(cell.ptText);
+        const QRect rcCell(pt.x, pt.y, view.CellWidth(), view.RowHeight());
+        ASSERT_TRUE(image.rect().contains(rcCell)) << pick->path;
+        const QRgb rgbExpected = QColorFromColorRef(view.ColorFor(cell.nColorIndex)).rgb();
+        const QRgb rgbInk = InkOf(image, rcCell, rgbBackground);
+        EXPECT_EQ(QColor(rgbInk).name().toStdString(), QColor(rgbExpected).name().toStdString())
+            << pick->path << " line " << cell.ptText.y + 1 << " character " << cell.ptText.x << " ('"
+            << hosted.Buffer().LineChars(cell.ptText.y)[cell.ptText.x] << "'), colour index " << cell.nColorIndex;
+    }
+    // The defaults the assembler view keeps for these three.
+    EXPECT_EQ(view.ColorFor(CI_KEYWORD), RGB(0, 0, 255));
+    EXPECT_EQ(view.ColorFor(CI_COMMENT), RGB(128, 128, 128));
+    EXPECT_EQ(view.ColorFor(CI_NUMBER), RGB(128, 0, 0));
+}
+
+// ---- Keys -------------------------------------------------------------------------------------
+
+constexpr const char* kKeyText =
+    "\tld a,1 ; one\n"
+    "\tnop\n"
+    "end";
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+struct KeyCase {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    unsigned nLastCommand;
+    CPoint ptCaret;
+    CPoint ptSelFirst;
+    CPoint ptSelLast;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* pOut)
+{
+    *pOut << c.name;
+}
+
+const KeyCase kKeyCases[] = {
+    {"ctrl_end", {{Qt::Key_End, Qt::ControlModifier}}, CMD_TEXT_END, CPoint(3, 2), CPoint(3, 2), CPoint(3, 2)},
+    {"down", {{Qt::Key_Down, Qt::NoModifier}}, CMD_LINE_DOWN, CPoint(0, 1), CPoint(0, 1), CPoint(0, 1)},
+    {"shift_right_selects",
+     {{Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Right, Qt::ShiftModifier}},
+     CMD_EXT_CHAR_RIGHT, CPoint(2, 0), CPoint(0, 0), CPoint(2, 0)},
+    {"ctrl_a_selects_all", {{Qt::Key_A, Qt::ControlModifier}}, ID_EDIT_SELECT_ALL, CPoint(3, 2), CPoint(0, 0),
+     CPoint(3, 2)},
+    {"home_after_ctrl_end",
+     {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::NoModifier}},
+     CMD_HOME, CPoint(0, 2), CPoint(0, 2), CPoint(0, 2)},
+    {"ctrl_shift_end_selects_to_the_end",
+     {{Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier}},
+     CMD_EXT_TEXT_END, CPoint(3, 2), CPoint(0, 0), CPoint(3, 2)},
+    {"ctrl_home_after_ctrl_end",
+     {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Home, Qt::ControlModifier}},
+     CMD_TEXT_BEGIN, CPoint(0, 0), CPoint(0, 0), CPoint(0, 0)},
+};
+
+class TextViewHostKeys : public testing::TestWithParam<KeyCase> {};
+
+// The window around the view has shortcuts on the same keys; the view's table wins.
+TEST_P(TextViewHostKeys, KeyReachesTheViewsCommandFirst)
+{
+    const KeyCase& c = GetParam();
+    CHostedTextView hosted;
+    hosted.Fill(kKeyText);
+    int nWindowShortcuts = 0;
+    for (const KeyStroke& stroke : c.keys) {
+        auto* pAction = new QAction(&hosted.Window());
+        pAction->setShortcut(QKeySequence(stroke.key | stroke.modifiers));
+        QObject::connect(pAction, &QAction::triggered, [&] { ++nWindowShortcuts; });
+        hosted.Window().addAction(pAction);
+    }
+    ASSERT_TRUE(hosted.Show());
+
+    for (const KeyStroke& stroke : c.keys)
+        QTest::keyClick(&hosted.Host(), stroke.key, stroke.modifiers);
+
+    CAsmTestView& view = hosted.View();
+    EXPECT_EQ(nWindowShortcuts, 0);
+    ASSERT_EQ(view.m_commands.size(), c.keys.size());
+    EXPECT_EQ(view.m_commands.back(), c.nLastCommand);
+    EXPECT_EQ(view.CaretPosition(), c.ptCaret);
+    CPoint ptFirst, ptLast;
+    view.GetSelRange(ptFirst, ptLast);
+    EXPECT_EQ(ptFirst, c.ptSelFirst);
+    EXPECT_EQ(ptLast, c.ptSelLast);
+    // The caret the host draws is where the view put it.
+    const CPoint ptCaret = view.TextPosToPoint(c.ptCaret);
+    EXPECT_TRUE(hosted.Host().IsCaretShown());
+    EXPECT_EQ(hosted.Host().CaretRect(), QRect(ptCaret.x, ptCaret.y, 2, view.RowHeight()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EditorKeys, TextViewHostKeys, testing::ValuesIn(kKeyCases),
+                         [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+TEST(TextViewHostFocus, CaretAndSelectionFollowTheFocus)
+{
+    CHostedTextView hosted;
+    hosted.Fill(kKeyText);
+    ASSERT_TRUE(hosted.Show());
+    QTest::keyClick(&hosted.Host(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(hosted.Host().IsCaretShown());
+    const QImage focused = hosted.Render();
+
+    hosted.Edit().setFocus();
+    CHostedTextView::Settle();
+    EXPECT_FALSE(hosted.Host().IsCaretShown());
+    const QImage unfocused = hosted.Render();
+
+    hosted.Host().setFocus();
+    CHostedTextView::Settle();
+    EXPECT_TRUE(hosted.Host().IsCaretShown());
+    EXPECT_TRUE(hosted.Render() == focused);
+
+    // Without the focus the selection is drawn like the rest of the text: as the same text
+    // without a selection.
+    CHostedTextView plain;
+    plain.Fill(kKeyText);
+    ASSERT_TRUE(plain.Show());
+    plain.Edit().setFocus();
+    CHostedTextView::Settle();
+    EXPECT_FALSE(unfocused == focused);
+    EXPECT_TRUE(plain.Render() == unfocused);
+}
+
+// ---- Clipboard -------------------------------------------------------------------------------
+
+TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
+{
+    CHostedTextView hosted;
+    hosted.Fill("\tld a,\xE9\n\tnop\nend", EOL_DOS);
+    ASSERT_TRUE(hosted.Show());
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+
+    QTest::keyClick(&hosted.Host(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&hosted.Host(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(&hosted.Host(), Qt::Key_C, Qt::ControlModifier);
+
+    EXPECT_EQ(hosted.View().m_commands.back(), ID_EDIT_COPY);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1("\tld a,\xE9\n\tnop\n"));
+    std::string strBuffer;
+    hosted.Buffer().CopyRange(0, 0, 2, 0, strBuffer);
+    EXPECT_EQ(strBuffer, "\tld a,\xE9\r\n\tnop\r\n");
+    EXPECT_EQ(hosted.Buffer().GetEolStyle(), EOL_DOS);
+    // Read back through the view, the text has its CR LF again.
+    std::string strRead;
+    EXPECT_TRUE(hosted.View().ReadTextFromClipboard(strRead));
+    EXPECT_EQ(strRead, "\tld a,\xE9\r\n\tnop\r\n");
+}
+
+TEST(TextViewHostClipboard, CopyWithoutSelectionLeavesTheClipboard)
+{
+    CHostedTextView hosted;
+    hosted.Fill(kKeyText);
+    ASSERT_TRUE(hosted.Show());
+    QGuiApplication::clipboard()->setText(QStringLiteral("old"));
+    QTest::keyClick(&hosted.Host(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("old"));
+}
+
+// ---- Scroll bars, wheel and scrolling --------------------------------------------------------
+
+// 200 lines, the longest 150 columns.
+std::string LongText()
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i) {
+        if (i > 0)
+            text += '\n';
+        text += "\tld a," + std::to_string(i) + " ; ";
+        text += std::string(size_t(i % 7 == 3 ? 150 - 13 : i % 40), 'x');
+    }
+    return text;
+}
+
+// The smallest rectangle holding every pixel in which the images differ.
+QRect DiffBounds(const QImage& a, const QImage& b)
+{
+    QRect rc;
+    for (int y = 0; y < std::min(a.height(), b.height()); ++y)
+        for (int x = 0; x < std::min(a.width(), b.width()); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                rc |= QRect(x, y, 1, 1);
+    return rc;
+}
+
+void Wheel(QWidget& viewport, QPoint angleDelta)
+{
+    const QPointF pt(40, 40);
+    QWheelEvent event(pt, viewport.mapToGlobal(pt), QPoint(), angleDelta, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&viewport, &event);
+}
+
+TEST(TextViewHostScroll, BarsShowTheTextAfterLoading)
+{
+    CHostedTextView hosted(500, 400);
+    hosted.Fill(LongText());
+    ASSERT_TRUE(hosted.Show());
+    CAsmTestView& view = hosted.View();
+    const int nLines = view.VisibleLineCount();
+    const int nColumns = view.VisibleColumnCount();
+    ASSERT_LT(nLines, 200);
+    ASSERT_LT(nColumns, view.LongestLineColumns());
+    EXPECT_EQ(nLines, hosted.Viewport().height() / view.RowHeight());
+
+    SCROLLINFO si;
+    hosted.Host().GetScrollInfo(SB_VERT, si);
+    EXPECT_EQ(si.nMin, 0);
+    EXPECT_EQ(si.nMax, 199);
+    EXPECT_EQ(si.nPage, unsigned(nLines));
+    EXPECT_EQ(si.nPos, 0);
+    QScrollBar* pVert = hosted.Host().verticalScrollBar();
+    EXPECT_TRUE(pVert->isVisible());
+    EXPECT_TRUE(pVert->isEnabled());
+    EXPECT_EQ(pVert->maximum(), 200 - nLines);
+    EXPECT_EQ(pVert->pageStep(), nLines);
+
+    hosted.Host().GetScrollInfo(SB_HORZ, si);
+    EXPECT_EQ(si.nMax, view.LongestLineColumns() - 1);
+    EXPECT_EQ(si.nPage, unsigned(nColumns));
+    QScrollBar* pHorz = hosted.Host().horizontalScrollBar();
+    EXPECT_TRUE(pHorz->isEnabled());
+    EXPECT_EQ(pHorz->maximum(), view.LongestLineColumns() - nColumns);
+    EXPECT_EQ(pHorz->pageStep(), nColumns);
+}
+
+TEST(TextViewHostScroll, BarsOfTextThatFitsAreShownDisabled)
+{
+    CHostedTextView hosted(500, 400);
+    hosted.Fill(kKeyText);
+    ASSERT_TRUE(hosted.Show());
+    for (QScrollBar* pBar : {hosted.Host().verticalScrollBar(), hosted.Host().horizontalScrollBar()}) {
+        EXPECT_TRUE(pBar->isVisible());
+        EXPECT_FALSE(pBar->isEnabled());
+    }
+}
+
+// The screen after each step of scrolling (pixels moved, the uncovered band painted at once)
+// is what a full paint of the view draws.
+struct ScrollStep {
+    const char* what;
+    std::function<void(CHostedTextView&)> act;
+    int nTopLine;
+    int nFirstColumn;
+};
+
+TEST(TextViewHostScroll, ScrolledScreenEqualsAFullPaint)
+{
+    CHostedTextView hosted(500, 400);
+    hosted.Fill(LongText());
+    ASSERT_TRUE(hosted.Show());
+    CAsmTestView& view = hosted.View();
+    const int nPage = view.VisibleLineCount();
+    const int nMaxTop = 200 - nPage;
+
+    const std::vector<ScrollStep> steps = {
+        {"wheel down one notch", [](CHostedTextView& h) { Wheel(h.Viewport(), QPoint(0, -120)); }, 3, 0},
+        {"wheel down two notches", [](CHostedTextView& h) { Wheel(h.Viewport(), QPoint(0, -240)); }, 9, 0},
+        {"wheel up one notch", [](CHostedTextView& h) { Wheel(h.Viewport(), QPoint(0, 120)); }, 6, 0},
+        {"horizontal wheel", [](CHostedTextView& h) { Wheel(h.Viewport(), QPoint(-120, 0)); }, 6, 3},
+        {"bar line down",
+         [](CHostedTextView& h) { h.Host().verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); },
+         7, 3},
+        {"bar page down",
+         [](CHostedTextView& h) { h.Host().verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd); },
+         7 + nPage - 1, 3},
+        {"bar column left",
+         [](CHostedTextView& h) { h.Host().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub); },
+         7 + nPage - 1, 2},
+        {"bar to top",
+         [](CHostedTextView& h) { h.Host().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum); }, 0,
+         2},
+        {"caret down past the last row",
+         [nPage](CHostedTextView& h) {
+             h.Host().horizontalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+             for (int i = 0; i < nPage; ++i)
+                 QTest::keyClick(&h.Host(), Qt::Key_Down);
+         },
+         1, 0},
+        {"wheel to the last page", [](CHostedTextView& h) { Wheel(h.Viewport(), QPoint(0, -120 * 100)); }, nMaxTop,
+         0},
+    };
+    ASSERT_TRUE(hosted.Screen() == hosted.Render());
+    for (const ScrollStep& step : steps) {
+        step.act(hosted);
+        EXPECT_EQ(view.GetTopLine(), step.nTopLine) << step.what;
+        EXPECT_EQ(view.GetFirstColumn(), step.nFirstColumn) << step.what;
+        EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), std::min(step.nTopLine, nMaxTop)) << step.what;
+        EXPECT_EQ(hosted.Host().horizontalScrollBar()->value(), step.nFirstColumn) << step.what;
+        // No event has been processed since the step: the screen shows what UpdateWindow painted.
+        // No event has been processed since the step: the rows on screen are those UpdateWindow
+        // painted. Only the caret may still be waiting for its paint, in its own column.
+        const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
+        const QRect rcCaret = hosted.Host().CaretRect();
+        EXPECT_TRUE(rcDiff.isEmpty() || (rcDiff.left() >= rcCaret.left() && rcDiff.right() <= rcCaret.right()))
+            << step.what << ": differs in " << rcDiff.x() << "," << rcDiff.y() << " " << rcDiff.width() << "x"
+            << rcDiff.height();
+        CHostedTextView::Settle();
+        EXPECT_TRUE(hosted.Screen() == hosted.Render()) << step.what;
+    }
+}
+
+TEST(TextViewHostScroll, BottomOfTheBarShowsTheLastLineWithOneEmptyRow)
+{
+    CHostedTextView hosted(500, 400);
+    hosted.Fill(LongText());
+    ASSERT_TRUE(hosted.Show());
+    CAsmTestView& view = hosted.View();
+    const int nPage = view.VisibleLineCount();
+    hosted.Host().verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+    EXPECT_EQ(view.GetTopLine(), 200 - nPage + 1);
+    // The bar cannot go past its last page; it stays there.
+    EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), 200 - nPage);
+    EXPECT_TRUE(DiffBounds(hosted.Screen(), hosted.Render()).isEmpty());
+}
+
+}  // namespace
