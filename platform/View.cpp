@@ -15,6 +15,11 @@ bool CView::PreTranslateKey(unsigned vk, unsigned fModifiers)
     const unsigned nCmd = FindAccelerator(*m_hAccelTable, vk, fModifiers);
     if (nCmd == 0)
         return false;
-    OnCmdMsg(nCmd, nullptr);
+    // As with a menu item, a key whose command is disabled does nothing.
+    CCmdUI state(nCmd);
+    state.m_bEnabled = true;
+    RouteCmdMsg(nCmd, &state);
+    if (state.m_bEnabled)
+        RouteCmdMsg(nCmd, nullptr);
     return true;
 }

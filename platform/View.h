@@ -45,9 +45,18 @@ public:
     virtual void OnSysColorChange() {}
     // The mouse is over the client area: choose the cursor. False leaves the default.
     virtual bool OnSetCursor() { return false; }
+    // A typed character (1 to 255, 13 for Enter) that no key table claimed.
+    virtual void OnChar(unsigned nChar) { (void)nChar; }
+    // The user asked for a context menu at a client point (right button, menu key).
+    virtual void OnContextMenu(const CPoint& pt) { (void)pt; }
+
+    // Runs a command or its update handler through the targets that may handle it: the view
+    // itself here; the application shell routes on to the document and frames.
+    virtual bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) { return OnCmdMsg(nID, pCmdUI); }
 
     // A key press before anyone else sees it: true when the view's key table turned it into a
-    // command, which has then run. Modifiers are the FSHIFT/FCONTROL/FALT bits.
+    // command, which has then run unless its update handler disabled it. Modifiers are the
+    // FSHIFT/FCONTROL/FALT bits.
     virtual bool PreTranslateKey(unsigned vk, unsigned fModifiers);
     // Whether a key belongs to the view's key table (the host claims such keys first).
     bool IsOwnKey(unsigned vk, unsigned fModifiers) const;

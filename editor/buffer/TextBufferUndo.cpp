@@ -32,6 +32,7 @@ void CVantorTextBuffer::ResetHistoryState()
     m_nSavedPos = 0;
     m_bGroupOpen = false;
     m_bNextStartsGroup = false;
+    m_bGroupHasRecords = false;
     m_nUndoLimit = 1024;
 }
 
@@ -55,6 +56,7 @@ void CVantorTextBuffer::RedoLabel(std::string& strLabel)
 void CVantorTextBuffer::OpenUndoGroup(bool bMerge)
 {
     m_bGroupOpen = true;
+    m_bGroupHasRecords = false;
     m_bNextStartsGroup = m_nUndoPos == 0 || !bMerge;
 }
 
@@ -118,6 +120,7 @@ void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, s
         m_undo.reserve(m_undo.size() + std::clamp<size_t>(m_undo.size() / 8, 4, 1024));
     m_undo.push_back(std::move(rec));
     m_nUndoPos = int(m_undo.size());
+    m_bGroupHasRecords = true;
 }
 
 void CVantorTextBuffer::UpdateModifiedAfterStep()

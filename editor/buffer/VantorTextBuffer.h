@@ -80,6 +80,9 @@ public:
     bool RedoStep(CPoint& ptCaret);
     void OpenUndoGroup(bool bMerge = false);
     void CloseUndoGroup(CView* pSource);
+    // Whether the group opened last has recorded a change (a paste with nothing to paste, or
+    // Enter in a read-only text, closes a group that recorded none).
+    bool GroupHasRecords() const { return m_bGroupHasRecords; }
     // Positions are (character, line).
     void PushUndoRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, int nAction);
 
@@ -112,6 +115,7 @@ protected:
     int m_nUndoLimit = 1024;
     bool m_bGroupOpen = false;
     bool m_bNextStartsGroup = false;
+    bool m_bGroupHasRecords = false;
 
 private:
     // Insertion where the CRs at the given offsets of text are characters, not line breaks.

@@ -10,6 +10,7 @@
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -575,9 +576,41 @@ void ViewHost::keyPressEvent(QKeyEvent* pEvent)
             pEvent->accept();
             return;
         }
+        if (DeliverTypedText(pEvent)) {
+            pEvent->accept();
+            return;
+        }
     }
     // Not the view's: the windows around it may want the key.
     pEvent->ignore();
+}
+
+bool ViewHost::DeliverTypedText(QKeyEvent* pEvent)
+{
+    // Keys held with Ctrl or Alt are shortcuts, not text.
+    if (pEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    if (pEvent->key() == Qt::Key_Return || pEvent->key() == Qt::Key_Enter) {
+        m_pView->OnChar(13);
+        return true;
+    }
+    const QString text = pEvent->text();
+    bool bDelivered = false;
+    for (const QChar ch : text) {
+        // One byte is one character: what Latin-1 cannot hold cannot be typed into the text.
+        if (ch.unicode() == 0 || ch.unicode() > 0xFF)
+            continue;
+        m_pView->OnChar(ch.unicode());
+        bDelivered = true;
+    }
+    return bDelivered;
+}
+
+void ViewHost::contextMenuEvent(QContextMenuEvent* pEvent)
+{
+    if (IsViewReady())
+        m_pView->OnContextMenu(CPoint(pEvent->pos().x(), pEvent->pos().y()));
+    pEvent->accept();
 }
 
 void ViewHost::resizeEvent(QResizeEvent* pEvent)

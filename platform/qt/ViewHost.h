@@ -88,6 +88,7 @@ protected:
     void resizeEvent(QResizeEvent* pEvent) override;
     void focusInEvent(QFocusEvent* pEvent) override;
     void focusOutEvent(QFocusEvent* pEvent) override;
+    void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
@@ -97,6 +98,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Typed characters (and Enter) that no key table claimed go to the view as OnChar.
+    bool DeliverTypedText(QKeyEvent* pEvent);
     // The Windows model of one bar: range, page and position as the view set them.
     struct BarState {
         int nMin = 0;
