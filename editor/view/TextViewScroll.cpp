@@ -187,6 +187,35 @@ void CVantorTextView::UpdateHorzScrollBar(bool bPositionOnly)
     m_pWnd->SetScrollInfo(SB_HORZ, si, true);
 }
 
+namespace {
+
+// Where a scroll-bar message asks the first line or column to go, before clamping; nothing for
+// a message that scrolls nothing. The page step keeps one line or column of overlap.
+std::optional<int> ScrollTarget(int nCode, int nCurrent, const SCROLLINFO& si, int nCount, int nPage)
+{
+    switch (nCode) {
+    case SB_LINEUP:
+        return nCurrent - 1;
+    case SB_LINEDOWN:
+        return nCurrent + 1;
+    case SB_PAGEUP:
+        return nCurrent - int(si.nPage) + 1;
+    case SB_PAGEDOWN:
+        return nCurrent + int(si.nPage) - 1;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        return si.nTrackPos;
+    case SB_TOP:
+        return 0;
+    case SB_BOTTOM:
+        return nCount - nPage + 1;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void CVantorTextView::OnVScroll(int nCode, int /*nPos*/)
 {
     if (!m_pWnd)
@@ -195,39 +224,10 @@ void CVantorTextView::OnVScroll(int nCode, int /*nPos*/)
     si.fMask = SIF_ALL;
     m_pWnd->GetScrollInfo(SB_VERT, si);
     const int nLines = CountLines();
-    const int nPage = VisibleLineCount();
-    int t;
-    switch (nCode) {
-    case SB_LINEUP:
-        t = m_nTopLine - 1;
-        break;
-    case SB_LINEDOWN:
-        t = m_nTopLine + 1;
-        break;
-    case SB_PAGEUP:
-        t = m_nTopLine - int(si.nPage) + 1;
-        break;
-    case SB_PAGEDOWN:
-        t = m_nTopLine + int(si.nPage) - 1;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        t = si.nTrackPos;
-        break;
-    case SB_TOP:
-        t = 0;
-        break;
-    case SB_BOTTOM:
-        t = nLines - nPage + 1;
-        break;
-    default:
+    std::optional<int> t = ScrollTarget(nCode, m_nTopLine, si, nLines, VisibleLineCount());
+    if (!t)
         return;
-    }
-    if (t < 0)
-        t = 0;
-    if (t >= nLines)
-        t = nLines - 1;
-    ScrollToTopLine(t, true, true);
+    ScrollToTopLine(std::min(std::max(*t, 0), nLines - 1), true, true);
 }
 
 void CVantorTextView::OnHScroll(int nCode, int /*nPos*/)
@@ -238,39 +238,11 @@ void CVantorTextView::OnHScroll(int nCode, int /*nPos*/)
     si.fMask = SIF_ALL;
     m_pWnd->GetScrollInfo(SB_HORZ, si);
     const int nColumns = LongestLineColumns();
-    const int nPage = VisibleColumnCount();
-    int t;
-    switch (nCode) {
-    case SB_LINELEFT:
-        t = m_nFirstColumn - 1;
-        break;
-    case SB_LINERIGHT:
-        t = m_nFirstColumn + 1;
-        break;
-    case SB_PAGELEFT:
-        t = m_nFirstColumn - int(si.nPage) + 1;
-        break;
-    case SB_PAGERIGHT:
-        t = m_nFirstColumn + int(si.nPage) - 1;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        t = si.nTrackPos;
-        break;
-    case SB_LEFT:
-        t = 0;
-        break;
-    case SB_RIGHT:
-        t = nColumns - nPage + 1;
-        break;
-    default:
+    std::optional<int> t = ScrollTarget(nCode, m_nFirstColumn, si, nColumns, VisibleColumnCount());
+    if (!t)
         return;
-    }
-    if (t >= nColumns)
-        t = nColumns - 1;
-    if (t < 0)
-        t = 0;
-    ScrollToFirstColumn(t, true, true);
+    // Lowered first, then raised: without any columns the first column stays 0.
+    ScrollToFirstColumn(std::max(std::min(*t, nColumns - 1), 0), true, true);
     RefreshCaret();
 }
 
