@@ -65,8 +65,43 @@ inline std::string BufferText(const CVantorTextBuffer& buf)
     return text;
 }
 
-// Caret notation: "ld a,|b" is the text "ld a,b" with the caret at (5, 0). Lines are separated
-// by LF; the text must hold exactly one '|'.
+// Caret and selection notation: '|' is the caret, '[' the anchor of a selection that runs
+// from the anchor to the caret. "ab[cd|e" selects "cd" with the caret after it; "ab|cd[e" is
+// the same range selected backwards. Without '[' the selection is empty at the caret. Lines
+// are separated by LF.
+struct Marked {
+    std::string text;
+    CPoint caret;
+    CPoint anchor;
+};
+
+inline Marked ParseMarked(std::string_view marked)
+{
+    Marked result;
+    bool bAnchor = false;
+    int nLine = 0, nChar = 0;
+    for (char c : marked) {
+        if (c == '|') {
+            result.caret = CPoint(nChar, nLine);
+        } else if (c == '[') {
+            result.anchor = CPoint(nChar, nLine);
+            bAnchor = true;
+        } else {
+            result.text += c;
+            if (c == '\n') {
+                ++nLine;
+                nChar = 0;
+            } else {
+                ++nChar;
+            }
+        }
+    }
+    if (!bAnchor)
+        result.anchor = result.caret;
+    return result;
+}
+
+// Caret notation alone: "ld a,|b" is the text "ld a,b" with the caret at (5, 0).
 struct CaretText {
     std::string text;
     CPoint caret;
@@ -74,22 +109,8 @@ struct CaretText {
 
 inline CaretText ParseCaret(std::string_view marked)
 {
-    CaretText result;
-    int nLine = 0, nChar = 0;
-    for (char c : marked) {
-        if (c == '|') {
-            result.caret = CPoint(nChar, nLine);
-            continue;
-        }
-        result.text += c;
-        if (c == '\n') {
-            ++nLine;
-            nChar = 0;
-        } else {
-            ++nChar;
-        }
-    }
-    return result;
+    Marked parsed = ParseMarked(marked);
+    return {std::move(parsed.text), parsed.caret};
 }
 
 // The buffer's text in caret notation with the caret at p.

@@ -15,40 +15,6 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-// Caret and selection notation: '|' is the caret, '[' the anchor of a selection that runs
-// from the anchor to the caret. "ab[cd|e" selects "cd" with the caret after it; "ab|cd[e"
-// is the same range selected backwards. Without '[' the selection is empty at the caret.
-struct Marked {
-    std::string text;
-    CPoint caret;
-    CPoint anchor;
-};
-
-Marked ParseMarked(std::string_view marked)
-{
-    Marked result;
-    bool bAnchor = false;
-    int nLine = 0, nChar = 0;
-    for (char c : marked) {
-        if (c == '|') {
-            result.caret = CPoint(nChar, nLine);
-        } else if (c == '[') {
-            result.anchor = CPoint(nChar, nLine);
-            bAnchor = true;
-        } else {
-            result.text += c;
-            if (c == '\n') {
-                ++nLine;
-                nChar = 0;
-            } else {
-                ++nChar;
-            }
-        }
-    }
-    if (!bAnchor)
-        result.anchor = result.caret;
-    return result;
-}
 
 std::string Pos(const CPoint& p)
 {

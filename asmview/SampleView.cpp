@@ -1,0 +1,98 @@
+// The application's assembler view.
+#include "asmview/SampleView.h"
+
+#include "asmview/AsmParser.h"
+#include "platform/Profile.h"
+#include "res/Resource.h"
+
+namespace {
+
+constexpr const char* kColorsSection = "Colors";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kBackspaceEntry = "BSASOL";
+
+}  // namespace
+
+KX_IMPLEMENT_DYNCREATE(CSampleView)
+
+const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
+    {CMD_BACKSPACE_AT_LINE_START, CMD_BACKSPACE_AT_LINE_START, &CSampleView::OnBackspaceAtLineStart,
+     &CSampleView::OnUpdateBackspaceAtLineStart},
+};
+
+CSampleView::CSampleView() = default;
+
+bool CSampleView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CSampleView>(this, kCommandMap, nID, pCmdUI) || CVantorEditView::OnCmdMsg(nID, pCmdUI);
+}
+
+uint32_t CSampleView::ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount)
+{
+    const char* pChars = LineTextAt(nLine);
+    const int nLength = pChars ? LineLengthAt(nLine) : 0;
+    return ParseAsmLineColors(dwState, pChars ? pChars : "", nLength, pRuns, nRunCount);
+}
+
+COLORREF CSampleView::ColorFor(int nColorIndex)
+{
+    switch (nColorIndex) {
+    case CI_KEYWORD:
+        return m_clrKeyword;
+    case CI_COMMENT:
+        return m_clrComment;
+    case CI_NUMBER:
+        return m_clrNumber;
+    case CI_PREPROCESSOR:
+        return m_clrPreproc;
+    default:
+        return CVantorEditView::ColorFor(nColorIndex);
+    }
+}
+
+CVantorTextBuffer* CSampleView::FindTextBuffer()
+{
+    return m_pDocument ? m_pDocument->GetTextBuffer() : nullptr;
+}
+
+void CSampleView::OnInitialUpdate()
+{
+    CVantorEditView::OnInitialUpdate();
+
+    // The colours are read once per view; writing them back puts every value in the settings
+    // after the first view opened, where the user can change them for the views opened later.
+    CProfile& profile = AfxGetProfile();
+    m_clrComment = COLORREF(profile.GetProfileInt(kColorsSection, "Comment", int(RGB(128, 128, 128))));
+    m_clrNumber = COLORREF(profile.GetProfileInt(kColorsSection, "Number", int(RGB(128, 0, 0))));
+    m_clrKeyword = COLORREF(profile.GetProfileInt(kColorsSection, "Keyword", int(RGB(0, 0, 255))));
+    m_clrPreproc = COLORREF(profile.GetProfileInt(kColorsSection, "Preproc", int(RGB(0, 128, 192))));
+    profile.WriteProfileInt(kColorsSection, "Comment", int(m_clrComment));
+    profile.WriteProfileInt(kColorsSection, "Number", int(m_clrNumber));
+    profile.WriteProfileInt(kColorsSection, "Keyword", int(m_clrKeyword));
+    profile.WriteProfileInt(kColorsSection, "Preproc", int(m_clrPreproc));
+
+    if (m_pDocument) {
+        SetViewFont(m_pDocument->GetDefaultFont());
+        // A file loaded read-only, or a document the user made read-only, is writable again
+        // in every view that opens on it.
+        if (CVantorTextBuffer* pBuffer = m_pDocument->GetTextBuffer())
+            pBuffer->SetReadOnly(false);
+    }
+
+    SetBackspaceStopsAtLineStart(profile.GetProfileInt(kSettingsSection, kBackspaceEntry, 0) != 0);
+}
+
+void CSampleView::OnContextMenu(const CPoint& /*pt*/)
+{
+}
+
+void CSampleView::OnBackspaceAtLineStart(unsigned /*nID*/)
+{
+    SetBackspaceStopsAtLineStart(!m_bBackspaceStopsAtLineStart);
+}
+
+void CSampleView::OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bBackspaceStopsAtLineStart ? 0 : 1);
+    AfxGetProfile().WriteProfileInt(kSettingsSection, kBackspaceEntry, m_bBackspaceStopsAtLineStart ? 1 : 0);
+}

@@ -1,0 +1,51 @@
+// The application's view: the edit view coloured by the assembler parser, with the user's
+// colours for comments, numbers, keywords and directives, the "Backspace at start of line"
+// option, and its document's buffer and font.
+#pragma once
+
+#include "asmview/TextDocument.h"
+#include "editor/edit/VantorEditView.h"
+
+class CSampleView : public CVantorEditView {
+    KX_DECLARE_DYNCREATE(CSampleView)
+
+public:
+    CSampleView();
+
+    // The document the view shows; the framework sets it before the initial update. Not owned.
+    void SetDocument(CTextDocument* pDocument) { m_pDocument = pDocument; }
+    CTextDocument* GetDocument() const { return m_pDocument; }
+
+    // ---- Overridables -------------------------------------------------------------------
+    uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount) override;
+    // Keywords, comments, numbers and directives in the user's colours; the rest as the text view.
+    COLORREF ColorFor(int nColorIndex) override;
+    // The document's buffer; null without a document.
+    CVantorTextBuffer* FindTextBuffer() override;
+
+    // ---- Window events and commands -----------------------------------------------------
+    // Connects to the buffer, takes the colours and the option from the settings (writing the
+    // colours back, so that they are there to be changed), takes the document's font and makes
+    // the buffer writable.
+    void OnInitialUpdate() override;
+    // The view has no context menu.
+    void OnContextMenu(const CPoint& pt) override;
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+protected:
+    void OnBackspaceAtLineStart(unsigned nID);
+    // Checked while Backspace at the start of a line joins lines; stores the option, so that
+    // the last view whose Edit menu was opened decides how views start after a restart.
+    void OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI);
+
+    // Members, in the order of the view's data model; set at the initial update.
+    COLORREF m_clrComment = 0;
+    COLORREF m_clrKeyword = 0;
+    COLORREF m_clrPreproc = 0;
+    COLORREF m_clrNumber = 0;
+
+private:
+    CTextDocument* m_pDocument = nullptr;
+
+    static const CommandEntry<CSampleView> kCommandMap[];
+};

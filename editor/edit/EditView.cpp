@@ -1,0 +1,399 @@
+// The edit view's state and its text input: typed characters and Enter, overwrite mode,
+// Delete and Backspace, Tab and Shift+Tab, automatic indentation and the status panes.
+#include "editor/edit/VantorEditView.h"
+
+#include "res/Accelerators.h"
+#include "res/Resource.h"
+
+#include <string>
+
+KX_IMPLEMENT_DYNCREATE(CVantorEditView)
+
+const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
+    {CMD_DELETE_CHAR, CMD_DELETE_CHAR, &CVantorEditView::OnDeleteChar, nullptr},
+    {CMD_DELETE_BACK, CMD_DELETE_BACK, &CVantorEditView::OnDeleteBack, nullptr},
+    {CMD_INDENT, CMD_INDENT, &CVantorEditView::OnIndent, nullptr},
+    {CMD_UNINDENT, CMD_UNINDENT, &CVantorEditView::OnUnindent, nullptr},
+    {CMD_TOGGLE_OVERWRITE, CMD_TOGGLE_OVERWRITE, &CVantorEditView::OnToggleOverwrite,
+     &CVantorEditView::OnUpdateToggleOverwrite},
+    {IND_BLANK, IND_BLANK, nullptr, &CVantorEditView::OnUpdateIndicatorBlank},
+    {ID_INDICATOR_OVR, ID_INDICATOR_OVR, nullptr, &CVantorEditView::OnUpdateIndicatorOvr},
+    {IND_READ_ONLY, IND_READ_ONLY, nullptr, &CVantorEditView::OnUpdateIndicatorReadOnly},
+    {ID_EDIT_CUT, ID_EDIT_CUT, &CVantorEditView::OnEditCut, &CVantorEditView::OnUpdateEditCut},
+    {ID_EDIT_PASTE, ID_EDIT_PASTE, &CVantorEditView::OnEditPaste, &CVantorEditView::OnUpdateEditPaste},
+    {ID_EDIT_UNDO, ID_EDIT_UNDO, &CVantorEditView::OnEditUndo, &CVantorEditView::OnUpdateEditUndo},
+    {ID_EDIT_REDO, ID_EDIT_REDO, &CVantorEditView::OnEditRedo, &CVantorEditView::OnUpdateEditRedo},
+};
+
+CVantorEditView::CVantorEditView() = default;
+
+bool CVantorEditView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CVantorEditView>(this, kCommandMap, nID, pCmdUI) ||
+           CVantorTextView::OnCmdMsg(nID, pCmdUI);
+}
+
+void CVantorEditView::ResetViewState()
+{
+    m_bOverwrite = false;
+    CVantorTextView::ResetViewState();
+}
+
+bool CVantorEditView::CanEdit()
+{
+    return m_pBuffer && !m_pBuffer->IsReadOnly();
+}
+
+bool CVantorEditView::SetBackspaceStopsAtLineStart(bool bValue)
+{
+    m_bBackspaceStopsAtLineStart = bValue;
+    return m_bBackspaceStopsAtLineStart;
+}
+
+void CVantorEditView::CollapseAt(const CPoint& pt)
+{
+    SetSelRange(pt, pt);
+    SetSelOrigin(pt);
+    PlaceCaret(pt);
+    MakePosVisible(pt);
+}
+
+bool CVantorEditView::RemoveSelectedText()
+{
+    if (!HasSelection())
+        return false;
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    // The view moves first: a caret already at the start of the range is left there by the
+    // change notification.
+    CollapseAt(ptFirst);
+    m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, ACTION_DELETE_SELECTION);
+    return true;
+}
+
+// ---- Typed characters and Enter ---------------------------------------------------------------
+
+void CVantorEditView::OnChar(unsigned nChar)
+{
+    CVantorTextView::OnChar(nChar);
+
+    // A character that arrives while a button is held (a key pressed during a mouse selection
+    // or a drag) would land at a position the user is still choosing.
+    if (m_pWnd && (m_pWnd->IsKeyDown(VK_LBUTTON) || m_pWnd->IsKeyDown(VK_RBUTTON)))
+        return;
+
+    if (nChar == 13) {
+        TypeEnter();
+        return;
+    }
+    // Tab and Backspace come as commands from the key table; the other control characters
+    // do nothing.
+    if (nChar < 32 || nChar > 255)
+        return;
+    if (!CanEdit())
+        return;
+    TypeCharacter(char(nChar));
+}
+
+void CVantorEditView::TypeCharacter(char c)
+{
+    // A space starts a new undo step; the characters after it join that step, so Undo takes
+    // typed text back word by word.
+    m_pBuffer->OpenUndoGroup(c != ' ');
+
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    CPoint pt;
+    if (ptFirst != ptLast) {
+        // A selection is replaced, never overwritten beyond.
+        pt = ptFirst;
+        RemoveSelectedText();
+    } else {
+        pt = CaretPosition();
+        // At the end of the line there is nothing to overwrite: the character is appended.
+        if (m_bOverwrite && pt.x < LineLengthAt(pt.y))
+            m_pBuffer->DeleteRange(this, pt.y, pt.x, pt.y, pt.x + 1, ACTION_TYPING);
+    }
+
+    int nEndLine = pt.y, nEndChar = pt.x;
+    m_pBuffer->InsertString(this, pt.y, pt.x, std::string(1, c), nEndLine, nEndChar, ACTION_TYPING);
+    CollapseAt(CPoint(nEndChar, nEndLine));
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CVantorEditView::TypeEnter()
+{
+    // In overwrite mode Enter steps to the start of the next line, even in a read-only text;
+    // only on the last line does it break the line.
+    const CPoint ptCaret = CaretPosition();
+    if (m_bOverwrite && ptCaret.y < CountLines() - 1) {
+        CollapseAt(CPoint(0, ptCaret.y + 1));
+        return;
+    }
+
+    if (!m_pBuffer)
+        return;
+    m_pBuffer->OpenUndoGroup(false);
+    if (!CanEdit()) {
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+
+    RemoveSelectedText();
+    const CPoint pt = CaretPosition();
+    int nEndLine = pt.y, nEndChar = pt.x;
+    m_pBuffer->InsertString(this, pt.y, pt.x, "\r\n", nEndLine, nEndChar, ACTION_TYPING);
+    CollapseAt(CPoint(nEndChar, nEndLine));
+    // Closing the group runs OnAfterEdit, which indents the new line.
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CVantorEditView::OnAfterEdit(int nAction, std::string_view text)
+{
+    // The buffer reports the group's last record even when the group recorded nothing (Enter
+    // in a read-only text, a paste with nothing to read, a drag that ended without a drop).
+    // Right after Enter that record is the line break, and indenting again would double the
+    // indentation of the new line.
+    if (!m_pBuffer || !m_pBuffer->GroupHasRecords())
+        return;
+    if (nAction != ACTION_TYPING || text != "\r\n" || m_bOverwrite)
+        return;
+
+    const CPoint pt = CaretPosition();
+    if (pt.y == 0)
+        return;
+    const int nAboveLength = m_pBuffer->LineLength(pt.y - 1);
+    if (nAboveLength == 0)
+        return;
+    const char* pAbove = m_pBuffer->LineChars(pt.y - 1);
+    int nIndent = 0;
+    while (nIndent < nAboveLength && std::string_view(" \t\n\v\f\r").find(pAbove[nIndent]) != std::string_view::npos)
+        ++nIndent;
+    if (nIndent == 0)
+        return;
+
+    // The indentation is recorded after the group asked for a new step, so it is undone on its
+    // own before the line break.
+    const std::string indent(pAbove, size_t(nIndent));
+    int nEndLine = pt.y, nEndChar = pt.x;
+    if (!m_pBuffer->InsertString(nullptr, pt.y, pt.x, indent, nEndLine, nEndChar, ACTION_AUTO_INDENT))
+        return;
+    const CPoint ptEnd(nEndChar, nEndLine);
+    PlaceCaret(ptEnd);
+    SetSelRange(ptEnd, ptEnd);
+    SetSelOrigin(ptEnd);
+    MakePosVisible(ptEnd);
+}
+
+// ---- Delete and Backspace ----------------------------------------------------------------------
+
+void CVantorEditView::OnDeleteChar(unsigned)
+{
+    if (!CanEdit())
+        return;
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    if (ptFirst == ptLast) {
+        if (ptLast.x == LineLengthAt(ptLast.y)) {
+            // At the end of a line the line break goes; at the end of the text there is none.
+            if (ptLast.y == CountLines() - 1)
+                return;
+            ptLast = CPoint(0, ptLast.y + 1);
+        } else {
+            ++ptLast.x;
+        }
+    }
+    CollapseAt(ptFirst);
+    m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, ACTION_DELETE);
+}
+
+void CVantorEditView::OnDeleteBack(unsigned)
+{
+    // A selection goes as with Delete, and is recorded so.
+    if (HasSelection()) {
+        OnDeleteChar(CMD_DELETE_CHAR);
+        return;
+    }
+    if (!CanEdit())
+        return;
+
+    const CPoint pt = CaretPosition();
+    CPoint ptStart = pt;
+    if (pt.x > 0)
+        ptStart.x = pt.x - 1;
+    else if (!m_bBackspaceStopsAtLineStart && pt.y > 0)
+        ptStart = CPoint(LineLengthAt(pt.y - 1), pt.y - 1);
+
+    CollapseAt(ptStart);
+    if (ptStart != pt)
+        m_pBuffer->DeleteRange(this, ptStart.y, ptStart.x, pt.y, pt.x, ACTION_BACKSPACE);
+}
+
+// ---- Tab and Shift+Tab -------------------------------------------------------------------------
+
+int CVantorEditView::PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast)
+{
+    ptFirst.x = 0;
+    int nBlockLast;
+    if (ptLast.x == 0) {
+        // A selection that ends at the start of a line leaves that line out of the block.
+        nBlockLast = ptLast.y - 1;
+    } else {
+        nBlockLast = ptLast.y;
+        if (ptLast.y == CountLines() - 1)
+            ptLast = CPoint(LineLengthAt(ptLast.y), ptLast.y);
+        else
+            ptLast = CPoint(0, ptLast.y + 1);
+    }
+    // The anchor stays where the user put it.
+    SetSelRange(ptFirst, ptLast);
+    PlaceCaret(ptLast);
+    MakePosVisible(ptLast);
+    return nBlockLast;
+}
+
+void CVantorEditView::OnIndent(unsigned)
+{
+    if (!CanEdit())
+        return;
+
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    if (HasSelection() && ptFirst.y != ptLast.y) {
+        m_pBuffer->OpenUndoGroup(false);
+        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
+        // The selection's start at column 0 stays before each inserted tab, so the block stays
+        // selected. The horizontal bar is computed once, after the loop.
+        m_bHoldHorzScroll = true;
+        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+            int nEndLine, nEndChar;
+            m_pBuffer->InsertString(this, nLine, 0, "\t", nEndLine, nEndChar, ACTION_INDENT);
+        }
+        m_bHoldHorzScroll = false;
+        UpdateHorzScrollBar(false);
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+
+    const CPoint ptCaret = CaretPosition();
+    if (m_bOverwrite && ptCaret.x < LineLengthAt(ptCaret.y)) {
+        MoveToNextTabStop();
+        return;
+    }
+
+    m_pBuffer->OpenUndoGroup(false);
+    RemoveSelectedText();
+    const CPoint pt = CaretPosition();
+    int nEndLine = pt.y, nEndChar = pt.x;
+    m_pBuffer->InsertString(this, pt.y, pt.x, "\t", nEndLine, nEndChar, ACTION_TYPING);
+    CollapseAt(CPoint(nEndChar, nEndLine));
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CVantorEditView::MoveToNextTabStop()
+{
+    const CPoint ptCaret = CaretPosition();
+    const int nTab = TabWidth();
+    int nColumnsLeft = nTab - ScreenColumnOf(ptCaret.y, ptCaret.x) % nTab;
+    const char* pChars = LineTextAt(ptCaret.y);
+    const int nLength = LineLengthAt(ptCaret.y);
+    int nChar = ptCaret.x;
+    while (nChar < nLength) {
+        // A tab always reaches the stop, however few columns were left.
+        if (pChars[nChar++] == '\t')
+            break;
+        if (--nColumnsLeft == 0)
+            break;
+    }
+    CollapseAt(CPoint(nChar, ptCaret.y));
+}
+
+void CVantorEditView::OnUnindent(unsigned)
+{
+    if (!CanEdit())
+        return;
+
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    if (HasSelection() && ptFirst.y != ptLast.y) {
+        m_pBuffer->OpenUndoGroup(false);
+        GetSelRange(ptFirst, ptLast);
+        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
+        const int nTab = TabWidth();
+        m_bHoldHorzScroll = true;
+        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+            const int nLength = LineLengthAt(nLine);
+            if (nLength == 0)
+                continue;
+            // Up to a tab width of spaces go, or fewer spaces with the tab after them.
+            const char* pChars = LineTextAt(nLine);
+            int nRemove = 0;
+            while (nRemove < nLength) {
+                const char c = pChars[nRemove];
+                if (c == '\t') {
+                    ++nRemove;
+                    break;
+                }
+                if (c != ' ')
+                    break;
+                if (++nRemove >= nTab)
+                    break;
+            }
+            if (nRemove > 0)
+                m_pBuffer->DeleteRange(this, nLine, 0, nLine, nRemove, ACTION_INDENT);
+        }
+        m_bHoldHorzScroll = false;
+        UpdateHorzScrollBar(false);
+        m_pBuffer->CloseUndoGroup(this);
+        return;
+    }
+
+    MoveToPrevTabStop();
+}
+
+void CVantorEditView::MoveToPrevTabStop()
+{
+    CPoint pt = CaretPosition();
+    if (pt.x == 0)
+        return;
+    const int nTab = TabWidth();
+    const int nColumn = ScreenColumnOf(pt.y, pt.x);
+    int nStop = nTab * (nColumn / nTab);
+    if (nStop == nColumn && nStop > 0)
+        nStop -= nTab;
+
+    const char* pChars = LineTextAt(pt.y);
+    const int nLength = LineLengthAt(pt.y);
+    int nChar = 0;
+    for (int c = 0; c < nStop && nChar < nLength; ++nChar)
+        c = pChars[nChar] == '\t' ? (c / nTab + 1) * nTab : c + 1;
+    pt.x = nChar;
+    CollapseAt(pt);
+}
+
+// ---- Overwrite mode and the status panes --------------------------------------------------------
+
+void CVantorEditView::OnToggleOverwrite(unsigned)
+{
+    m_bOverwrite = !m_bOverwrite;
+}
+
+void CVantorEditView::OnUpdateToggleOverwrite(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_bOverwrite ? 1 : 0);
+}
+
+void CVantorEditView::OnUpdateIndicatorBlank(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(false);
+}
+
+void CVantorEditView::OnUpdateIndicatorOvr(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bOverwrite);
+}
+
+void CVantorEditView::OnUpdateIndicatorReadOnly(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pBuffer && m_pBuffer->IsReadOnly());
+}

@@ -1,0 +1,108 @@
+// The Edit menu commands that change text through the clipboard or the undo history: Cut,
+// Paste, Undo and Redo, with the menu texts that name what Undo and Redo would do.
+#include "editor/edit/VantorEditView.h"
+
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <string>
+
+namespace {
+
+// The string-table format with its "%s" replaced by the argument. An empty argument still
+// leaves the space before it: "&Undo \tCtrl+Z".
+std::string FormatResString(unsigned nID, std::string_view arg)
+{
+    std::string text(ResString(nID));
+    if (const size_t nAt = text.find("%s"); nAt != std::string::npos)
+        text.replace(nAt, 2, arg);
+    return text;
+}
+
+// Enables an Undo or Redo item; a menu item also shows what the step would do.
+void UpdateStepItem(CCmdUI* pCmdUI, bool bEnabled, unsigned nFormatID, unsigned nDisabledID,
+                    const std::string& strLabel)
+{
+    pCmdUI->Enable(bEnabled);
+    if (!pCmdUI->IsMenuItem())
+        return;
+    pCmdUI->SetText(bEnabled ? FormatResString(nFormatID, strLabel) : std::string(ResString(nDisabledID)));
+}
+
+}  // namespace
+
+void CVantorEditView::OnEditCut(unsigned)
+{
+    if (!CanEdit() || !HasSelection())
+        return;
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    std::string strText;
+    ExtractText(ptFirst, ptLast, strText);
+    // A clipboard that refuses the text does not keep the text from being cut: Undo brings it
+    // back.
+    CopyTextToClipboard(strText);
+    CollapseAt(ptFirst);
+    m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, ACTION_CUT);
+}
+
+void CVantorEditView::OnUpdateEditCut(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(HasSelection());
+}
+
+void CVantorEditView::OnEditPaste(unsigned)
+{
+    if (!CanEdit())
+        return;
+    // Removing the selection and inserting the text are one undo step, named after its first
+    // record: "Delete Selection" when a selection was replaced.
+    m_pBuffer->OpenUndoGroup(false);
+    RemoveSelectedText();
+    std::string strText;
+    if (ReadTextFromClipboard(strText)) {
+        const CPoint pt = CaretPosition();
+        int nEndLine = pt.y, nEndChar = pt.x;
+        m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_PASTE);
+        CollapseAt(CPoint(nEndChar, nEndLine));
+    }
+    m_pBuffer->CloseUndoGroup(this);
+}
+
+void CVantorEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ClipboardHasText());
+}
+
+void CVantorEditView::OnEditUndo(unsigned)
+{
+    // A read-only buffer refuses the step itself; the caret then stays.
+    CPoint pt;
+    if (m_pBuffer && m_pBuffer->HasUndo() && m_pBuffer->UndoStep(pt))
+        CollapseAt(pt);
+}
+
+void CVantorEditView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    const bool bEnabled = m_pBuffer && m_pBuffer->HasUndo();
+    std::string strLabel;
+    if (bEnabled && pCmdUI->IsMenuItem())
+        m_pBuffer->UndoLabel(strLabel);
+    UpdateStepItem(pCmdUI, bEnabled, IDS_UNDO_FMT, IDS_UNDO, strLabel);
+}
+
+void CVantorEditView::OnEditRedo(unsigned)
+{
+    CPoint pt;
+    if (m_pBuffer && m_pBuffer->HasRedo() && m_pBuffer->RedoStep(pt))
+        CollapseAt(pt);
+}
+
+void CVantorEditView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    const bool bEnabled = m_pBuffer && m_pBuffer->HasRedo();
+    std::string strLabel;
+    if (bEnabled && pCmdUI->IsMenuItem())
+        m_pBuffer->RedoLabel(strLabel);
+    UpdateStepItem(pCmdUI, bEnabled, IDS_REDO_FMT, IDS_REDO, strLabel);
+}

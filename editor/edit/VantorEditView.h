@@ -1,0 +1,73 @@
+// The editing view: typing, Enter, overwrite mode, Delete and Backspace, Tab and Shift+Tab,
+// automatic indentation, and Cut, Paste, Undo and Redo, on top of the read-only text view.
+#pragma once
+
+#include "editor/view/VantorTextView.h"
+
+class CVantorEditView : public CVantorTextView {
+    KX_DECLARE_DYNCREATE(CVantorEditView)
+
+public:
+    CVantorEditView();
+
+    // ---- Overridables -------------------------------------------------------------------
+    void ResetViewState() override;
+    void OnAfterEdit(int nAction, std::string_view text) override;
+    // Whether the text may be changed: a buffer is attached and it is not read-only.
+    virtual bool CanEdit();
+
+    // ---- Window events and commands ---------------------------------------------------------
+    void OnChar(unsigned nChar) override;
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+    // ---- Operations ---------------------------------------------------------------------
+    // Deletes the selected text as one change; false when nothing is selected.
+    bool RemoveSelectedText();
+    bool SetBackspaceStopsAtLineStart(bool bValue);
+    bool GetBackspaceStopsAtLineStart() const { return m_bBackspaceStopsAtLineStart; }
+    bool IsOverwrite() const { return m_bOverwrite; }
+
+protected:
+    // The selection becomes empty at pt, with the anchor and the caret there, scrolled into view.
+    void CollapseAt(const CPoint& pt);
+
+    // Command handlers.
+    void OnDeleteChar(unsigned nID);
+    void OnDeleteBack(unsigned nID);
+    void OnIndent(unsigned nID);
+    void OnUnindent(unsigned nID);
+    void OnToggleOverwrite(unsigned nID);
+    void OnUpdateToggleOverwrite(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorBlank(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorOvr(CCmdUI* pCmdUI);
+    void OnUpdateIndicatorReadOnly(CCmdUI* pCmdUI);
+    void OnEditCut(unsigned nID);
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnEditPaste(unsigned nID);
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnEditUndo(unsigned nID);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo(unsigned nID);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+
+    // Members, in the order of the edit view's data model.
+    bool m_bOverwrite = false;
+    bool m_bDropCaretShown = false;
+    CPoint m_ptCaretBeforeDrop;
+    CPoint m_ptDropAt;
+    bool m_bKeepReplaceRange = false;
+    CPoint m_ptReplaceRangeFrom;
+    CPoint m_ptReplaceRangeTo;
+    bool m_bBackspaceStopsAtLineStart = false;
+
+private:
+    // Steps of the typed-character and the Tab and Shift+Tab handlers.
+    void TypeCharacter(char c);
+    void TypeEnter();
+    // Widens a selection that spans lines to whole lines and returns the block's last line.
+    int PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast);
+    void MoveToNextTabStop();
+    void MoveToPrevTabStop();
+
+    static const CommandEntry<CVantorEditView> kCommandMap[];
+};

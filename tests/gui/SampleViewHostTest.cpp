@@ -1,0 +1,358 @@
+// The assembler view in a real host with its settings in a temporary file: the colours and the
+// Backspace option across windows and restarts, typing a routine with Enter, Tab and Undo, cut
+// and paste through the desktop clipboard, and no context menu.
+#include "asmview/SampleView.h"
+
+#include "platform/qt/QtProfile.h"
+#include "platform/qt/QtSurface.h"
+#include "platform/qt/ViewHost.h"
+#include "res/Resource.h"
+#include "tests/asmview/TestDocument.h"
+#include "tests/support/MemoryProfile.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+// A top-level window holding one host with an assembler view on the given document.
+class CHostedSampleView {
+public:
+    explicit CHostedSampleView(CTextDocument& doc, int cx = 640, int cy = 480)
+    {
+        auto pView = std::make_unique<CSampleView>();
+        m_pView = pView.get();
+        m_pView->SetDocument(&doc);
+        m_pWindow = std::make_unique<QWidget>();
+        auto* pLayout = new QVBoxLayout(m_pWindow.get());
+        pLayout->setContentsMargins(0, 0, 0, 0);
+        m_pHost = new ViewHost(std::move(pView), m_pWindow.get());
+        pLayout->addWidget(m_pHost);
+        m_pWindow->resize(cx, cy);
+    }
+
+    // Shows and activates the window, gives the view its initial update and the focus.
+    bool Show()
+    {
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return false;
+        m_pWindow->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_pWindow.get()))
+            return false;
+        m_pHost->InitialUpdate();
+        m_pHost->setFocus();
+        Settle();
+        return m_pHost->hasFocus();
+    }
+    static void Settle()
+    {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+
+    void Type(const char* pszText) { QTest::keyClicks(m_pHost, QString::fromLatin1(pszText)); }
+    void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int nTimes = 1)
+    {
+        for (int i = 0; i < nTimes; ++i)
+            QTest::keyClick(m_pHost, key, modifiers);
+    }
+    // The Edit menu opens: the item is refreshed; its check mark.
+    int MenuCheck(unsigned nID)
+    {
+        CCmdUI ui(nID);
+        ui.m_bEnabled = true;
+        m_pView->RouteCmdMsg(nID, &ui);
+        return ui.m_nCheck;
+    }
+    // The item is chosen from the menu.
+    void Choose(unsigned nID) { m_pView->RouteCmdMsg(nID, nullptr); }
+
+    // The text in caret notation (tests/support/BufferText.h).
+    std::string Text() const { return WithCaret(*m_pView->GetBuffer(), m_pView->CaretPosition()); }
+    QImage Render() const { return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+    CSampleView& View() { return *m_pView; }
+    ViewHost& Host() { return *m_pHost; }
+
+private:
+    std::unique_ptr<QWidget> m_pWindow;
+    CSampleView* m_pView = nullptr;
+    ViewHost* m_pHost = nullptr;
+};
+
+// Every test has its own settings file, installed as the program's settings.
+class SampleViewHost : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.IsValid());
+        Restart();
+    }
+    QString SettingsPath() const { return QString::fromStdString(dir / "Kestrix Editor.conf"); }
+    // The program ends and starts again: a new settings object on the same file.
+    void Restart()
+    {
+        scope.reset();
+        pProfile = std::make_unique<QtProfile>(SettingsPath());
+        scope.emplace(*pProfile);
+    }
+
+    CTempDir dir;
+    std::unique_ptr<QtProfile> pProfile;
+    std::optional<CProfileScope> scope;
+};
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+}
+
+// The colour of the character at a text position: the pixel of its cell farthest from the
+// background, which a stem of the glyph covers fully.
+std::string InkAt(CHostedSampleView& hosted, CPoint ptText)
+{
+    const QImage image = hosted.Render();
+    CSampleView& view = hosted.View();
+    const CPoint pt = view.TextPosToPoint(ptText);
+    const QRect rcCell(pt.x, pt.y, view.CellWidth(), view.RowHeight());
+    const QRgb rgbBackground = QColorFromColorRef(view.ColorFor(CI_TEXTBKGND)).rgb();
+    QRgb ink = rgbBackground;
+    for (int y = rcCell.top(); y <= rcCell.bottom(); ++y)
+        for (int x = rcCell.left() + 1; x < rcCell.right(); ++x)
+            if (image.rect().contains(x, y) && Distance(image.pixel(x, y), rgbBackground) > Distance(ink, rgbBackground))
+                ink = image.pixel(x, y);
+    return QColor(ink).name().toStdString();
+}
+
+// ---- Settings -------------------------------------------------------------------------------
+
+TEST_F(SampleViewHost, FirstRunWritesTheFourColoursToANewSettingsFile)
+{
+    ASSERT_FALSE(QFileInfo::exists(SettingsPath()));
+    CTestDocument doc("ld a,1");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+
+    ASSERT_TRUE(QFileInfo::exists(SettingsPath()));
+    QtProfile reader(SettingsPath());
+    EXPECT_EQ(reader.GetProfileInt("Colors", "Comment", -1), 0x808080);
+    EXPECT_EQ(reader.GetProfileInt("Colors", "Number", -1), 0x000080);
+    EXPECT_EQ(reader.GetProfileInt("Colors", "Keyword", -1), 0xFF0000);
+    EXPECT_EQ(reader.GetProfileInt("Colors", "Preproc", -1), 0xC08000);
+    EXPECT_EQ(reader.GetProfileInt("Settings", "BSASOL", -1), -1) << "the option is stored by its menu item only";
+}
+
+TEST_F(SampleViewHost, KeywordColourChangedInTheFileTurnsKeywordsOfLaterWindowsRed)
+{
+    CTestDocument firstDoc("\tld a,b");
+    CHostedSampleView first(firstDoc);
+    ASSERT_TRUE(first.Show());
+    const CPoint ptKeyword(1, 0);  // the l of ld
+    EXPECT_EQ(InkAt(first, ptKeyword), "#0000ff");
+
+    // The user edits the settings file while the program runs.
+    const std::string path = SettingsPath().toStdString();
+    std::string text = ReadFileBytes(path);
+    const size_t nAt = text.find("Keyword=16711680");
+    ASSERT_NE(nAt, std::string::npos) << text;
+    ASSERT_TRUE(WriteFileBytes(path, text.replace(nAt, 16, "Keyword=255")));
+
+    CTestDocument secondDoc("\tld a,b");
+    CHostedSampleView second(secondDoc);
+    ASSERT_TRUE(second.Show());
+    EXPECT_EQ(InkAt(second, ptKeyword), "#ff0000");
+    EXPECT_EQ(InkAt(first, ptKeyword), "#0000ff") << "an open window keeps its colour";
+}
+
+TEST_F(SampleViewHost, BackspaceOptionChosenOnceSurvivesARestart)
+{
+    {
+        CTestDocument doc("ld a,b\nret");
+        CHostedSampleView hosted(doc);
+        ASSERT_TRUE(hosted.Show());
+        EXPECT_EQ(hosted.MenuCheck(CMD_BACKSPACE_AT_LINE_START), 1);
+        hosted.Key(Qt::Key_Down);
+        hosted.Key(Qt::Key_Backspace);
+        EXPECT_EQ(hosted.Text(), "ld a,b|ret") << "Backspace at the start of a line joins it to the line above";
+
+        hosted.Choose(CMD_BACKSPACE_AT_LINE_START);
+        EXPECT_EQ(hosted.MenuCheck(CMD_BACKSPACE_AT_LINE_START), 0);
+    }
+    Restart();
+    CTestDocument doc("ld a,b\nret");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    EXPECT_EQ(hosted.MenuCheck(CMD_BACKSPACE_AT_LINE_START), 0);
+    hosted.Key(Qt::Key_Down);
+    hosted.Key(Qt::Key_Backspace);
+    EXPECT_EQ(hosted.Text(), "ld a,b\n|ret");
+}
+
+// ---- Typing ---------------------------------------------------------------------------------
+
+// A short routine typed as a user would: Tab indents the first instruction, Enter carries the
+// indentation on to the next lines.
+void TypeRoutine(CHostedSampleView& hosted)
+{
+    hosted.Type("loop:");
+    hosted.Key(Qt::Key_Return);
+    hosted.Key(Qt::Key_Tab);
+    hosted.Type("ld a,(hl)");
+    hosted.Key(Qt::Key_Return);
+    hosted.Type("inc hl");
+    hosted.Key(Qt::Key_Return);
+    hosted.Type("djnz loop");
+    hosted.Key(Qt::Key_Return);
+}
+
+TEST_F(SampleViewHost, EnterKeepsTheIndentationOfTheLineAbove)
+{
+    CTestDocument doc;
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    TypeRoutine(hosted);
+    EXPECT_EQ(hosted.Text(), "loop:\n\tld a,(hl)\n\tinc hl\n\tdjnz loop\n\t|");
+}
+
+TEST_F(SampleViewHost, UndoTakesBackIndentationThenLineBreakThenWordsUpToTheLastSpace)
+{
+    CTestDocument doc;
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    TypeRoutine(hosted);
+    const std::string typed = hosted.Text();
+
+    // The text after each Ctrl+Z. A word typed straight after Enter joins the step of the
+    // indentation before it, and the first word of a line joins the Tab before it.
+    const char* const kSteps[] = {
+        "loop:\n\tld a,(hl)\n\tinc hl\n\tdjnz loop\n|",  // the indentation of the new line
+        "loop:\n\tld a,(hl)\n\tinc hl\n\tdjnz loop|",    // the line break
+        "loop:\n\tld a,(hl)\n\tinc hl\n\tdjnz|",         // " loop"
+        "loop:\n\tld a,(hl)\n\tinc hl\n|",               // indentation and "djnz"
+        "loop:\n\tld a,(hl)\n\tinc hl|",
+        "loop:\n\tld a,(hl)\n\tinc|",
+        "loop:\n\tld a,(hl)\n|",
+        "loop:\n\tld a,(hl)|",
+        "loop:\n\tld|",  // " a,(hl)"
+        "loop:\n|",      // the Tab and "ld"
+        "loop:|",
+        "|",
+        "|",  // nothing is left to undo
+    };
+    for (const char* pszStep : kSteps) {
+        hosted.Key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(hosted.Text(), pszStep);
+    }
+    EXPECT_FALSE(doc.m_buffer.HasUndo());
+
+    hosted.Key(Qt::Key_Y, Qt::ControlModifier, int(std::size(kSteps)));
+    EXPECT_EQ(hosted.Text(), typed) << "Ctrl+Y redoes every step";
+}
+
+TEST_F(SampleViewHost, TabAndShiftTabIndentTheSelectedLinesAsOneStep)
+{
+    CTestDocument doc("loop:\nld a,(hl)\ninc hl\ndjnz loop");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    hosted.Key(Qt::Key_Down);
+    hosted.Key(Qt::Key_Down, Qt::ShiftModifier, 2);  // lines 1 and 2, up to the start of line 3
+
+    hosted.Key(Qt::Key_Tab);
+    EXPECT_EQ(hosted.Text(), "loop:\n\tld a,(hl)\n\tinc hl\n|djnz loop");
+    CPoint ptFirst, ptLast;
+    hosted.View().GetSelRange(ptFirst, ptLast);
+    EXPECT_EQ(ptFirst, CPoint(0, 1));
+    EXPECT_EQ(ptLast, CPoint(0, 3));
+
+    hosted.Key(Qt::Key_Tab);
+    EXPECT_EQ(hosted.Text(), "loop:\n\t\tld a,(hl)\n\t\tinc hl\n|djnz loop");
+    hosted.Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(hosted.Text(), "loop:\n\tld a,(hl)\n\tinc hl\n|djnz loop");
+
+    hosted.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(BufferText(doc.m_buffer), "loop:\n\t\tld a,(hl)\n\t\tinc hl\ndjnz loop");
+    hosted.Key(Qt::Key_Z, Qt::ControlModifier, 2);
+    EXPECT_EQ(BufferText(doc.m_buffer), "loop:\nld a,(hl)\ninc hl\ndjnz loop");
+}
+
+// ---- Desktop clipboard ----------------------------------------------------------------------
+
+TEST_F(SampleViewHost, CutGivesTheDesktopLinesWithLfAndPasteBringsThemBack)
+{
+    CTestDocument doc("loop:\n\tld a,(hl)\n\tinc hl\n\tdjnz loop");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    QGuiApplication::clipboard()->clear();
+    hosted.Key(Qt::Key_Down);
+    hosted.Key(Qt::Key_Down, Qt::ShiftModifier, 2);
+
+    hosted.Key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(hosted.Text(), "loop:\n|\tdjnz loop");
+    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(pData, nullptr);
+    EXPECT_EQ(pData->data(QStringLiteral("text/plain")), QByteArray("\tld a,(hl)\n\tinc hl\n"));
+
+    hosted.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(hosted.Text(), "loop:\n\tld a,(hl)\n\tinc hl\n|\tdjnz loop");
+    EXPECT_FALSE(hosted.View().HasSelection());
+    EXPECT_EQ(doc.m_buffer.LineCount(), 4);
+}
+
+TEST_F(SampleViewHost, LinesAnotherProgramPutOnTheClipboardPasteAsSeparateLines)
+{
+    CTestDocument doc("xy");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    hosted.Key(Qt::Key_Right);
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\nc"));
+
+    hosted.Key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(BufferLines(doc.m_buffer), (std::vector<std::string>{"xa", "b", "cy"}));
+    EXPECT_EQ(hosted.View().CaretPosition(), CPoint(1, 2));
+
+    hosted.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(hosted.Text(), "x|y") << "the paste is one step";
+}
+
+// ---- Context menu ---------------------------------------------------------------------------
+
+TEST_F(SampleViewHost, RightClickShowsNoContextMenu)
+{
+    CTestDocument doc("ld a,b\nret");
+    CHostedSampleView hosted(doc);
+    ASSERT_TRUE(hosted.Show());
+    QWidget* pViewport = hosted.Host().viewport();
+    const QPoint pt(60, 8);
+
+    QTest::mouseClick(pViewport, Qt::RightButton, Qt::NoModifier, pt);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pt, pViewport->mapToGlobal(pt));
+    QApplication::sendEvent(pViewport, &event);
+    CHostedSampleView::Settle();
+
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(event.isAccepted()) << "the view takes the request, so no widget around it shows a menu";
+    EXPECT_EQ(BufferText(doc.m_buffer), "ld a,b\nret");
+}
+
+}  // namespace
