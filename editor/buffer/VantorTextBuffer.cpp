@@ -1,6 +1,7 @@
 // The line store: lines, insertion and deletion, line flags and view notification.
 #include "editor/buffer/VantorTextBuffer.h"
 
+#include <cassert>
 #include <cstring>
 #include <new>
 
@@ -19,6 +20,18 @@ char* AllocChars(int nCapacity)
 bool IsSingleBit(uint32_t dw) { return dw != 0 && (dw & (dw - 1)) == 0; }
 
 }  // namespace
+
+// Callers pass positions inside the text and ordered ranges; debug builds say so loudly.
+bool CVantorTextBuffer::IsValidPosition(int nLine, int nChar) const
+{
+    return nLine >= 0 && nLine < m_lines.Count() && nChar >= 0 && nChar <= m_lines[nLine].length;
+}
+
+bool CVantorTextBuffer::IsValidRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar) const
+{
+    return IsValidPosition(nStartLine, nStartChar) && IsValidPosition(nEndLine, nEndChar) &&
+           !IsBefore(CPoint(nEndChar, nEndLine), CPoint(nStartChar, nStartLine));
+}
 
 CVantorTextBuffer::~CVantorTextBuffer()
 {
@@ -126,6 +139,7 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
 {
     if (m_bReadOnly)
         return false;
+    assert(IsValidPosition(nLine, nChar));
 
     // Cut the tail off the line; it goes back after the last inserted segment.
     std::string tail;
@@ -190,6 +204,7 @@ bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar
 {
     if (m_bReadOnly)
         return false;
+    assert(IsValidRange(nStartLine, nStartChar, nEndLine, nEndChar));
 
     unsigned nHints;
     TextLine& first = m_lines[nStartLine];
@@ -258,6 +273,7 @@ void CVantorTextBuffer::CopyRange(int nStartLine, int nStartChar, int nEndLine, 
 void CVantorTextBuffer::CopyRangeExact(int nStartLine, int nStartChar, int nEndLine, int nEndChar,
                                        std::string& strText, std::vector<int>* pLiteralCRs) const
 {
+    assert(IsValidRange(nStartLine, nStartChar, nEndLine, nEndChar));
     strText.clear();
     auto append = [&](int nLine, int nFrom, int nTo) {
         const char* p = m_lines[nLine].chars + nFrom;

@@ -127,6 +127,8 @@ private:
                     int nAction);
     void ResetHistoryState();
     void UpdateModifiedAfterStep();
+    bool IsValidPosition(int nLine, int nChar) const;
+    bool IsValidRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar) const;
     // A new line holding the given characters, in a block of its own.
     static TextLine MakeLine(const char* pChars, int nLength);
     // A loaded line: its block comes from the arena.
