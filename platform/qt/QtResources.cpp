@@ -1,32 +1,97 @@
-// The table from image resource identifiers to Qt resource paths.
+// The tables from resource identifiers and toolbar commands to the images under :/images/.
 #include "platform/qt/QtResources.h"
 
 #include "res/Resource.h"
+
+#include <QImage>
+#include <QPixmap>
+
+#include <iterator>
 
 namespace {
 
 struct ImageResource {
     unsigned nID;
-    const char* pszPath;  // empty until the image exists
+    const char* pszPath;
 };
 
 constexpr ImageResource kImageResources[] = {
-    {IDB_MARGIN_ICONS, ""},
-    {IDR_MARGIN_CURSOR, ""},
+    {IDB_MARGIN_ICONS, ":/images/margin_icons.png"},
+    {IDR_MARGIN_CURSOR, ":/images/margin_cursor.png"},
+    {IDR_MAINFRAME, ":/images/app_256.png"},
+    {IDR_KXASMTYPE, ":/images/document_256.png"},
 };
+
+constexpr ImageResource kToolbarImages[] = {
+    {ID_FILE_NEW, ":/images/new.png"},
+    {ID_FILE_OPEN, ":/images/open.png"},
+    {ID_FILE_SAVE, ":/images/save.png"},
+    {ID_FILE_PRINT, ":/images/print.png"},
+    {ID_EDIT_CUT, ":/images/cut.png"},
+    {ID_EDIT_COPY, ":/images/copy.png"},
+    {ID_EDIT_PASTE, ":/images/paste.png"},
+    {ID_EDIT_UNDO, ":/images/undo.png"},
+    {ID_EDIT_REDO, ":/images/redo.png"},
+    {ID_EDIT_FIND, ":/images/find.png"},
+    {ID_EDIT_REPEAT, ":/images/find_next.png"},
+    {CMD_FIND_PREVIOUS, ":/images/find_previous.png"},
+    {ID_EDIT_REPLACE, ":/images/replace.png"},
+    {CMD_TOGGLE_MARK, ":/images/toggle_bookmark.png"},
+    {CMD_NEXT_MARK, ":/images/next_bookmark.png"},
+    {CMD_PREV_MARK, ":/images/previous_bookmark.png"},
+    {CMD_CLEAR_MARKS, ":/images/clear_bookmarks.png"},
+};
+
+// The sizes in which both icons are drawn.
+constexpr int kIconSizes[] = {16, 32, 64, 128, 256};
+
+const char* FindPath(const ImageResource* pFirst, const ImageResource* pEnd, unsigned nID)
+{
+    for (const ImageResource* p = pFirst; p != pEnd; ++p)
+        if (p->nID == nID)
+            return p->pszPath;
+    return nullptr;
+}
+
+// An icon of the files :/images/<name>_<size>.png.
+QIcon SizedIcon(const char* pszName)
+{
+    QIcon icon;
+    for (int nSize : kIconSizes)
+        icon.addFile(QStringLiteral(":/images/%1_%2.png").arg(QLatin1String(pszName)).arg(nSize), QSize(nSize, nSize));
+    return icon;
+}
 
 }  // namespace
 
 QString QtResourceImagePath(unsigned nResourceID, bool* pbKnown)
 {
-    for (const ImageResource& resource : kImageResources) {
-        if (resource.nID == nResourceID) {
-            if (pbKnown)
-                *pbKnown = true;
-            return QString::fromLatin1(resource.pszPath);
-        }
-    }
+    const char* pszPath = FindPath(std::begin(kImageResources), std::end(kImageResources), nResourceID);
     if (pbKnown)
-        *pbKnown = false;
-    return QString();
+        *pbKnown = pszPath != nullptr;
+    return pszPath ? QString::fromLatin1(pszPath) : QString();
+}
+
+QIcon QtToolbarIcon(unsigned nCommandID)
+{
+    const char* pszPath = FindPath(std::begin(kToolbarImages), std::end(kToolbarImages), nCommandID);
+    if (!pszPath)
+        return QIcon();
+    const QImage image(QString::fromLatin1(pszPath));
+    if (image.isNull())
+        return QIcon();
+    // Pixel art does not survive smooth scaling: the larger copy repeats each pixel instead.
+    QIcon icon(QPixmap::fromImage(image));
+    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    return icon;
+}
+
+QIcon QtApplicationIcon()
+{
+    return SizedIcon("app");
+}
+
+QIcon QtDocumentIcon()
+{
+    return SizedIcon("document");
 }

@@ -1,9 +1,22 @@
-// Where the images of the resources (res/Resource.h) live as Qt resources.
+// The program's images as Qt resources: the margin icon strip, the margin cursor, the toolbar
+// buttons and the application and document icons (the files of res/images, under :/images/).
 #pragma once
 
+#include <QIcon>
 #include <QString>
 
-// The Qt resource path of an image resource (a bitmap strip or a cursor image): empty while the
-// resource is known but its image has not been made yet. bKnown tells the two apart from an
-// identifier that is no image resource at all.
+// The Qt resource path of an image resource of res/Resource.h: the margin icon strip
+// (IDB_MARGIN_ICONS, fourteen 16 x 16 images side by side, white where nothing is drawn), the
+// margin cursor (IDR_MARGIN_CURSOR, 32 x 32, hot spot at 12,0), and the largest image of the
+// application icon (IDR_MAINFRAME) and of the document icon (IDR_KXASMTYPE). Empty for any
+// other identifier; bKnown tells whether the identifier is one of these.
 QString QtResourceImagePath(unsigned nResourceID, bool* pbKnown = nullptr);
+
+// The picture of a button of the main frame's toolbar (res/Toolbar.h) by its command: 16 x 15
+// pixels, with a copy of twice the size for screens of twice the density whose pixels are the
+// same pixels doubled. A null icon for a command without a button.
+QIcon QtToolbarIcon(unsigned nCommandID);
+
+// The icons of the application and of its documents, in sizes 16 to 256.
+QIcon QtApplicationIcon();
+QIcon QtDocumentIcon();

@@ -618,9 +618,9 @@ TEST_F(HostTest, MouseOverTheViewAsksItForTheCursor)
     m_pView->m_bChooseCursor = false;
     QTest::mouseMove(pViewport, QPoint(70, 50));
     EXPECT_EQ(pViewport->cursor().shape(), Qt::ArrowCursor);
-    // The margin cursor is the arrow until its image exists.
+    // The margin cursor is its own image.
     m_pHost->SetCursor(CursorShape::Margin);
-    EXPECT_EQ(pViewport->cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(pViewport->cursor().shape(), Qt::BitmapCursor);
 }
 
 TEST_F(HostTest, CursorPositionIsInClientCoordinates)
@@ -701,10 +701,10 @@ TEST_F(HostTest, BitmapsAndImageLists)
     std::unique_ptr<CBitmap> pBitmap = m_pHost->CreateBitmap(120, 17);
     ASSERT_NE(pBitmap, nullptr);
     EXPECT_EQ(pBitmap->GetSize(), CSize(120, 17));
-    // The margin icons are known but have no image yet; other identifiers are no strips.
+    // The margin icons are a strip of fourteen; other identifiers are no strips.
     std::unique_ptr<CImageList> pIcons = m_pHost->CreateImageList(IDB_MARGIN_ICONS, 16, RGB(255, 255, 255));
     ASSERT_NE(pIcons, nullptr);
-    EXPECT_EQ(pIcons->GetImageCount(), 0);
+    EXPECT_EQ(pIcons->GetImageCount(), 14);
     EXPECT_EQ(m_pHost->CreateImageList(IDR_EDITOR_KEYS, 16, RGB(255, 255, 255)), nullptr);
 }
 
