@@ -37,6 +37,31 @@ int MaxScrollPos(int nMin, int nMax, unsigned nPage)
     return std::max(nMin, nMax - std::max(int(nPage) - 1, 0));
 }
 
+// The scroll code of what the user did with a bar, or nothing for an action that is none.
+std::optional<int> ScrollCodeOf(const QScrollBar& bar, int nAction)
+{
+    switch (nAction) {
+    case QAbstractSlider::SliderSingleStepSub: return SB_LINEUP;
+    case QAbstractSlider::SliderSingleStepAdd: return SB_LINEDOWN;
+    case QAbstractSlider::SliderPageStepSub: return SB_PAGEUP;
+    case QAbstractSlider::SliderPageStepAdd: return SB_PAGEDOWN;
+    case QAbstractSlider::SliderToMinimum: return SB_TOP;
+    case QAbstractSlider::SliderToMaximum: return SB_BOTTOM;
+    case QAbstractSlider::SliderMove: return bar.isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION;
+    default: return std::nullopt;
+    }
+}
+
+void FillScrollInfo(const ScrollBarState& state, int nTrackPos, SCROLLINFO& info)
+{
+    info.fMask = SIF_ALL;
+    info.nMin = state.nMin;
+    info.nMax = state.nMax;
+    info.nPage = state.nPage;
+    info.nPos = state.nPos;
+    info.nTrackPos = nTrackPos;
+}
+
 QCursor MarginCursor()
 {
     const QString path = QtResourceImagePath(IDR_MARGIN_CURSOR);
@@ -47,6 +72,110 @@ QCursor MarginCursor()
 }
 
 }  // namespace
+
+// ---- The Windows model of a bar ----------------------------------------------------------------
+
+void ScrollBarState::Set(const SCROLLINFO& info)
+{
+    if (info.fMask & SIF_RANGE) {
+        nMin = info.nMin;
+        nMax = std::max(info.nMax, info.nMin);
+    }
+    if (info.fMask & SIF_PAGE)
+        nPage = info.nPage;
+    if (info.fMask & SIF_POS)
+        nPos = info.nPos;
+    nPage = std::min(nPage, unsigned(nMax - nMin + 1));
+    nPos = std::clamp(nPos, nMin, MaxPos());
+}
+
+int ScrollBarState::MaxPos() const
+{
+    return MaxScrollPos(nMin, nMax, nPage);
+}
+
+void ScrollBarState::ShowOn(QScrollBar& bar) const
+{
+    const QSignalBlocker blocker(&bar);
+    bar.setRange(nMin, MaxPos());
+    bar.setSingleStep(1);
+    bar.setPageStep(std::max(int(nPage), 1));
+    bar.setValue(nPos);
+}
+
+// ---- A splitter's shared bar -------------------------------------------------------------------
+
+SharedScrollBar::SharedScrollBar(Qt::Orientation orientation, Sharers sharers, QWidget* pParent)
+    : QScrollBar(orientation, pParent), m_sharers(std::move(sharers))
+{
+    connect(this, &QAbstractSlider::actionTriggered, this, &SharedScrollBar::OnAction);
+    connect(this, &QAbstractSlider::sliderReleased, this, &SharedScrollBar::OnReleased);
+    m_state.ShowOn(*this);
+    setEnabled(false);
+}
+
+void SharedScrollBar::SetScrollInfo(const SCROLLINFO& info)
+{
+    m_state.Set(info);
+    m_state.ShowOn(*this);
+    // As Windows does with a bar control: a new range or page that leaves nothing to scroll
+    // disables the bar, one that does enables it again (a new page alone does not).
+    if (info.fMask & (SIF_RANGE | SIF_PAGE | SIF_DISABLENOSCROLL)) {
+        if (!m_state.CanScroll())
+            setEnabled(false);
+        else if (info.fMask != SIF_PAGE)
+            setEnabled(true);
+    }
+}
+
+void SharedScrollBar::GetScrollInfo(SCROLLINFO& info) const
+{
+    FillScrollInfo(m_state, m_trackPos ? *m_trackPos : sliderPosition(), info);
+}
+
+void SharedScrollBar::EnableScrollBar(bool bEnable)
+{
+    setEnabled(bEnable);
+}
+
+void SharedScrollBar::Scroll(int nCode, int nTrackPos)
+{
+    const std::vector<ViewHost*> hosts = m_sharers ? m_sharers(*this) : std::vector<ViewHost*>();
+    // Each pane finds the bar where the user left it, not where the pane before put it; the
+    // bar then shows where the panes went.
+    const int nStartPos = m_state.nPos;
+    int nEndPos = nStartPos;
+    m_trackPos = nTrackPos;
+    for (ViewHost* pHost : hosts) {
+        m_state.nPos = nStartPos;
+        pHost->DeliverSharedScroll(BarType(), nCode, nTrackPos);
+        if (m_state.nPos != nStartPos)
+            nEndPos = m_state.nPos;
+    }
+    m_trackPos.reset();
+    m_state.nPos = nEndPos;
+    m_state.ShowOn(*this);
+}
+
+void SharedScrollBar::OnAction(int nAction)
+{
+    const std::optional<int> code = ScrollCodeOf(*this, nAction);
+    if (!code)
+        return;
+    Scroll(*code, sliderPosition());
+    // The bar ends where the panes put it, not where the action would have taken it.
+    setSliderPosition(m_state.nPos);
+}
+
+void SharedScrollBar::OnReleased()
+{
+    Scroll(SB_THUMBPOSITION, sliderPosition());
+    Scroll(SB_ENDSCROLL, m_state.nPos);
+    const QSignalBlocker blocker(this);
+    setValue(m_state.nPos);
+}
+
+// ---- The host ----------------------------------------------------------------------------------
 
 ViewHost::ViewHost(std::unique_ptr<CView> pView, QWidget* pParent)
     : QAbstractScrollArea(pParent), m_pView(std::move(pView))
@@ -123,6 +252,22 @@ void ViewHost::SetSplitterPane(CSplitter* pSplitter, int nCtrlID)
 {
     m_pSplitter = pSplitter;
     m_nCtrlID = nCtrlID;
+}
+
+void ViewHost::SetSharedScrollBars(SharedScrollBar* pVert, SharedScrollBar* pHorz)
+{
+    for (int nBar : {SB_VERT, SB_HORZ}) {
+        SharedScrollBar*& pShared = m_apShared[nBar == SB_VERT ? 1 : 0];
+        SharedScrollBar* pNew = nBar == SB_VERT ? pVert : pHorz;
+        // A bar of its own again starts from what the shared bar showed.
+        if (pShared && !pNew) {
+            State(nBar) = pShared->State();
+            ApplyBar(nBar);
+        }
+        pShared = pNew;
+    }
+    setVerticalScrollBarPolicy(pVert ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(pHorz ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAlwaysOn);
 }
 
 // ---- Painting, invalidation and scrolling --------------------------------------------------
@@ -208,58 +353,44 @@ void ViewHost::SetScrollInfo(int nBar, const SCROLLINFO& info, bool bRedraw)
 {
     // The bar is always redrawn: a Qt scroll bar repaints itself on every change.
     (void)bRedraw;
-    BarState& state = State(nBar);
-    if (info.fMask & SIF_RANGE) {
-        state.nMin = info.nMin;
-        state.nMax = std::max(info.nMax, info.nMin);
+    if (SharedScrollBar* pShared = SharedBar(nBar)) {
+        pShared->SetScrollInfo(info);
+        return;
     }
-    if (info.fMask & SIF_PAGE)
-        state.nPage = info.nPage;
-    if (info.fMask & SIF_POS)
-        state.nPos = info.nPos;
-    // As Windows does: the page is at most the range, the position within what the page leaves.
-    // A bar whose content fits is shown disabled whether or not SIF_DISABLENOSCROLL is given,
-    // since the host keeps both bars on screen.
-    state.nPage = std::min(state.nPage, unsigned(state.nMax - state.nMin + 1));
-    state.nPos = std::clamp(state.nPos, state.nMin, MaxScrollPos(state.nMin, state.nMax, state.nPage));
+    State(nBar).Set(info);
     ApplyBar(nBar);
 }
 
 bool ViewHost::GetScrollInfo(int nBar, SCROLLINFO& info) const
 {
-    const BarState& state = State(nBar);
-    info.fMask = SIF_ALL;
-    info.nMin = state.nMin;
-    info.nMax = state.nMax;
-    info.nPage = state.nPage;
-    info.nPos = state.nPos;
+    if (const SharedScrollBar* pShared = SharedBar(nBar)) {
+        pShared->GetScrollInfo(info);
+        return true;
+    }
     const std::optional<int>& track = m_aTrackPos[nBar == SB_VERT ? 1 : 0];
-    info.nTrackPos = track ? *track : Bar(nBar)->sliderPosition();
+    FillScrollInfo(State(nBar), track ? *track : Bar(nBar)->sliderPosition(), info);
     return true;
 }
 
 bool ViewHost::HasSharedScrollBar(int nBar) const
 {
-    (void)nBar;
-    return false;
+    return SharedBar(nBar) != nullptr;
 }
 
 void ViewHost::EnableSharedScrollBar(int nBar, bool bEnable)
 {
-    (void)nBar, (void)bEnable;
+    if (SharedScrollBar* pShared = SharedBar(nBar))
+        pShared->EnableScrollBar(bEnable);
 }
 
 void ViewHost::ApplyBar(int nBar)
 {
-    const BarState& state = State(nBar);
+    // A bar whose content fits is shown disabled whether or not SIF_DISABLENOSCROLL is given,
+    // since the host keeps both bars on screen.
+    const ScrollBarState& state = State(nBar);
     QScrollBar* pBar = Bar(nBar);
-    const int nMaxPos = MaxScrollPos(state.nMin, state.nMax, state.nPage);
-    const QSignalBlocker blocker(pBar);
-    pBar->setRange(state.nMin, nMaxPos);
-    pBar->setSingleStep(1);
-    pBar->setPageStep(std::max(int(state.nPage), 1));
-    pBar->setValue(state.nPos);
-    pBar->setEnabled(nMaxPos > state.nMin);
+    state.ShowOn(*pBar);
+    pBar->setEnabled(state.CanScroll());
 }
 
 void ViewHost::SendScroll(int nBar, int nCode, int nTrackPos)
@@ -275,21 +406,23 @@ void ViewHost::SendScroll(int nBar, int nCode, int nTrackPos)
     track.reset();
 }
 
+void ViewHost::DeliverSharedScroll(int nBar, int nCode, int nTrackPos)
+{
+    if (!IsViewReady())
+        return;
+    if (nBar == SB_VERT)
+        m_pView->OnVScroll(nCode, nTrackPos);
+    else
+        m_pView->OnHScroll(nCode, nTrackPos);
+}
+
 void ViewHost::OnBarAction(int nBar, int nAction)
 {
     QScrollBar* pBar = Bar(nBar);
-    int nCode = SB_ENDSCROLL;
-    switch (nAction) {
-    case QAbstractSlider::SliderSingleStepSub: nCode = SB_LINEUP; break;
-    case QAbstractSlider::SliderSingleStepAdd: nCode = SB_LINEDOWN; break;
-    case QAbstractSlider::SliderPageStepSub: nCode = SB_PAGEUP; break;
-    case QAbstractSlider::SliderPageStepAdd: nCode = SB_PAGEDOWN; break;
-    case QAbstractSlider::SliderToMinimum: nCode = SB_TOP; break;
-    case QAbstractSlider::SliderToMaximum: nCode = SB_BOTTOM; break;
-    case QAbstractSlider::SliderMove: nCode = pBar->isSliderDown() ? SB_THUMBTRACK : SB_THUMBPOSITION; break;
-    default: return;
-    }
-    SendScroll(nBar, nCode, pBar->sliderPosition());
+    const std::optional<int> code = ScrollCodeOf(*pBar, nAction);
+    if (!code)
+        return;
+    SendScroll(nBar, *code, pBar->sliderPosition());
     // The bar ends where the view put it, not where the action would have taken it.
     pBar->setSliderPosition(State(nBar).nPos);
 }
@@ -314,8 +447,9 @@ void ViewHost::wheelEvent(QWheelEvent* pEvent)
     const int aDelta[2] = {delta.x(), delta.y()};
     for (int nBar : {SB_VERT, SB_HORZ}) {
         const int i = nBar == SB_VERT ? 1 : 0;
-        const BarState& state = State(nBar);
-        const int nMaxPos = MaxScrollPos(state.nMin, state.nMax, state.nPage);
+        SharedScrollBar* pShared = SharedBar(nBar);
+        const ScrollBarState& state = pShared ? pShared->State() : State(nBar);
+        const int nMaxPos = state.MaxPos();
         if (aDelta[i] == 0 || nMaxPos <= state.nMin) {
             m_aWheelRemainder[i] = 0;
             continue;
@@ -326,8 +460,15 @@ void ViewHost::wheelEvent(QWheelEvent* pEvent)
         // Turning the wheel away from the user shows earlier lines (or columns to the left).
         // The wheel stops at the ends of the bar rather than scrolling the text off the page.
         const int nTarget = std::clamp(state.nPos - nSteps, state.nMin, nMaxPos);
-        if (nSteps != 0 && nTarget != state.nPos)
+        if (nSteps == 0 || nTarget == state.nPos)
+            continue;
+        // A pane's wheel moves the bar it shares, and with it every pane that shares it.
+        if (pShared) {
+            if (IsViewReady())
+                pShared->Scroll(SB_THUMBPOSITION, nTarget);
+        } else {
             SendScroll(nBar, SB_THUMBPOSITION, nTarget);
+        }
     }
     pEvent->accept();
 }

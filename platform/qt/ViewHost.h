@@ -1,6 +1,6 @@
 // The widget that shows one view: its viewport is the view's client area, its two scroll bars
-// are the view's bars, and it turns Qt events into the view's handlers and the view's window
-// calls (platform/Window.h) into Qt.
+// are the view's bars (a splitter pane's are its splitter's), and it turns Qt events into the
+// view's handlers and the view's window calls (platform/Window.h) into Qt.
 #pragma once
 
 #include "platform/View.h"
@@ -11,13 +11,67 @@
 #include <QAbstractScrollArea>
 #include <QRect>
 #include <QRegion>
+#include <QScrollBar>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
-class QScrollBar;
+class ViewHost;
+
+// The Windows model of one scroll bar: range, page and position as the view set them.
+struct ScrollBarState {
+    int nMin = 0;
+    int nMax = 0;
+    unsigned nPage = 0;
+    int nPos = 0;
+
+    // Takes the fields that the mask names; as Windows does, the page is then at most the
+    // range and the position within what the page leaves.
+    void Set(const SCROLLINFO& info);
+    // The last position the thumb can take: the range less the page.
+    int MaxPos() const;
+    bool CanScroll() const { return MaxPos() > nMin; }
+    // Shows range, page and position on a Qt bar, which emits nothing meanwhile.
+    void ShowOn(QScrollBar& bar) const;
+};
+
+// A bar of a splitter that the panes of one row (the vertical bar) or one column (the
+// horizontal bar) use in place of their own. It shows what the panes last set; what the user
+// does with it goes to every pane that shares it, each finding the bar as the user left it.
+class SharedScrollBar : public QScrollBar {
+    Q_OBJECT
+
+public:
+    // The panes that share a bar now, in order (row by row).
+    using Sharers = std::function<std::vector<ViewHost*>(const SharedScrollBar& bar)>;
+
+    SharedScrollBar(Qt::Orientation orientation, Sharers sharers, QWidget* pParent = nullptr);
+
+    // SB_VERT or SB_HORZ.
+    int BarType() const { return orientation() == Qt::Vertical ? SB_VERT : SB_HORZ; }
+    const ScrollBarState& State() const { return m_state; }
+
+    // What a pane's SetScrollInfo, GetScrollInfo and EnableScrollBar do with the bar. Setting
+    // the range or page enables the bar when it can scroll and disables it when it cannot.
+    void SetScrollInfo(const SCROLLINFO& info);
+    void GetScrollInfo(SCROLLINFO& info) const;
+    void EnableScrollBar(bool bEnable);
+    // Sends a scroll code to every pane that shares the bar; the bar reports nTrackPos as its
+    // track position meanwhile.
+    void Scroll(int nCode, int nTrackPos);
+
+private:
+    void OnAction(int nAction);
+    void OnReleased();
+
+    Sharers m_sharers;
+    ScrollBarState m_state;
+    std::optional<int> m_trackPos;
+};
 
 // Usage: auto* pHost = new ViewHost(std::make_unique<CMyView>(), pParent); set up the view
 // (its buffer) through GetView(), then pHost->InitialUpdate(). The host owns the view; the
@@ -39,6 +93,11 @@ public:
     // Makes the host a splitter pane: the view then finds its splitter and its row and column
     // (nCtrlID = CSplitter::IdFromRowCol). The splitter is not owned.
     void SetSplitterPane(CSplitter* pSplitter, int nCtrlID);
+    // Makes the host use a splitter's bars in place of its own (null: its own bar again); its
+    // own bars are hidden while it does. The bars are not owned.
+    void SetSharedScrollBars(SharedScrollBar* pVert, SharedScrollBar* pHorz);
+    // The shared bar the host uses for SB_VERT or SB_HORZ, or null.
+    SharedScrollBar* SharedBar(int nBar) const { return m_apShared[nBar == SB_VERT ? 1 : 0]; }
 
     // The caret in client coordinates, and whether it is shown (blinking aside).
     QRect CaretRect() const { return m_rcCaret; }
@@ -98,25 +157,21 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class SharedScrollBar;
+
     // Typed characters (and Enter) that no key table claimed go to the view as OnChar.
     bool DeliverTypedText(QKeyEvent* pEvent);
-    // The Windows model of one bar: range, page and position as the view set them.
-    struct BarState {
-        int nMin = 0;
-        int nMax = 0;
-        unsigned nPage = 0;
-        int nPos = 0;
-    };
-
     QScrollBar* Bar(int nBar) const;
-    BarState& State(int nBar) { return m_aBars[nBar == SB_VERT ? 1 : 0]; }
-    const BarState& State(int nBar) const { return m_aBars[nBar == SB_VERT ? 1 : 0]; }
+    ScrollBarState& State(int nBar) { return m_aBars[nBar == SB_VERT ? 1 : 0]; }
+    const ScrollBarState& State(int nBar) const { return m_aBars[nBar == SB_VERT ? 1 : 0]; }
     // Shows the bar's state on its Qt scroll bar.
     void ApplyBar(int nBar);
     void OnBarAction(int nBar, int nAction);
     void OnBarReleased(int nBar);
     // Sends a scroll code to the view; the bar reports nTrackPos as its track position meanwhile.
     void SendScroll(int nBar, int nCode, int nTrackPos);
+    // A scroll code of a shared bar, which keeps the track position itself.
+    void DeliverSharedScroll(int nBar, int nCode, int nTrackPos);
 
     void Invalidate(const QRect& rc);
     void InvalidateCaret();
@@ -131,7 +186,8 @@ private:
     bool m_bInitialized = false;
     bool m_bWindowAlive = false;
 
-    BarState m_aBars[2];
+    ScrollBarState m_aBars[2];
+    SharedScrollBar* m_apShared[2] = {nullptr, nullptr};
     std::optional<int> m_aTrackPos[2];
     int m_aWheelRemainder[2] = {0, 0};
 
