@@ -6,9 +6,4 @@ build="$top/build"
 "$top/tools/ensure-packages.sh"
 cmake -S "$top" -B "$build" -G Ninja
 cmake --build "$build"
-editor="$build/app/kestrix-editor"
-if [ ! -x "$editor" ]; then
-  echo "This version builds the editor's text engine only; the editor window comes in a later version." >&2
-  exit 1
-fi
-exec "$editor" "$@"
+exec "$build/app/kestrix-editor" "$@"

@@ -12,6 +12,8 @@ const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
     {CMD_CHAR_LEFT, CMD_EXT_TEXT_END, &CVantorTextView::OnMoveCommand, nullptr},
     {ID_EDIT_COPY, ID_EDIT_COPY, &CVantorTextView::OnEditCopy, &CVantorTextView::OnUpdateEditCopy},
     {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, &CVantorTextView::OnEditSelectAll, nullptr},
+    {IND_POSITION, IND_POSITION, nullptr, &CVantorTextView::OnUpdatePositionPane},
+    {IND_EOL_STYLE, IND_EOL_STYLE, nullptr, &CVantorTextView::OnUpdateEolPane},
 };
 
 bool CVantorTextView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)

@@ -155,6 +155,10 @@ protected:
     void OnEditCopy(unsigned nID);
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnEditSelectAll(unsigned nID);
+    // The caret's line and character, both counted from 1, as "Ln %d, Col %d".
+    void OnUpdatePositionPane(CCmdUI* pCmdUI);
+    // "DOS", "UNIX" or "MAC"; empty and disabled without a buffer or a known style.
+    void OnUpdateEolPane(CCmdUI* pCmdUI);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.

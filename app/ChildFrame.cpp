@@ -1,0 +1,118 @@
+// The document window: its splitter of assembler views, its caption, the save-changes question
+// on closing the last window of a document, and moving between panes.
+#include "app/ChildFrame.h"
+
+#include "app/MainFrame.h"
+#include "app/SampleDoc.h"
+#include "platform/qt/QtResources.h"
+#include "platform/qt/SplitterWidget.h"
+#include "platform/qt/ViewHost.h"
+#include "res/Resource.h"
+
+#include <QCloseEvent>
+
+#include <memory>
+#include <utility>
+
+bool CPaneView::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return OnCmdMsg(nID, pCmdUI) || (m_pFrame && m_pFrame->RouteFromView(nID, pCmdUI));
+}
+
+const CommandEntry<CChildFrame> CChildFrame::kCommandMap[] = {
+    {ID_NEXT_PANE, ID_PREV_PANE, &CChildFrame::OnNextPane, &CChildFrame::OnUpdateNextPane},
+};
+
+CChildFrame::CChildFrame(CSampleDoc* pDoc, CMainFrame* pMainFrame)
+    : m_pDocument(pDoc), m_pMainFrame(pMainFrame)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(QtDocumentIcon());
+    // Every pane, the first and those made by splitting, is a view of this window's document.
+    m_pSplitter = new SplitterWidget([this] { return std::make_unique<CPaneView>(this); },
+                                     [this](CView& view) { static_cast<CSampleView&>(view).SetDocument(m_pDocument); });
+    setWidget(m_pSplitter);
+    connect(m_pSplitter, &SplitterWidget::activePaneChanged, pMainFrame, [pMainFrame] { pMainFrame->ScheduleIdleUpdate(); });
+    // Maximizing and restoring change the main window's title.
+    connect(this, &QMdiSubWindow::windowStateChanged, pMainFrame, [pMainFrame] { pMainFrame->ScheduleIdleUpdate(); });
+    m_pDocument->AddFrame(this);
+}
+
+CChildFrame::~CChildFrame()
+{
+    // The sub-window reports its last state change while it is destroyed, past this class.
+    disconnect(this, &QMdiSubWindow::windowStateChanged, nullptr, nullptr);
+    Detach();
+}
+
+void CChildFrame::Detach()
+{
+    if (!m_pDocument)
+        return;
+    // The views detach from the buffer as they go, so they go before the document can.
+    delete std::exchange(m_pSplitter, nullptr);
+    CSampleDoc* pDoc = std::exchange(m_pDocument, nullptr);
+    m_pMainFrame->OnFrameClosed(this, pDoc);
+}
+
+ViewHost* CChildFrame::GetActivePane() const
+{
+    return m_pSplitter ? m_pSplitter->ActivePane() : nullptr;
+}
+
+CPaneView* CChildFrame::GetActiveView() const
+{
+    ViewHost* pHost = GetActivePane();
+    return pHost ? static_cast<CPaneView*>(pHost->GetView()) : nullptr;
+}
+
+void CChildFrame::FocusActivePane()
+{
+    if (ViewHost* pHost = GetActivePane())
+        pHost->setFocus(Qt::OtherFocusReason);
+}
+
+void CChildFrame::SetFrameTitle(const QString& title)
+{
+    setWindowTitle(title);
+    m_pMainFrame->UpdateFrameTitle();
+}
+
+bool CChildFrame::RouteFromView(unsigned nID, CCmdUI* pCmdUI)
+{
+    return (m_pDocument && m_pDocument->OnCmdMsg(nID, pCmdUI)) || OnCmdMsg(nID, pCmdUI) ||
+           m_pMainFrame->RouteFromFrame(nID, pCmdUI);
+}
+
+bool CChildFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CChildFrame>(this, kCommandMap, nID, pCmdUI);
+}
+
+void CChildFrame::CloseWithoutAsking()
+{
+    m_bSkipQuestion = true;
+    close();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (!m_bSkipQuestion && m_pDocument && m_pDocument->GetFrames().size() == 1 && !m_pDocument->SaveModified()) {
+        pEvent->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(pEvent);
+    if (pEvent->isAccepted())
+        Detach();
+}
+
+void CChildFrame::OnNextPane(unsigned nID)
+{
+    if (m_pSplitter)
+        m_pSplitter->ActivateNextPane(nID == ID_PREV_PANE);
+}
+
+void CChildFrame::OnUpdateNextPane(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pSplitter && m_pSplitter->GetRowCount() * m_pSplitter->GetColumnCount() > 1);
+}

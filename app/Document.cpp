@@ -1,0 +1,154 @@
+// The framework's document steps: open checks, saving with Save As, the save-changes question
+// and the captions of the document's windows.
+#include "app/Document.h"
+
+#include "app/ChildFrame.h"
+#include "app/SampleApp.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+const CommandEntry<CDocument> CDocument::kCommandMap[] = {
+    {ID_FILE_SAVE, ID_FILE_SAVE, &CDocument::OnFileSave, nullptr},
+    {ID_FILE_SAVE_AS, ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs, nullptr},
+};
+
+bool CDocument::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CDocument>(this, kCommandMap, nID, pCmdUI);
+}
+
+void CDocument::SetTitle(const std::string& strTitle)
+{
+    m_strTitle = strTitle;
+    UpdateFrameTitles();
+}
+
+void CDocument::SetPathName(const std::string& strPathName, bool bAddToRecentFiles)
+{
+    const QFileInfo info(QString::fromStdString(strPathName));
+    m_strPathName = info.absoluteFilePath().toStdString();
+    SetTitle(info.fileName().toStdString());
+    if (bAddToRecentFiles)
+        if (CSampleApp* pApp = AfxGetApp())
+            pApp->AddToRecentFileList(QString::fromStdString(m_strPathName));
+}
+
+bool CDocument::OnNewDocument()
+{
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CDocument::OnOpenDocument(const std::string& strPath)
+{
+    m_bOpenFailureReported = false;
+    // open(2) succeeds on a folder, which is no file to edit.
+    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
+    int nError = fd < 0 ? errno : 0;
+    if (fd >= 0) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0)
+            nError = errno;
+        else if (S_ISDIR(st.st_mode))
+            nError = EISDIR;
+        close(fd);
+    }
+    if (nError != 0) {
+        ReportOpenFailure(strPath, nError);
+        return false;
+    }
+    DeleteContents();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CDocument::ReportOpenFailure(const std::string& strPath, int nError)
+{
+    AfxMessageBox("Cannot open the file \"" + strPath + "\".\n" + std::strerror(nError) + ".",
+                  MB_OK | MB_ICONEXCLAMATION);
+    m_bOpenFailureReported = true;
+}
+
+bool CDocument::SaveModified()
+{
+    if (!IsModified())
+        return true;
+    switch (AfxMessageBox("Save changes to " + m_strTitle + "?", MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDocument::DoSave(const std::string& strPath, bool bReplaceName)
+{
+    std::string strTarget = strPath;
+    if (strTarget.empty()) {
+        CSampleApp* pApp = AfxGetApp();
+        if (!pApp)
+            return false;
+        const QString suggested = QString::fromStdString(m_strPathName.empty() ? m_strTitle : m_strPathName);
+        const QString chosen = pApp->PromptForFileName(FileDialogKind::SaveAs, suggested);
+        if (chosen.isEmpty())
+            return false;
+        strTarget = chosen.toStdString();
+    }
+    // A failed save has told the user why; the document keeps its name and stays modified.
+    if (!OnSaveDocument(strTarget))
+        return false;
+    if (bReplaceName)
+        SetPathName(strTarget);
+    return true;
+}
+
+bool CDocument::DoFileSave()
+{
+    return DoSave(m_strPathName);
+}
+
+void CDocument::OnFileSave(unsigned /*nID*/)
+{
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs(unsigned /*nID*/)
+{
+    DoSave(std::string());
+}
+
+void CDocument::AddFrame(CChildFrame* pFrame)
+{
+    m_frames.push_back(pFrame);
+    UpdateFrameTitles();
+}
+
+void CDocument::RemoveFrame(CChildFrame* pFrame)
+{
+    m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), pFrame), m_frames.end());
+    UpdateFrameTitles();
+}
+
+void CDocument::UpdateFrameTitles()
+{
+    const QString title = QString::fromStdString(m_strTitle);
+    if (m_frames.size() == 1) {
+        m_frames.front()->SetFrameTitle(title);
+        return;
+    }
+    for (size_t i = 0; i < m_frames.size(); ++i)
+        m_frames[i]->SetFrameTitle(title + QLatin1Char(':') + QString::number(i + 1));
+}

@@ -1,0 +1,77 @@
+// The framework's document: a file's name and title, its modified flag, its windows, and the
+// open, save and close steps around the loading and saving a derived document does.
+#pragma once
+
+#include "platform/CmdTarget.h"
+
+#include <string>
+#include <vector>
+
+class CChildFrame;
+
+class CDocument : public CCmdTarget {
+public:
+    CDocument() = default;
+    ~CDocument() override = default;
+
+    // The title shown in window captions: the file's name, or "Source1", "Source2", ... for a
+    // document that has never been saved.
+    const std::string& GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string& strTitle);
+    // The absolute path of the file, empty for a new document.
+    const std::string& GetPathName() const { return m_strPathName; }
+    // Sets the path and the title from it; the file goes to the top of the recent-file list.
+    void SetPathName(const std::string& strPathName, bool bAddToRecentFiles = true);
+
+    virtual bool IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(bool bModified = true) { m_bModified = bModified; }
+
+    // ---- Steps a derived document extends -----------------------------------------------------
+    // Empties the document and clears the modified flag.
+    virtual bool OnNewDocument();
+    // Checks that the file can be opened for reading (reporting it when it cannot, with the
+    // reason), then empties the document and clears the modified flag.
+    virtual bool OnOpenDocument(const std::string& strPath);
+    // Writes the document to the file; false when it could not be written.
+    virtual bool OnSaveDocument(const std::string& strPath) = 0;
+    // Releases the contents; called before new contents arrive and when the document closes.
+    virtual void DeleteContents() {}
+
+    // Whether the last failed open already told the user why.
+    bool OpenFailureReported() const { return m_bOpenFailureReported; }
+    // Tells the user that the file cannot be opened and why (an errno value).
+    void ReportOpenFailure(const std::string& strPath, int nError);
+
+    // ---- Saving and closing ---------------------------------------------------------------------
+    // Asks "Save changes to <title>?" for a modified document; true when the document may be
+    // closed (saved, or the user chose not to save).
+    virtual bool SaveModified();
+    // Saves to strPath, or asks for a name first when strPath is empty (Save As). On success
+    // the document takes the new name; on failure it keeps its old name and stays modified.
+    bool DoSave(const std::string& strPath, bool bReplaceName = true);
+    // Save: to the document's file, or Save As for a document without one.
+    bool DoFileSave();
+
+    // ---- Windows ------------------------------------------------------------------------------
+    void AddFrame(CChildFrame* pFrame);
+    void RemoveFrame(CChildFrame* pFrame);
+    const std::vector<CChildFrame*>& GetFrames() const { return m_frames; }
+    // Captions of the document's windows: the title, with ":1", ":2", ... when there are several.
+    void UpdateFrameTitles();
+
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+protected:
+    void OnFileSave(unsigned nID);
+    void OnFileSaveAs(unsigned nID);
+
+    bool m_bOpenFailureReported = false;
+
+private:
+    std::string m_strTitle;
+    std::string m_strPathName;
+    bool m_bModified = false;
+    std::vector<CChildFrame*> m_frames;
+
+    static const CommandEntry<CDocument> kCommandMap[];
+};

@@ -1,0 +1,654 @@
+// The main window: creation, the menus and keys, command routing, document windows, the
+// Window menu's commands, Set Font, dropped files and closing.
+#include "app/MainFrame.h"
+
+#include "app/ChildFrame.h"
+#include "app/ResText.h"
+#include "app/SampleApp.h"
+#include "app/SampleDoc.h"
+#include "platform/Profile.h"
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtResources.h"
+#include "platform/qt/SplitterWidget.h"
+#include "res/Accelerators.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontDialog>
+#include <QKeySequence>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr const char* kFontSection = "Default Font";
+// The marks on actions that the update pass leaves alone.
+constexpr const char* kPlaceholderProperty = "kxRecentPlaceholder";
+constexpr const char* kWindowEntryProperty = "kxWindowEntry";
+
+int QtKeyFromVirtualKey(unsigned vk)
+{
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
+        return int(vk);  // Qt::Key_A ... and Qt::Key_0 ... are the ASCII codes
+    if (vk >= VK_F1 && vk <= VK_F12)
+        return Qt::Key_F1 + int(vk - VK_F1);
+    switch (vk) {
+    case VK_BACK:
+        return Qt::Key_Backspace;
+    case VK_TAB:
+        return Qt::Key_Tab;
+    case VK_RETURN:
+        return Qt::Key_Return;
+    case VK_INSERT:
+        return Qt::Key_Insert;
+    case VK_DELETE:
+        return Qt::Key_Delete;
+    case VK_HOME:
+        return Qt::Key_Home;
+    case VK_END:
+        return Qt::Key_End;
+    case VK_PRIOR:
+        return Qt::Key_PageUp;
+    case VK_NEXT:
+        return Qt::Key_PageDown;
+    case VK_LEFT:
+        return Qt::Key_Left;
+    case VK_RIGHT:
+        return Qt::Key_Right;
+    case VK_UP:
+        return Qt::Key_Up;
+    case VK_DOWN:
+        return Qt::Key_Down;
+    default:
+        return 0;
+    }
+}
+
+QKeySequence KeySequenceFromAccel(const AccelEntry& entry)
+{
+    const int nKey = QtKeyFromVirtualKey(entry.vk);
+    if (nKey == 0)
+        return QKeySequence();
+    Qt::KeyboardModifiers modifiers;
+    if (entry.fModifiers & FSHIFT)
+        modifiers |= Qt::ShiftModifier;
+    if (entry.fModifiers & FCONTROL)
+        modifiers |= Qt::ControlModifier;
+    if (entry.fModifiers & FALT)
+        modifiers |= Qt::AltModifier;
+    return QKeySequence(QKeyCombination(modifiers, Qt::Key(nKey)));
+}
+
+// The text of a numbered entry of the File or Window menu: "&1 name", a literal "&" doubled.
+QString NumberedEntry(int nNumber, const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
+    if (nNumber < 10)
+        return QLatin1Char('&') + QString::number(nNumber) + QLatin1Char(' ') + escaped;
+    return QString::number(nNumber) + QLatin1Char(' ') + escaped;
+}
+
+int MenuSlot(unsigned nMenuID)
+{
+    return nMenuID == IDR_MAINFRAME ? 0 : 1;
+}
+
+}  // namespace
+
+const CommandEntry<CMainFrame> CMainFrame::kCommandMap[] = {
+    {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CMainFrame::OnViewBar, &CMainFrame::OnUpdateViewBar},
+    {CMD_SET_FONT, CMD_SET_FONT, &CMainFrame::OnSetFont, nullptr},
+    {ID_WINDOW_NEW, ID_WINDOW_NEW, &CMainFrame::OnWindowNew, &CMainFrame::OnUpdateWindowCommand},
+    {ID_WINDOW_ARRANGE, ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange, &CMainFrame::OnUpdateWindowCommand},
+    {ID_WINDOW_CASCADE, ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade, &CMainFrame::OnUpdateWindowCommand},
+    {ID_WINDOW_TILE_HORZ, ID_WINDOW_TILE_HORZ, &CMainFrame::OnWindowTile, &CMainFrame::OnUpdateWindowCommand},
+    {ID_APP_EXIT, ID_APP_EXIT, &CMainFrame::OnAppExit, nullptr},
+    {ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, nullptr, &CMainFrame::OnUpdateKeyIndicator},
+};
+
+CMainFrame::CMainFrame(CSampleApp& app) : m_app(app)
+{
+    m_idleTimer.setSingleShot(true);
+    m_idleTimer.setInterval(0);
+    connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+}
+
+CMainFrame::~CMainFrame()
+{
+    m_bClosing = true;
+    m_idleTimer.stop();
+    qApp->removeEventFilter(this);
+    // The document windows go while this window can still hear of it; the area that held them
+    // goes after this object, and must not call it back meanwhile.
+    m_app.CloseAllDocuments();
+    if (m_pMdiArea)
+        disconnect(m_pMdiArea, nullptr, this, nullptr);
+}
+
+bool CMainFrame::Create()
+{
+    setWindowTitle(ResText(IDR_MAINFRAME));
+    setWindowIcon(QtApplicationIcon());
+    resize(1000, 720);
+
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
+    // Closing a window goes back to the one that was active before it.
+    m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
+        if (!m_bClosing)
+            UpdateCommandUI();
+    });
+
+    if (!CreateToolBar() || !CreateStatusBar())
+        return false;
+    CreateMenus();
+    CreateAccelerators();
+    // Files dropped on the window open as documents.
+    setAcceptDrops(true);
+    // The update pass after input, once the events it caused have been handled.
+    qApp->installEventFilter(this);
+    UpdateCommandUI();
+    return true;
+}
+
+// ---- Menus and keys ----------------------------------------------------------------------------
+
+void CMainFrame::CreateMenus()
+{
+    for (unsigned nMenuID : {IDR_MAINFRAME, IDR_KXASMTYPE}) {
+        MenuSet& set = m_menus[MenuSlot(nMenuID)];
+        set.nID = nMenuID;
+        const MenuResource* pMenu = FindMenu(nMenuID);
+        if (!pMenu)
+            continue;
+        for (const MenuItem& item : pMenu->items)
+            if (item.kind == MenuItemKind::Popup)
+                set.popups.append(BuildPopup(set, item, this));
+        RefreshRecentFiles(set);
+    }
+    ShowMenu(IDR_MAINFRAME);
+}
+
+QMenu* CMainFrame::BuildPopup(MenuSet& set, const MenuItem& popup, QWidget* pParent)
+{
+    auto* pMenu = new QMenu(ResText(popup.text), pParent);
+    for (const MenuItem& item : popup.children) {
+        switch (item.kind) {
+        case MenuItemKind::Separator:
+            pMenu->addSeparator();
+            break;
+        case MenuItemKind::Popup:
+            pMenu->addMenu(BuildPopup(set, item, pMenu));
+            break;
+        case MenuItemKind::Command: {
+            // The text keeps its "\t" key text; the menu shows it as the item's shortcut text
+            // without making it a second shortcut beside the key tables.
+            QAction* pAction = pMenu->addAction(ResText(item.text));
+            const unsigned nID = item.nID;
+            pAction->setData(nID);
+            pAction->setStatusTip(PromptOf(nID));
+            pAction->setEnabled(!item.bGrayed);
+            if (nID == ID_FILE_MRU_FILE1) {
+                pAction->setProperty(kPlaceholderProperty, true);
+                set.recentPlaceholders.push_back(pAction);
+            } else {
+                connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+            }
+            if (nID == ID_WINDOW_NEW)
+                set.pWindowMenu = pMenu;
+            break;
+        }
+        }
+    }
+    connect(pMenu, &QMenu::aboutToShow, this, [this, pMenu] { UpdateMenu(pMenu); });
+    return pMenu;
+}
+
+void CMainFrame::ShowMenu(unsigned nID)
+{
+    if (m_nCurrentMenu == nID)
+        return;
+    m_nCurrentMenu = nID;
+    menuBar()->clear();
+    for (QMenu* pMenu : m_menus[MenuSlot(nID)].popups)
+        menuBar()->addMenu(pMenu);
+}
+
+QList<QMenu*> CMainFrame::MenuBarMenus() const
+{
+    return m_menus[MenuSlot(m_nCurrentMenu)].popups;
+}
+
+QAction* CMainFrame::FindMenuAction(unsigned nID) const
+{
+    // Depth first in menu order, as the menu resource is searched.
+    std::function<QAction*(QMenu*)> search = [&](QMenu* pMenu) -> QAction* {
+        for (QAction* pAction : pMenu->actions()) {
+            if (pAction->menu()) {
+                if (QAction* pFound = search(pAction->menu()))
+                    return pFound;
+            } else if (!pAction->isSeparator() && pAction->data().toUInt() == nID &&
+                       !pAction->property(kPlaceholderProperty).toBool()) {
+                return pAction;
+            }
+        }
+        return nullptr;
+    };
+    for (QMenu* pMenu : MenuBarMenus())
+        if (QAction* pFound = search(pMenu))
+            return pFound;
+    return nullptr;
+}
+
+void CMainFrame::UpdateMenu(QMenu* pMenu)
+{
+    MenuSet& set = m_menus[MenuSlot(m_nCurrentMenu)];
+    if (pMenu == set.pWindowMenu)
+        RefreshWindowList(set);
+    for (QAction* pAction : pMenu->actions()) {
+        if (pAction->menu() || pAction->isSeparator())
+            continue;
+        const unsigned nID = pAction->data().toUInt();
+        if (nID == 0 || pAction->property(kPlaceholderProperty).toBool() ||
+            pAction->property(kWindowEntryProperty).toBool())
+            continue;
+        CActionCmdUI state(nID, pAction, true);
+        state.Apply(RouteCommand(nID, &state));
+    }
+}
+
+void CMainFrame::RefreshRecentFileMenus()
+{
+    for (MenuSet& set : m_menus)
+        RefreshRecentFiles(set);
+}
+
+void CMainFrame::RefreshRecentFiles(MenuSet& set)
+{
+    for (QAction* pAction : set.recentEntries)
+        delete pAction;
+    set.recentEntries.clear();
+    const QStringList& files = m_app.GetRecentFiles();
+    for (QAction* pPlaceholder : set.recentPlaceholders) {
+        auto* pMenu = qobject_cast<QMenu*>(pPlaceholder->parent());
+        if (!pMenu)
+            continue;
+        for (int i = 0; i < files.size(); ++i) {
+            const unsigned nID = ID_FILE_MRU_FILE1 + unsigned(i);
+            auto* pAction = new QAction(NumberedEntry(i + 1, files[i]), pMenu);
+            pAction->setData(nID);
+            pAction->setStatusTip(PromptOf(nID));
+            connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+            pMenu->insertAction(pPlaceholder, pAction);
+            set.recentEntries.push_back(pAction);
+        }
+        // The grayed "Recent File" stands in for an empty list only.
+        pPlaceholder->setVisible(files.isEmpty());
+    }
+}
+
+void CMainFrame::RefreshWindowList(MenuSet& set)
+{
+    for (QAction* pAction : set.windowEntries)
+        delete pAction;
+    set.windowEntries.clear();
+    if (!set.pWindowMenu)
+        return;
+    CChildFrame* pActive = GetActiveFrame();
+    int nNumber = 0;
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        auto* pFrame = qobject_cast<CChildFrame*>(pWindow);
+        if (!pFrame || !pFrame->GetDocument())
+            continue;
+        if (nNumber == 0)
+            set.windowEntries.push_back(set.pWindowMenu->addSeparator());
+        QAction* pAction = set.pWindowMenu->addAction(NumberedEntry(++nNumber, pFrame->windowTitle()));
+        pAction->setProperty(kWindowEntryProperty, true);
+        pAction->setCheckable(true);
+        pAction->setChecked(pFrame == pActive);
+        QPointer<CChildFrame> pTarget(pFrame);
+        connect(pAction, &QAction::triggered, this, [this, pTarget] {
+            if (pTarget)
+                ActivateFrame(pTarget);
+        });
+        set.windowEntries.push_back(pAction);
+    }
+}
+
+void CMainFrame::CreateAccelerators()
+{
+    const AccelTable* pTable = FindAccelTable(IDR_MAINFRAME);
+    if (!pTable)
+        return;
+    // One action per command, holding all of its keys in table order.
+    std::vector<std::pair<unsigned, QList<QKeySequence>>> commands;
+    for (const AccelEntry& entry : pTable->entries) {
+        const QKeySequence keys = KeySequenceFromAccel(entry);
+        if (keys.isEmpty())
+            continue;
+        auto it = std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.first == entry.nCmd; });
+        if (it == commands.end())
+            commands.emplace_back(entry.nCmd, QList<QKeySequence>{keys});
+        else
+            it->second.append(keys);
+    }
+    for (const auto& [nID, keys] : commands) {
+        auto* pAction = new QAction(this);
+        pAction->setShortcuts(keys);
+        pAction->setShortcutContext(Qt::WindowShortcut);
+        pAction->setData(nID);
+        connect(pAction, &QAction::triggered, this, [this, nID = nID] { ExecuteCommand(nID); });
+        addAction(pAction);
+    }
+}
+
+// ---- Command routing ---------------------------------------------------------------------------
+
+bool CMainFrame::RouteCommand(unsigned nID, CCmdUI* pCmdUI)
+{
+    if (CPaneView* pView = GetActiveView())
+        return pView->RouteCmdMsg(nID, pCmdUI);
+    return RouteFromFrame(nID, pCmdUI);
+}
+
+bool CMainFrame::RouteFromFrame(unsigned nID, CCmdUI* pCmdUI)
+{
+    return OnCmdMsg(nID, pCmdUI) || m_app.OnCmdMsg(nID, pCmdUI);
+}
+
+bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI);
+}
+
+bool CMainFrame::ExecuteCommand(unsigned nID)
+{
+    CCmdUI state(nID);
+    state.m_bEnabled = true;
+    if (!RouteCommand(nID, &state) || !state.m_bEnabled)
+        return false;
+    RouteCommand(nID, nullptr);
+    ScheduleIdleUpdate();
+    return true;
+}
+
+// ---- Document windows --------------------------------------------------------------------------
+
+CChildFrame* CMainFrame::GetActiveFrame() const
+{
+    if (!m_pMdiArea)
+        return nullptr;
+    // The current window rather than the active one: it stays while the program is in the
+    // background. A window that has closed but is not deleted yet no longer counts.
+    auto* pFrame = qobject_cast<CChildFrame*>(m_pMdiArea->currentSubWindow());
+    return pFrame && pFrame->GetDocument() ? pFrame : nullptr;
+}
+
+CPaneView* CMainFrame::GetActiveView() const
+{
+    CChildFrame* pFrame = GetActiveFrame();
+    return pFrame ? pFrame->GetActiveView() : nullptr;
+}
+
+CSampleDoc* CMainFrame::GetActiveDocument() const
+{
+    CChildFrame* pFrame = GetActiveFrame();
+    return pFrame ? pFrame->GetDocument() : nullptr;
+}
+
+CChildFrame* CMainFrame::CreateChildFrame(CSampleDoc* pDoc)
+{
+    const QMdiSubWindow* pCurrent = m_pMdiArea->currentSubWindow();
+    const bool bMaximized = pCurrent && pCurrent->isMaximized();
+    auto* pFrame = new CChildFrame(pDoc, this);
+    m_pMdiArea->addSubWindow(pFrame);
+    if (bMaximized) {
+        pFrame->showMaximized();
+    } else {
+        // Each new window a caption's height below and right of the one before, back at the
+        // top left once it would leave the area.
+        const QSize area = m_pMdiArea->viewport()->size();
+        const QSize size(std::max(360, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        const int nStep = std::max(16, pFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pFrame));
+        QPoint at(0, 0);
+        if (pCurrent && !pCurrent->isMinimized()) {
+            at = pCurrent->pos() + QPoint(nStep, nStep);
+            if (at.x() + size.width() > area.width() || at.y() + size.height() > area.height())
+                at = QPoint(0, 0);
+        }
+        pFrame->resize(size);
+        pFrame->move(at);
+        pFrame->show();
+    }
+    ActivateFrame(pFrame);
+    return pFrame;
+}
+
+void CMainFrame::ActivateFrame(CChildFrame* pFrame)
+{
+    if (pFrame->isMinimized())
+        pFrame->showNormal();
+    m_pMdiArea->setActiveSubWindow(pFrame);
+    pFrame->FocusActivePane();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnFrameClosed(CChildFrame* pFrame, CSampleDoc* pDoc)
+{
+    pDoc->RemoveFrame(pFrame);
+    if (pDoc->GetFrames().empty())
+        m_app.CloseDocument(pDoc);
+    if (!m_bClosing)
+        UpdateCommandUI();
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    const QString app = ResText(IDR_MAINFRAME);
+    QString title = app;
+    QString shown = app;
+    if (CChildFrame* pFrame = GetActiveFrame()) {
+        if (pFrame->isMaximized()) {
+            // The MDI area adds " - [caption]" of a maximized window to the title it is given,
+            // so that the title reads "Kestrix Editor - [Source1]".
+            shown = app + QStringLiteral(" - [") + pFrame->windowTitle() + QLatin1Char(']');
+        } else {
+            title = app + QStringLiteral(" - ") + QString::fromStdString(pFrame->GetDocument()->GetTitle());
+            shown = title;
+        }
+    }
+    if (windowTitle() != shown)
+        setWindowTitle(title);
+}
+
+// ---- Commands of the main window ---------------------------------------------------------------
+
+void CMainFrame::OnViewBar(unsigned nID)
+{
+    QWidget* pBar = nID == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar) : statusBar();
+    pBar->setVisible(pBar->isHidden());
+}
+
+void CMainFrame::OnUpdateViewBar(CCmdUI* pCmdUI)
+{
+    const QWidget* pBar = pCmdUI->m_nID == ID_VIEW_TOOLBAR ? static_cast<QWidget*>(m_pToolBar) : statusBar();
+    pCmdUI->SetCheck(pBar->isHidden() ? 0 : 1);
+}
+
+void CMainFrame::OnWindowNew(unsigned /*nID*/)
+{
+    if (CSampleDoc* pDoc = GetActiveDocument())
+        CreateChildFrame(pDoc);
+}
+
+void CMainFrame::OnWindowArrange(unsigned /*nID*/)
+{
+    // The minimized windows in rows along the bottom edge, left to right, from the bottom up.
+    const QSize area = m_pMdiArea->viewport()->size();
+    int x = 0;
+    int nRow = 0;
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!pWindow->isMinimized())
+            continue;
+        const QSize size = pWindow->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            x = 0;
+            ++nRow;
+        }
+        pWindow->move(x, area.height() - (nRow + 1) * size.height());
+        x += size.width();
+    }
+}
+
+void CMainFrame::OnWindowCascade(unsigned /*nID*/)
+{
+    m_pMdiArea->cascadeSubWindows();
+}
+
+void CMainFrame::OnWindowTile(unsigned /*nID*/)
+{
+    m_pMdiArea->tileSubWindows();
+}
+
+void CMainFrame::OnUpdateWindowCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetActiveFrame() != nullptr);
+}
+
+void CMainFrame::OnAppExit(unsigned /*nID*/)
+{
+    close();
+}
+
+// ---- Set Font ----------------------------------------------------------------------------------
+
+QFont CMainFrame::InitialDialogFont() const
+{
+    CProfile& profile = AfxGetProfile();
+    LOGFONT lf;
+    lf.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
+    lf.lfWeight = FW_NORMAL;
+    QFont font = QFontFromLogFont(lf);
+    // The dialog works in points: the stored tenths of a point become whole points.
+    font.setPointSize(std::max(1, profile.GetProfileInt(kFontSection, "Size", 140) / 10));
+    return font;
+}
+
+void CMainFrame::StoreChosenFont(const QFont& font)
+{
+    // Only the face and the size are kept; style, effects and character set are not.
+    LOGFONT lf;
+    lf.SetFaceName(font.family().toStdString());
+    int nTenths = 0;
+    if (font.pointSizeF() > 0)
+        nTenths = int(std::lround(font.pointSizeF() * 10));
+    else
+        nTenths = int(std::lround(font.pixelSize() * 720.0 / std::max(1, logicalDpiY())));
+    CProfile& profile = AfxGetProfile();
+    profile.WriteProfileString(kFontSection, "FaceName", lf.lfFaceName);
+    profile.WriteProfileInt(kFontSection, "Size", nTenths);
+}
+
+void CMainFrame::OnSetFont(unsigned /*nID*/)
+{
+    const QFont initial = InitialDialogFont();
+    std::optional<QFont> chosen;
+    if (m_fontChooser) {
+        chosen = m_fontChooser(initial, this);
+    } else {
+        bool bOk = false;
+        const QFont font = QFontDialog::getFont(&bOk, initial, this, QStringLiteral("Font"));
+        if (bOk)
+            chosen = font;
+    }
+    if (chosen)
+        StoreChosenFont(*chosen);
+}
+
+// ---- Closing and dropped files -----------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* pEvent)
+{
+    if (!m_app.SaveAllModified()) {
+        pEvent->ignore();
+        return;
+    }
+    m_app.CloseAllDocuments();
+    pEvent->accept();
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
+    if (std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.isLocalFile(); }))
+        pEvent->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* pEvent)
+{
+    const QList<QUrl> urls = pEvent->mimeData()->urls();
+    pEvent->acceptProposedAction();
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            m_app.OpenDocumentFile(url.toLocalFile());
+}
+
+// ---- The update pass ---------------------------------------------------------------------------
+
+void CMainFrame::ScheduleIdleUpdate()
+{
+    if (!m_bClosing && !m_idleTimer.isActive())
+        m_idleTimer.start();
+}
+
+bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
+{
+    switch (pEvent->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::FocusIn:
+    case QEvent::WindowActivate:
+    case QEvent::Drop:
+        ScheduleIdleUpdate();
+        break;
+    case QEvent::MouseMove:
+        // A drag moves the caret; a hovering mouse changes nothing.
+        if (static_cast<QMouseEvent*>(pEvent)->buttons() != Qt::NoButton)
+            ScheduleIdleUpdate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(pWatched, pEvent);
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    if (m_bClosing)
+        return;
+    ShowMenu(m_app.GetDocuments().empty() ? IDR_MAINFRAME : IDR_KXASMTYPE);
+    UpdateFrameTitle();
+    UpdateToolBar();
+    UpdateStatusPanes();
+}

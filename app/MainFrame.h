@@ -1,0 +1,153 @@
+// The main window: document windows in an MDI area, the menu bar of resource 128 or 129, the
+// main accelerator keys, the toolbar, the status bar with its nine panes, the update pass of
+// all of them, the Window menu's commands and the Set Font command.
+#pragma once
+
+#include "app/CommandUI.h"
+#include "platform/CmdTarget.h"
+
+#include <QFont>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CChildFrame;
+class CPaneView;
+class CSampleApp;
+class CSampleDoc;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QToolBar;
+struct MenuItem;
+struct MenuResource;
+
+class CMainFrame : public QMainWindow, public CCmdTarget {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(CSampleApp& app);
+    ~CMainFrame() override;
+
+    // Makes the toolbar, the status bar, the menus and the keys; false when one could not be
+    // made (the program then does not start).
+    bool Create();
+
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    // The document window that is active (or was last, while the program is in the
+    // background), or null when there is none.
+    CChildFrame* GetActiveFrame() const;
+    CPaneView* GetActiveView() const;
+    CSampleDoc* GetActiveDocument() const;
+    // A new window on the document, shown and active.
+    CChildFrame* CreateChildFrame(CSampleDoc* pDoc);
+    void ActivateFrame(CChildFrame* pFrame);
+
+    // ---- Commands -----------------------------------------------------------------------------
+    // Routes a command or its update from the active view on (view, document, document window,
+    // main window, application), or from the main window when no document is open.
+    bool RouteCommand(unsigned nID, CCmdUI* pCmdUI);
+    // The part of the route after the document window.
+    bool RouteFromFrame(unsigned nID, CCmdUI* pCmdUI);
+    // Runs a command as a menu item, button or key does: not at all while it is disabled.
+    // True when it ran.
+    bool ExecuteCommand(unsigned nID);
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+    // ---- The update pass ----------------------------------------------------------------------
+    // Updates the toolbar, the status panes, the menu bar's menu and the title now.
+    void UpdateCommandUI();
+    // Updates the items of one menu, as when it is about to show.
+    void UpdateMenu(QMenu* pMenu);
+    // An update pass once the events waiting now have been handled.
+    void ScheduleIdleUpdate();
+    void UpdateFrameTitle();
+    // The recent-file entries of the File menus follow the application's list.
+    void RefreshRecentFileMenus();
+
+    // A document window was closed: the document closes with its last window.
+    void OnFrameClosed(CChildFrame* pFrame, CSampleDoc* pDoc);
+
+    // ---- Set Font -----------------------------------------------------------------------------
+    // Shows the font dialog with the initial font and returns the chosen font, or nothing when
+    // the user cancelled. Tests replace it to choose without the modal dialog.
+    using FontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* pParent)>;
+    void SetFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
+    // The font the dialog starts from: the stored face name and size ("Default Font").
+    QFont InitialDialogFont() const;
+    // Stores a chosen font's face name and size in tenths of a point.
+    void StoreChosenFont(const QFont& font);
+
+    // ---- What the window shows (for tests and diagnostics) -----------------------------------
+    // The resource number of the menu on the menu bar: 128 or 129.
+    unsigned CurrentMenuId() const { return m_nCurrentMenu; }
+    // The action of the first item with the command in the menu now on the menu bar.
+    QAction* FindMenuAction(unsigned nID) const;
+    // The top-level popups of the menu bar now.
+    QList<QMenu*> MenuBarMenus() const;
+    QToolBar* ToolBar() const { return m_pToolBar; }
+    QAction* ToolBarAction(unsigned nID) const;
+    // The panes in order: identifier, text and whether it shows; pane 0 is the message pane.
+    const std::vector<StatusPaneState>& StatusPanes() const { return m_panes; }
+    QLabel* StatusPaneLabel(int nIndex) const { return m_paneLabels[size_t(nIndex)]; }
+    // What the status bar shows in the message pane: a prompt while one is shown, or "Ready".
+    QString MessageText() const;
+
+protected:
+    void closeEvent(QCloseEvent* pEvent) override;
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
+
+private:
+    struct MenuSet {
+        unsigned nID = 0;
+        QList<QMenu*> popups;
+        // The File menus' "Recent File" placeholders and the entries put before them.
+        std::vector<QAction*> recentPlaceholders;
+        std::vector<QAction*> recentEntries;
+        QMenu* pWindowMenu = nullptr;
+        std::vector<QAction*> windowEntries;
+    };
+
+    bool CreateToolBar();
+    bool CreateStatusBar();
+    void CreateMenus();
+    QMenu* BuildPopup(MenuSet& set, const MenuItem& popup, QWidget* pParent);
+    void CreateAccelerators();
+    void ShowMenu(unsigned nID);
+    void RefreshRecentFiles(MenuSet& set);
+    void RefreshWindowList(MenuSet& set);
+    void UpdateToolBar();
+    void UpdateStatusPanes();
+
+    // Command handlers of the main window.
+    void OnViewBar(unsigned nID);
+    void OnUpdateViewBar(CCmdUI* pCmdUI);
+    void OnSetFont(unsigned nID);
+    void OnWindowNew(unsigned nID);
+    void OnWindowArrange(unsigned nID);
+    void OnWindowCascade(unsigned nID);
+    void OnWindowTile(unsigned nID);
+    void OnUpdateWindowCommand(CCmdUI* pCmdUI);
+    void OnAppExit(unsigned nID);
+    void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+
+    CSampleApp& m_app;
+    QMdiArea* m_pMdiArea = nullptr;
+    QToolBar* m_pToolBar = nullptr;
+    std::vector<QAction*> m_toolBarActions;
+    std::vector<StatusPaneState> m_panes;
+    std::vector<QLabel*> m_paneLabels;
+    MenuSet m_menus[2];  // 128, 129
+    unsigned m_nCurrentMenu = 0;
+    QTimer m_idleTimer;
+    FontChooser m_fontChooser;
+    bool m_bClosing = false;
+
+    static const CommandEntry<CMainFrame> kCommandMap[];
+};

@@ -1,0 +1,164 @@
+// The main window's toolbar and status bar, and their part of the update pass.
+#include "app/MainFrame.h"
+
+#include "app/ResText.h"
+
+#include "platform/qt/QtResources.h"
+#include "res/Menus.h"
+#include "res/Resource.h"
+#include "res/Toolbar.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+// The panes in order: the message pane, then the panes each as wide as its string.
+constexpr unsigned kStatusPaneIds[] = {
+    ID_SEPARATOR,     IND_POSITION,      IND_BLANK,        IND_EOL_STYLE,     ID_INDICATOR_OVR,
+    IND_READ_ONLY,    ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+};
+
+// Room around a pane's text, so that a string as wide as the pane still fits in its frame.
+constexpr int kPanePadding = 10;
+
+// The keyboard lamps as the kernel shows them ("/sys/class/leds/input3::capslock"). A desktop
+// without them (a virtual X server, a remote session) leaves the three panes empty.
+bool IsLockKeyOn(unsigned nID)
+{
+    const char* pszSuffix = nID == ID_INDICATOR_CAPS ? "::capslock" : nID == ID_INDICATOR_NUM ? "::numlock" : "::scrolllock";
+    static const QStringList leds =
+        QDir(QStringLiteral("/sys/class/leds")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    for (const QString& led : leds) {
+        if (!led.endsWith(QLatin1String(pszSuffix)))
+            continue;
+        QFile brightness(QStringLiteral("/sys/class/leds/") + led + QStringLiteral("/brightness"));
+        if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() != 0)
+            return true;
+    }
+    return false;
+}
+
+// A button's tooltip: the part of its string after the newline, or for a command whose string
+// has none (the bookmark commands), the label of its item in the document menu.
+QString ButtonToolTip(unsigned nID)
+{
+    QString tip = ToolTipOf(nID);
+    if (!tip.isEmpty())
+        return tip;
+    const MenuResource* pMenu = FindMenu(IDR_KXASMTYPE);
+    const MenuItem* pItem = pMenu ? FindMenuCommand(*pMenu, nID) : nullptr;
+    if (!pItem)
+        return QString();
+    const std::string_view label = pItem->text.substr(0, pItem->text.find('\t'));
+    tip = ResText(label);
+    tip.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+    tip.replace(QLatin1String("&&"), QLatin1String("&"));
+    return tip;
+}
+
+}  // namespace
+
+bool CMainFrame::CreateToolBar()
+{
+    const ToolbarResource* pResource = FindToolbar(IDR_MAINFRAME);
+    if (!pResource)
+        return false;
+    m_pToolBar = new QToolBar(QStringLiteral("Toolbar"), this);
+    m_pToolBar->setObjectName(QStringLiteral("toolBar"));
+    m_pToolBar->setIconSize(QSize(int(pResource->nButtonWidth), int(pResource->nButtonHeight)));
+    m_pToolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_pToolBar->setMovable(true);
+    for (unsigned nID : pResource->buttons) {
+        if (nID == ID_SEPARATOR) {
+            m_pToolBar->addSeparator();
+            continue;
+        }
+        const QString tip = ButtonToolTip(nID);
+        QAction* pAction = m_pToolBar->addAction(QtToolbarIcon(nID), tip);
+        pAction->setData(nID);
+        pAction->setToolTip(tip);
+        pAction->setStatusTip(PromptOf(nID));
+        connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+        m_toolBarActions.push_back(pAction);
+    }
+    addToolBar(Qt::TopToolBarArea, m_pToolBar);
+    return true;
+}
+
+QAction* CMainFrame::ToolBarAction(unsigned nID) const
+{
+    for (QAction* pAction : m_toolBarActions)
+        if (pAction->data().toUInt() == nID)
+            return pAction;
+    return nullptr;
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    QStatusBar* pBar = statusBar();
+    if (!pBar)
+        return false;
+    for (unsigned nID : kStatusPaneIds) {
+        StatusPaneState pane;
+        pane.nID = nID;
+        auto* pLabel = new QLabel(pBar);
+        if (nID == ID_SEPARATOR) {
+            // The message pane takes the free width; prompts of menu items and buttons are
+            // shown over it while the mouse is on them.
+            pane.text = ResText(IDS_IDLE_MESSAGE);
+            pane.bEnabled = true;
+            pLabel->setText(pane.text);
+            pBar->addWidget(pLabel, 1);
+        } else {
+            // A pane's string gives its width, and its text until an update handler sets one.
+            pane.text = ResText(nID);
+            pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            pLabel->setAlignment(Qt::AlignCenter);
+            pLabel->setFixedWidth(pLabel->fontMetrics().horizontalAdvance(pane.text) + kPanePadding +
+                                  2 * pLabel->frameWidth());
+            pBar->addPermanentWidget(pLabel);
+        }
+        m_panes.push_back(pane);
+        m_paneLabels.push_back(pLabel);
+    }
+    return true;
+}
+
+QString CMainFrame::MessageText() const
+{
+    const QString message = statusBar()->currentMessage();
+    return message.isEmpty() ? m_paneLabels.front()->text() : message;
+}
+
+void CMainFrame::UpdateToolBar()
+{
+    for (QAction* pAction : m_toolBarActions) {
+        const unsigned nID = pAction->data().toUInt();
+        CActionCmdUI state(nID, pAction, false);
+        state.Apply(RouteCommand(nID, &state));
+    }
+}
+
+void CMainFrame::UpdateStatusPanes()
+{
+    for (size_t i = 1; i < m_panes.size(); ++i) {
+        StatusPaneState& pane = m_panes[i];
+        CPaneCmdUI state(pane);
+        state.Apply(RouteCommand(pane.nID, &state));
+        // A disabled pane shows nothing; no target answering for it disables it.
+        const QString shown = pane.bEnabled ? pane.text : QString();
+        if (m_paneLabels[i]->text() != shown)
+            m_paneLabels[i]->setText(shown);
+        m_paneLabels[i]->setEnabled(pane.bEnabled);
+    }
+}
+
+void CMainFrame::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsLockKeyOn(pCmdUI->m_nID));
+}

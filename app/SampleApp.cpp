@@ -1,0 +1,316 @@
+// The application: start-up, the documents and their windows, the recent-file list, the file
+// dialogs, Print Setup and the About box.
+#include "app/SampleApp.h"
+
+#include "app/AboutBox.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/SampleDoc.h"
+#include "platform/Profile.h"
+#include "platform/qt/QtProfile.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+CSampleApp* g_pApp = nullptr;
+
+constexpr const char* kRecentFileSection = "Recent File List";
+
+std::string RecentFileEntry(int nIndex)
+{
+    return "File" + std::to_string(nIndex + 1);
+}
+
+}  // namespace
+
+CSampleApp* AfxGetApp()
+{
+    return g_pApp;
+}
+
+const CommandEntry<CSampleApp> CSampleApp::kCommandMap[] = {
+    {ID_APP_ABOUT, ID_APP_ABOUT, &CSampleApp::OnAppAbout, nullptr},
+    {ID_FILE_NEW, ID_FILE_NEW, &CSampleApp::OnFileNew, nullptr},
+    {ID_FILE_OPEN, ID_FILE_OPEN, &CSampleApp::OnFileOpen, nullptr},
+    {ID_FILE_PRINT_SETUP, ID_FILE_PRINT_SETUP, &CSampleApp::OnFilePrintSetup, nullptr},
+    {ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + kRecentFileCount - 1, &CSampleApp::OnOpenRecentFile, nullptr},
+};
+
+CSampleApp::CSampleApp() : CSampleApp(nullptr)
+{
+}
+
+CSampleApp::CSampleApp(std::unique_ptr<CProfile> pProfile) : m_pProfile(std::move(pProfile))
+{
+    g_pApp = this;
+}
+
+CSampleApp::~CSampleApp()
+{
+    CloseAllDocuments();
+    m_pMainFrame.reset();
+    m_pPrinter.reset();
+    AfxSetProfile(nullptr);
+    if (g_pApp == this)
+        g_pApp = nullptr;
+}
+
+bool CSampleApp::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CSampleApp>(this, kCommandMap, nID, pCmdUI);
+}
+
+bool CSampleApp::InitInstance(const QStringList& arguments)
+{
+    if (!m_pProfile)
+        m_pProfile = std::make_unique<QtProfile>();
+    AfxSetProfile(m_pProfile.get());
+    LoadRecentFileList();
+
+    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    if (!m_pMainFrame->Create()) {
+        m_pMainFrame.reset();
+        return false;
+    }
+    // Shown first, so that a message about a file that cannot be opened has the window
+    // behind it; with nothing opened the window stays, empty, rather than the program ending.
+    m_pMainFrame->show();
+
+    if (arguments.isEmpty()) {
+        OpenNewDocument();
+    } else {
+        for (const QString& argument : arguments)
+            OpenDocumentFile(argument);
+    }
+    m_pMainFrame->UpdateCommandUI();
+    return true;
+}
+
+int CSampleApp::Run()
+{
+    return QApplication::exec();
+}
+
+// ---- Documents ---------------------------------------------------------------------------------
+
+CSampleDoc* CSampleApp::OpenNewDocument()
+{
+    auto pDoc = std::make_unique<CSampleDoc>();
+    if (!pDoc->OnNewDocument())
+        return nullptr;
+    pDoc->SetTitle(GetDocString(DocString::DocName) + std::to_string(++m_nUntitledCount));
+    CSampleDoc* p = pDoc.get();
+    m_documents.push_back(std::move(pDoc));
+    m_pMainFrame->CreateChildFrame(p);
+    return p;
+}
+
+CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
+{
+    const QString absolutePath = QFileInfo(path).absoluteFilePath();
+    if (CSampleDoc* pOpen = FindOpenDocument(absolutePath)) {
+        if (!pOpen->GetFrames().empty())
+            m_pMainFrame->ActivateFrame(pOpen->GetFrames().front());
+        return pOpen;
+    }
+
+    auto pDoc = std::make_unique<CSampleDoc>();
+    const std::string strPath = absolutePath.toStdString();
+    errno = 0;
+    if (!pDoc->OnOpenDocument(strPath)) {
+        if (!pDoc->OpenFailureReported())
+            pDoc->ReportOpenFailure(strPath, errno != 0 ? errno : EIO);
+        return nullptr;
+    }
+    pDoc->SetPathName(strPath);
+    CSampleDoc* p = pDoc.get();
+    m_documents.push_back(std::move(pDoc));
+    m_pMainFrame->CreateChildFrame(p);
+    return p;
+}
+
+CSampleDoc* CSampleApp::FindOpenDocument(const QString& absolutePath) const
+{
+    const std::string strPath = absolutePath.toStdString();
+    for (const auto& pDoc : m_documents)
+        if (pDoc->GetPathName() == strPath)
+            return pDoc.get();
+    return nullptr;
+}
+
+bool CSampleApp::SaveAllModified()
+{
+    // A copy: a document saved under a new name stays, but the list must not move under us.
+    std::vector<CSampleDoc*> documents;
+    for (const auto& pDoc : m_documents)
+        documents.push_back(pDoc.get());
+    for (CSampleDoc* pDoc : documents)
+        if (!pDoc->SaveModified())
+            return false;
+    return true;
+}
+
+void CSampleApp::CloseAllDocuments()
+{
+    std::vector<QPointer<CChildFrame>> frames;
+    for (const auto& pDoc : m_documents)
+        for (CChildFrame* pFrame : pDoc->GetFrames())
+            frames.emplace_back(pFrame);
+    // Deleting a window detaches it; its document goes with its last window.
+    for (const QPointer<CChildFrame>& pFrame : frames)
+        delete pFrame.data();
+    // A document without a window (none is made so, but nothing may be left behind).
+    while (!m_documents.empty())
+        CloseDocument(m_documents.back().get());
+}
+
+void CSampleApp::CloseDocument(CSampleDoc* pDoc)
+{
+    auto it = std::find_if(m_documents.begin(), m_documents.end(), [pDoc](const auto& p) { return p.get() == pDoc; });
+    if (it == m_documents.end())
+        return;
+    std::unique_ptr<CSampleDoc> pClosing = std::move(*it);
+    m_documents.erase(it);
+    pClosing->DeleteContents();
+}
+
+// ---- Recent files ------------------------------------------------------------------------------
+
+void CSampleApp::LoadRecentFileList()
+{
+    m_recentFiles.clear();
+    CProfile& profile = AfxGetProfile();
+    for (int i = 0; i < kRecentFileCount; ++i) {
+        const std::string strPath = profile.GetProfileString(kRecentFileSection, RecentFileEntry(i), "");
+        if (!strPath.empty())
+            m_recentFiles.append(QString::fromStdString(strPath));
+    }
+}
+
+void CSampleApp::SaveRecentFileList()
+{
+    CProfile& profile = AfxGetProfile();
+    for (int i = 0; i < kRecentFileCount; ++i)
+        profile.WriteProfileString(kRecentFileSection, RecentFileEntry(i),
+                                   i < m_recentFiles.size() ? m_recentFiles[i].toStdString() : std::string());
+}
+
+void CSampleApp::AddToRecentFileList(const QString& path)
+{
+    m_recentFiles.removeAll(path);
+    m_recentFiles.prepend(path);
+    while (m_recentFiles.size() > kRecentFileCount)
+        m_recentFiles.removeLast();
+    SaveRecentFileList();
+    if (m_pMainFrame)
+        m_pMainFrame->RefreshRecentFileMenus();
+}
+
+void CSampleApp::RemoveFromRecentFileList(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= m_recentFiles.size())
+        return;
+    m_recentFiles.removeAt(nIndex);
+    SaveRecentFileList();
+    if (m_pMainFrame)
+        m_pMainFrame->RefreshRecentFileMenus();
+}
+
+// ---- File dialogs and the document type's strings -------------------------------------------
+
+std::string CSampleApp::GetDocString(DocString field) const
+{
+    const std::string_view strings = ResString(IDR_KXASMTYPE);
+    size_t nStart = 0;
+    for (int i = 0; i < int(field); ++i) {
+        const size_t nBreak = strings.find('\n', nStart);
+        if (nBreak == std::string_view::npos)
+            return std::string();
+        nStart = nBreak + 1;
+    }
+    const size_t nEnd = strings.find('\n', nStart);
+    return std::string(strings.substr(nStart, nEnd == std::string_view::npos ? std::string_view::npos : nEnd - nStart));
+}
+
+QStringList CSampleApp::FileDialogFilters() const
+{
+    return {QString::fromStdString(GetDocString(DocString::FilterName)), QStringLiteral("All Files (*)")};
+}
+
+QString CSampleApp::DefaultSuffix() const
+{
+    QString suffix = QString::fromStdString(GetDocString(DocString::FilterExt));
+    if (suffix.startsWith(QLatin1Char('.')))
+        suffix.remove(0, 1);
+    return suffix;
+}
+
+QString CSampleApp::PromptForFileName(FileDialogKind kind, const QString& suggested)
+{
+    if (m_fileDialog)
+        return m_fileDialog(kind, suggested);
+
+    const bool bSave = kind == FileDialogKind::SaveAs;
+    QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
+    dialog.setNameFilters(FileDialogFilters());
+    // A name typed without an extension gets ".kas".
+    dialog.setDefaultSuffix(DefaultSuffix());
+    dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!suggested.isEmpty())
+        dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().front();
+}
+
+// ---- Commands ----------------------------------------------------------------------------------
+
+void CSampleApp::OnAppAbout(unsigned /*nID*/)
+{
+    CAboutBox box(m_pMainFrame.get());
+    box.exec();
+}
+
+void CSampleApp::OnFileNew(unsigned /*nID*/)
+{
+    OpenNewDocument();
+}
+
+void CSampleApp::OnFileOpen(unsigned /*nID*/)
+{
+    const QString path = PromptForFileName(FileDialogKind::Open, QString());
+    if (!path.isEmpty())
+        OpenDocumentFile(path);
+}
+
+void CSampleApp::OnFilePrintSetup(unsigned /*nID*/)
+{
+    if (!m_pPrinter)
+        m_pPrinter = std::make_unique<QPrinter>();
+    QPrintDialog dialog(m_pPrinter.get(), m_pMainFrame.get());
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.exec();
+}
+
+void CSampleApp::OnOpenRecentFile(unsigned nID)
+{
+    const int nIndex = int(nID - ID_FILE_MRU_FILE1);
+    if (nIndex < 0 || nIndex >= m_recentFiles.size())
+        return;
+    // A file that can no longer be opened leaves the list, as it was reported.
+    if (!OpenDocumentFile(m_recentFiles[nIndex]))
+        RemoveFromRecentFileList(nIndex);
+}

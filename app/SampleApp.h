@@ -1,0 +1,110 @@
+// The application: its settings, the document type, the main window, the command line, the
+// open documents, the recent-file list, the file dialogs and the About box.
+#pragma once
+
+#include "platform/CmdTarget.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CProfile;
+class CSampleDoc;
+class QPrinter;
+
+enum class FileDialogKind { Open, SaveAs };
+
+// The fields of the document type's string (string 129), in order.
+enum class DocString {
+    WindowTitle,
+    DocName,
+    FileNewName,
+    FilterName,
+    FilterExt,
+    RegFileTypeId,
+    RegFileTypeName,
+};
+
+class CSampleApp : public CCmdTarget {
+public:
+    static constexpr int kRecentFileCount = 4;
+
+    // With the user's settings (organisation "Dovrel", application "Kestrix Editor"), made in
+    // InitInstance.
+    CSampleApp();
+    // With the given settings instead (tests, a portable set-up).
+    explicit CSampleApp(std::unique_ptr<CProfile> pProfile);
+    // Closes every document without asking and removes the main window.
+    ~CSampleApp() override;
+
+    // Settings, recent files, main window and the documents the arguments name (none: a new
+    // document). False only when the main window could not be made.
+    bool InitInstance(const QStringList& arguments);
+    // The event loop; returns the program's exit code.
+    int Run();
+
+    CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
+
+    // ---- Documents ------------------------------------------------------------------------------
+    // A new empty document "Source<n>" in a window of its own.
+    CSampleDoc* OpenNewDocument();
+    // The document of the file, in a window of its own; a file that is open already is
+    // activated. Null (after telling the user why) when the file cannot be opened.
+    CSampleDoc* OpenDocumentFile(const QString& path);
+    const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
+    // Asks about every modified document; false when the user cancelled.
+    bool SaveAllModified();
+    // Closes every window and so every document, without asking.
+    void CloseAllDocuments();
+    // Deletes a document whose last window has closed.
+    void CloseDocument(CSampleDoc* pDoc);
+
+    // ---- Recent files -----------------------------------------------------------------------
+    const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    // Puts the file at the top of the list (at most four), and stores the list.
+    void AddToRecentFileList(const QString& path);
+    void RemoveFromRecentFileList(int nIndex);
+
+    // ---- File dialogs ---------------------------------------------------------------------------
+    // Asks for a file name; empty when the user cancelled. Tests replace the dialog.
+    using FileDialog = std::function<QString(FileDialogKind kind, const QString& suggested)>;
+    void SetFileDialog(FileDialog dialog) { m_fileDialog = std::move(dialog); }
+    QString PromptForFileName(FileDialogKind kind, const QString& suggested);
+    // "KXAsm Files (*.kas)" and "All Files (*)", and "kas", from the document type's string.
+    QStringList FileDialogFilters() const;
+    QString DefaultSuffix() const;
+
+    std::string GetDocString(DocString field) const;
+
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+protected:
+    void OnAppAbout(unsigned nID);
+    void OnFileNew(unsigned nID);
+    void OnFileOpen(unsigned nID);
+    void OnFilePrintSetup(unsigned nID);
+    void OnOpenRecentFile(unsigned nID);
+
+private:
+    void LoadRecentFileList();
+    void SaveRecentFileList();
+    CSampleDoc* FindOpenDocument(const QString& absolutePath) const;
+
+    std::unique_ptr<CProfile> m_pProfile;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::vector<std::unique_ptr<CSampleDoc>> m_documents;
+    int m_nUntitledCount = 0;
+    QStringList m_recentFiles;
+    FileDialog m_fileDialog;
+    std::unique_ptr<QPrinter> m_pPrinter;
+
+    static const CommandEntry<CSampleApp> kCommandMap[];
+};
+
+// The application object while one exists.
+CSampleApp* AfxGetApp();

@@ -1,0 +1,406 @@
+// The menu bar: menu 128 while no document is open and 129 while one is, with their texts,
+// key texts and commands; the update pass that enables, checks and relabels items when a menu
+// opens; the main window's keys; the toolbar and status-bar toggles; and the prompts.
+#include "tests/app/AppHarness.h"
+
+#include "res/Resource.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <map>
+
+namespace {
+
+// A menu as lines: "text [id]" for an item, "---" for a separator, "text >" for a submenu
+// followed by its items indented. Hidden items (an empty recent-file list's placeholder aside)
+// are left out.
+void Outline(QMenu* pMenu, const std::string& indent, std::vector<std::string>& lines)
+{
+    for (QAction* pAction : pMenu->actions()) {
+        if (!pAction->isVisible())
+            continue;
+        if (pAction->isSeparator()) {
+            lines.push_back(indent + "---");
+        } else if (pAction->menu()) {
+            lines.push_back(indent + pAction->text().toStdString() + " >");
+            Outline(pAction->menu(), indent + "  ", lines);
+        } else {
+            lines.push_back(indent + pAction->text().toStdString() + " [" + std::to_string(pAction->data().toUInt()) +
+                            "]");
+        }
+    }
+}
+
+std::vector<std::string> MenuBarOutline(CMainFrame& frame)
+{
+    std::vector<std::string> lines;
+    for (QMenu* pMenu : frame.MenuBarMenus()) {
+        lines.push_back(pMenu->title().toStdString() + " >");
+        Outline(pMenu, "  ", lines);
+    }
+    return lines;
+}
+
+std::vector<std::string> BookmarkItems(const char* pszFirst, unsigned nFirstID)
+{
+    std::vector<std::string> lines;
+    if (pszFirst) {
+        lines.push_back(std::string("    ") + pszFirst);
+        lines.push_back("    ---");
+    }
+    for (int i = 0; i < 10; ++i)
+        lines.push_back("    Bookmark " + std::to_string(i) + " [" + std::to_string(nFirstID + unsigned(i)) + "]");
+    return lines;
+}
+
+const std::vector<std::string> kMenu128 = {
+    "&File >",
+    "  &New\tCtrl+N [57600]",
+    "  &Open...\tCtrl+O [57601]",
+    "  ---",
+    "  P&rint Setup... [57606]",
+    "  ---",
+    "  Recent File [57616]",
+    "  ---",
+    "  E&xit [57665]",
+    "&View >",
+    "  &Toolbar [59392]",
+    "  &Status Bar [59393]",
+    "  &Set Font [32800]",
+    "&Help >",
+    "  &About Sample... [57664]",
+};
+
+std::vector<std::string> Menu129()
+{
+    std::vector<std::string> lines = {
+        "&File >",
+        "  &New\tCtrl+N [57600]",
+        "  &Open...\tCtrl+O [57601]",
+        "  &Save\tCtrl+S [57603]",
+        "  Save &As... [57604]",
+        "  ---",
+        "  &Print...\tCtrl+P [57607]",
+        "  Print Preview [57609]",
+        "  Pa&ge Setup... [57605]",
+        "  P&rint Setup... [57606]",
+        "  ---",
+        "  Recent File [57616]",
+        "  ---",
+        "  E&xit [57665]",
+        "&Edit >",
+        "  &Undo\tCtrl+Z [57643]",
+        "  &Redo\tCtrl+Y [57644]",
+        "  ---",
+        "  Cu&t\tCtrl+X [57635]",
+        "  &Copy\tCtrl+C [57634]",
+        "  &Paste\tCtrl+V [57637]",
+        "  &Delete\tDel [37000]",
+        "  Select &All\tCtrl+A [57642]",
+        "  ---",
+        "  &Find...\tCtrl+F [57636]",
+        "  Find &Next\tF3 [57640]",
+        "  Find Previous\tShift+F3 [37126]",
+        "  R&eplace...\tCtrl+H [57641]",
+        "  ---",
+        "  Read &Only [32795]",
+        "  ---",
+        "  Bookmarks >",
+    };
+    for (const std::string& line : BookmarkItems("Clear All bookmarks [37220]", 37200))
+        lines.push_back(line);
+    lines.push_back("  Goto Bookmark >");
+    for (const std::string& line : BookmarkItems(nullptr, 37210))
+        lines.push_back(line);
+    for (const char* pszLine : {
+             "  Marks >",
+             "    Toggle Bookmark [37223]",
+             "    Next Bookmark [37224]",
+             "    Previous bookmark [37225]",
+             "    Clear All Bookmarks [37226]",
+             "  ---",
+             "  Backspace at start of line [32796]",
+             "  Drag-and-drop text editing [32797]",
+             "&View >",
+             "  &Toolbar [59392]",
+             "  &Status Bar [59393]",
+             "  &Set Font [32800]",
+             "&Window >",
+             "  &New Window [57648]",
+             "  &Cascade [57650]",
+             "  &Tile [57651]",
+             "  &Arrange Icons [57649]",
+             "&Help >",
+             "  &About... [57664]",
+         })
+        lines.push_back(pszLine);
+    return lines;
+}
+
+QMenu* TopMenu(CMainFrame& frame, const QString& title)
+{
+    for (QMenu* pMenu : frame.MenuBarMenus())
+        if (pMenu->title() == title)
+            return pMenu;
+    return nullptr;
+}
+
+// Opens the menu as the user does (its update pass runs as it is about to show) and closes it.
+void OpenMenu(QMenu* pMenu)
+{
+    pMenu->popup(QPoint(0, 0));
+    CAppHarness::Idle();
+    pMenu->hide();
+    CAppHarness::Idle();
+}
+
+TEST_F(AppTest, MenuBarShowsMenu128WithoutADocumentAndMenu129WithOne)
+{
+    ASSERT_TRUE(m_h.Start());
+    EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
+    EXPECT_EQ(MenuBarOutline(m_h.Frame()), Menu129());
+    // The menu bar holds exactly these popups.
+    EXPECT_EQ(m_h.Frame().menuBar()->actions().size(), 5);
+
+    m_h.ActiveFrame()->close();
+    m_h.Idle();
+    EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_MAINFRAME);
+    EXPECT_EQ(MenuBarOutline(m_h.Frame()), kMenu128);
+    EXPECT_EQ(m_h.Frame().menuBar()->actions().size(), 3);
+
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
+}
+
+TEST_F(AppTest, MenuItemsCarryNoShortcutsOfTheirOwn)
+{
+    // The "\t" texts only show the keys; the key tables send them, so no key is claimed twice.
+    ASSERT_TRUE(m_h.Start());
+    std::function<void(QMenu*)> check = [&](QMenu* pMenu) {
+        for (QAction* pAction : pMenu->actions()) {
+            EXPECT_TRUE(pAction->shortcut().isEmpty()) << pAction->text().toStdString();
+            if (pAction->menu())
+                check(pAction->menu());
+        }
+    };
+    for (QMenu* pMenu : m_h.Frame().MenuBarMenus())
+        check(pMenu);
+}
+
+TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128)
+{
+    ASSERT_TRUE(m_h.Start());
+    std::map<std::string, unsigned> keys;
+    for (QAction* pAction : m_h.Frame().actions())
+        for (const QKeySequence& key : pAction->shortcuts())
+            keys[key.toString().toStdString()] = pAction->data().toUInt();
+    const std::map<std::string, unsigned> expected = {
+        {"Ctrl+N", ID_FILE_NEW},        {"Ctrl+O", ID_FILE_OPEN},       {"Ctrl+S", ID_FILE_SAVE},
+        {"Ctrl+P", ID_FILE_PRINT},      {"Ctrl+Z", ID_EDIT_UNDO},       {"Ctrl+X", ID_EDIT_CUT},
+        {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},      {"Alt+Backspace", ID_EDIT_UNDO},
+        {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY},     {"Shift+Ins", ID_EDIT_PASTE},
+        {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE},
+    };
+    EXPECT_EQ(keys, expected);
+}
+
+TEST_F(AppTest, CtrlNFromTheViewMakesANewDocument)
+{
+    ASSERT_TRUE(m_h.Start());
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), m_h.ActivePane());
+    m_h.Key(Qt::Key_N, Qt::ControlModifier);
+    ASSERT_EQ(m_h.App().GetDocuments().size(), 2u);
+    EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "Source2");
+    // The new window's pane has the focus, so typing goes there.
+    m_h.Type("x");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "x");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.App().GetDocuments()[0].get()), "");
+}
+
+TEST_F(AppTest, AKeyInBothTablesRunsOnceThroughTheView)
+{
+    ASSERT_TRUE(m_h.Start());
+    // Two undo groups: a space starts a new one.
+    m_h.Type("a b");
+    ASSERT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "a b");
+    m_h.Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "a");
+}
+
+TEST_F(AppTest, CtrlSOnANewDocumentAsksForAName)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Type("nop");
+    const std::string path = m_h.Dir() / "saved.kas";
+    m_h.AnswerFileDialog(path);
+    m_h.Key(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_h.FileDialogCalls().size(), 1u);
+    EXPECT_EQ(m_h.FileDialogCalls()[0].kind, FileDialogKind::SaveAs);
+    EXPECT_EQ(m_h.FileDialogCalls()[0].suggested, "Source1");
+    EXPECT_EQ(ReadFileBytes(path), "nop");
+    EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "saved.kas");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - saved.kas");
+    EXPECT_FALSE(m_h.ActiveDocument()->IsModified());
+}
+
+// Items whose state the update pass sets as a menu opens: enabled, and checked where it checks.
+struct ItemState {
+    unsigned nID;
+    bool bEnabled;
+    int nChecked;  // -1: not a checked item
+};
+
+void ExpectItems(CMainFrame& frame, const std::vector<ItemState>& items)
+{
+    for (const ItemState& item : items) {
+        QAction* pAction = frame.FindMenuAction(item.nID);
+        ASSERT_NE(pAction, nullptr) << item.nID;
+        EXPECT_EQ(pAction->isEnabled(), item.bEnabled) << pAction->text().toStdString();
+        if (item.nChecked >= 0) {
+            EXPECT_TRUE(pAction->isCheckable()) << pAction->text().toStdString();
+            EXPECT_EQ(pAction->isChecked(), item.nChecked == 1) << pAction->text().toStdString();
+        }
+    }
+}
+
+TEST_F(AppTest, OpeningAMenuUpdatesItsItems)
+{
+    ASSERT_TRUE(m_h.Start());
+    CMainFrame& frame = m_h.Frame();
+    OpenMenu(TopMenu(frame, "&File"));
+    OpenMenu(TopMenu(frame, "&Edit"));
+    OpenMenu(TopMenu(frame, "&View"));
+    OpenMenu(TopMenu(frame, "&Window"));
+    ExpectItems(frame, {
+                           {ID_FILE_NEW, true, -1},
+                           {ID_FILE_OPEN, true, -1},
+                           {ID_FILE_SAVE, true, -1},
+                           {ID_FILE_SAVE_AS, true, -1},
+                           {ID_APP_EXIT, true, -1},
+                           // Nothing to undo, redo, cut or copy in a new document.
+                           {ID_EDIT_UNDO, false, -1},
+                           {ID_EDIT_REDO, false, -1},
+                           {ID_EDIT_CUT, false, -1},
+                           {ID_EDIT_COPY, false, -1},
+                           {ID_EDIT_SELECT_ALL, true, -1},
+                           {CMD_DELETE_CHAR, true, -1},
+                           {CMD_READ_ONLY, true, 0},
+                           // No handler at all: always disabled.
+                           {CMD_DRAG_DROP_EDITING, false, -1},
+                           {ID_VIEW_TOOLBAR, true, 1},
+                           {ID_VIEW_STATUS_BAR, true, 1},
+                           {CMD_SET_FONT, true, -1},
+                           {ID_WINDOW_NEW, true, -1},
+                           {ID_WINDOW_CASCADE, true, -1},
+                           {ID_WINDOW_TILE_HORZ, true, -1},
+                           {ID_WINDOW_ARRANGE, true, -1},
+                       });
+
+    // Typing gives something to undo, and the item names what.
+    m_h.Type("ld");
+    OpenMenu(TopMenu(frame, "&Edit"));
+    QAction* pUndo = frame.FindMenuAction(ID_EDIT_UNDO);
+    EXPECT_TRUE(pUndo->isEnabled());
+    EXPECT_EQ(pUndo->text(), "&Undo Typing\tCtrl+Z");
+    // A selection can be copied and cut.
+    ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_SELECT_ALL));
+    OpenMenu(TopMenu(frame, "&Edit"));
+    ExpectItems(frame, {{ID_EDIT_COPY, true, -1}, {ID_EDIT_CUT, true, -1}});
+}
+
+TEST_F(AppTest, ADisabledCommandDoesNotRun)
+{
+    ASSERT_TRUE(m_h.Start());
+    EXPECT_FALSE(m_h.Frame().ExecuteCommand(CMD_DRAG_DROP_EDITING));
+    EXPECT_FALSE(m_h.Frame().ExecuteCommand(ID_EDIT_UNDO));
+    EXPECT_TRUE(m_h.Frame().ExecuteCommand(ID_EDIT_SELECT_ALL));
+}
+
+TEST_F(AppTest, WithoutADocumentTheAppAndMainWindowCommandsStayEnabled)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.ActiveFrame()->close();
+    m_h.Idle();
+    CMainFrame& frame = m_h.Frame();
+    for (QMenu* pMenu : frame.MenuBarMenus())
+        OpenMenu(pMenu);
+    ExpectItems(frame, {
+                           {ID_FILE_NEW, true, -1},
+                           {ID_FILE_OPEN, true, -1},
+                           {ID_FILE_PRINT_SETUP, true, -1},
+                           {ID_APP_EXIT, true, -1},
+                           {ID_VIEW_TOOLBAR, true, 1},
+                           {ID_VIEW_STATUS_BAR, true, 1},
+                           {CMD_SET_FONT, true, -1},
+                           {ID_APP_ABOUT, true, -1},
+                       });
+    // The empty recent-file list shows its grayed placeholder.
+    QAction* pPlaceholder = nullptr;
+    for (QAction* pAction : TopMenu(frame, "&File")->actions())
+        if (pAction->text() == "Recent File")
+            pPlaceholder = pAction;
+    ASSERT_NE(pPlaceholder, nullptr);
+    EXPECT_TRUE(pPlaceholder->isVisible());
+    EXPECT_FALSE(pPlaceholder->isEnabled());
+}
+
+TEST_F(AppTest, ToolbarAndStatusBarItemsShowAndHideTheirBars)
+{
+    ASSERT_TRUE(m_h.Start());
+    CMainFrame& frame = m_h.Frame();
+    ASSERT_TRUE(frame.ToolBar()->isVisible());
+    ASSERT_TRUE(frame.statusBar()->isVisible());
+
+    ASSERT_TRUE(frame.ExecuteCommand(ID_VIEW_TOOLBAR));
+    ASSERT_TRUE(frame.ExecuteCommand(ID_VIEW_STATUS_BAR));
+    m_h.Idle();
+    EXPECT_FALSE(frame.ToolBar()->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    OpenMenu(TopMenu(frame, "&View"));
+    ExpectItems(frame, {{ID_VIEW_TOOLBAR, true, 0}, {ID_VIEW_STATUS_BAR, true, 0}});
+
+    ASSERT_TRUE(frame.ExecuteCommand(ID_VIEW_TOOLBAR));
+    m_h.Idle();
+    EXPECT_TRUE(frame.ToolBar()->isVisible());
+    EXPECT_FALSE(frame.statusBar()->isVisible());
+    OpenMenu(TopMenu(frame, "&View"));
+    ExpectItems(frame, {{ID_VIEW_TOOLBAR, true, 1}, {ID_VIEW_STATUS_BAR, true, 0}});
+}
+
+TEST_F(AppTest, APointedMenuItemShowsItsPromptAndReadyReturnsAfter)
+{
+    ASSERT_TRUE(m_h.Start());
+    CMainFrame& frame = m_h.Frame();
+    EXPECT_EQ(frame.MessageText(), "Ready");
+    struct Prompt {
+        unsigned nID;
+        const char* pszPrompt;
+    };
+    for (const Prompt& p : {Prompt{ID_FILE_NEW, "Create a new document"},
+                            Prompt{CMD_SET_FONT, "Set default font"},
+                            Prompt{ID_WINDOW_NEW, "Open another window for the active document"},
+                            Prompt{CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text"}}) {
+        QAction* pAction = frame.FindMenuAction(p.nID);
+        ASSERT_NE(pAction, nullptr);
+        pAction->showStatusText(&frame);
+        EXPECT_EQ(frame.MessageText(), p.pszPrompt);
+    }
+    frame.statusBar()->clearMessage();
+    EXPECT_EQ(frame.MessageText(), "Ready");
+}
+
+TEST_F(AppTest, ExitClosesTheMainWindow)
+{
+    ASSERT_TRUE(m_h.Start());
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_APP_EXIT));
+    m_h.Idle();
+    EXPECT_FALSE(m_h.Frame().isVisible());
+    EXPECT_TRUE(m_h.App().GetDocuments().empty());
+    EXPECT_TRUE(m_h.Messages().Shown().empty());
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+// The status bar: nine panes in order, each as wide as its string and the message pane taking
+// the rest, and what they show after typing, moving, loading files of each line-ending style,
+// overwrite mode and Read Only, with the update pass run by the program itself after input.
+#include "tests/app/AppHarness.h"
+
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <QFileInfo>
+#include <QStatusBar>
+
+namespace {
+
+enum Pane { kMessage, kPosition, kBlank, kEol, kOvr, kReadOnly, kCaps, kNum, kScrl };
+
+TEST_F(AppTest, StatusBarHasNinePanesInOrder)
+{
+    ASSERT_TRUE(m_h.Start());
+    std::vector<unsigned> ids;
+    for (const StatusPaneState& pane : m_h.Frame().StatusPanes())
+        ids.push_back(pane.nID);
+    EXPECT_EQ(ids, (std::vector<unsigned>{ID_SEPARATOR, IND_POSITION, IND_BLANK, IND_EOL_STYLE, ID_INDICATOR_OVR,
+                                          IND_READ_ONLY, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+    // On screen from left to right in that order.
+    int nRight = -1;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        QLabel* pLabel = m_h.Frame().StatusPaneLabel(int(i));
+        const int x = pLabel->mapTo(m_h.Frame().statusBar(), QPoint(0, 0)).x();
+        EXPECT_GT(x, nRight) << "pane " << i;
+        nRight = x;
+    }
+}
+
+TEST_F(AppTest, EachPaneIsAsWideAsItsStringAndTheMessagePaneTakesTheRest)
+{
+    ASSERT_TRUE(m_h.Start());
+    CMainFrame& frame = m_h.Frame();
+    std::vector<int> widths;
+    for (size_t i = 1; i < frame.StatusPanes().size(); ++i) {
+        QLabel* pLabel = frame.StatusPaneLabel(int(i));
+        const QString sizing = QString::fromUtf8(ResString(frame.StatusPanes()[i].nID).data());
+        const int nTextWidth = pLabel->fontMetrics().horizontalAdvance(sizing);
+        EXPECT_GE(pLabel->width(), nTextWidth) << sizing.toStdString();
+        // Room for the string and the frame, not much more.
+        EXPECT_LE(pLabel->width(), nTextWidth + 24) << sizing.toStdString();
+        widths.push_back(pLabel->width());
+    }
+    // "============" is wider than "=========", which is wider than "========".
+    EXPECT_GT(widths[kPosition - 1], widths[kBlank - 1]);
+    EXPECT_GT(widths[kBlank - 1], widths[kEol - 1]);
+
+    // A wider window widens the message pane only.
+    QLabel* pMessage = frame.StatusPaneLabel(kMessage);
+    const int nMessageWidth = pMessage->width();
+    frame.resize(frame.width() + 200, frame.height());
+    m_h.Idle();
+    EXPECT_EQ(pMessage->width(), nMessageWidth + 200);
+    for (size_t i = 1; i < frame.StatusPanes().size(); ++i)
+        EXPECT_EQ(frame.StatusPaneLabel(int(i))->width(), widths[i - 1]) << "pane " << i;
+}
+
+// The lock panes show their text exactly while the key's lamp is on, which depends on the
+// machine running the tests.
+void ExpectLockPanes(const std::vector<QString>& texts)
+{
+    EXPECT_TRUE(texts[kCaps].isEmpty() || texts[kCaps] == "CAP");
+    EXPECT_TRUE(texts[kNum].isEmpty() || texts[kNum] == "NUM");
+    EXPECT_TRUE(texts[kScrl].isEmpty() || texts[kScrl] == "SCRL");
+}
+
+TEST_F(AppTest, PanesOfANewDocument)
+{
+    ASSERT_TRUE(m_h.Start());
+    const std::vector<QString> texts = m_h.PaneTexts();
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[kMessage], "Ready");
+    EXPECT_EQ(texts[kPosition], "Ln 1, Col 1");
+    EXPECT_EQ(texts[kBlank], "");
+    EXPECT_EQ(texts[kEol], "DOS");
+    EXPECT_EQ(texts[kOvr], "");
+    EXPECT_EQ(texts[kReadOnly], "");
+    ExpectLockPanes(texts);
+}
+
+TEST_F(AppTest, PositionPaneFollowsTheCaretAfterInput)
+{
+    const std::string path = m_h.MakeFile("lines.kas", "start:\n\tld a,1\n\tld b,2\n\tret\n");
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
+    // Keys alone: the program runs its update pass once they have been handled.
+    m_h.Key(Qt::Key_Down, Qt::NoModifier, 2);
+    m_h.Key(Qt::Key_Right, Qt::NoModifier, 4);
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 3, Col 5");
+    m_h.Type("xy");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 3, Col 7");
+    m_h.Key(Qt::Key_Home);
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 3, Col 2");
+}
+
+struct EolFileCase {
+    const char* pszName;
+    const char* pszBytes;
+    const char* pszPane;
+};
+
+class EolFileTest : public testing::TestWithParam<EolFileCase> {
+protected:
+    CAppHarness m_h;
+};
+
+TEST_P(EolFileTest, TheEolPaneNamesTheLoadedFilesStyle)
+{
+    const EolFileCase& c = GetParam();
+    const std::string path = m_h.MakeFile("style.kas", c.pszBytes);
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
+    EXPECT_EQ(m_h.PaneTexts()[kEol], c.pszPane);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, EolFileTest,
+                         testing::Values(EolFileCase{"lf", "\tld a,1\n\tret\n", "UNIX"},
+                                         EolFileCase{"crlf", "\tld a,1\r\n\tret\r\n", "DOS"},
+                                         EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"}),
+                         [](const testing::TestParamInfo<EolFileCase>& info) { return info.param.pszName; });
+
+TEST_F(AppTest, AnLfFileOfTheCorpusShowsUnix)
+{
+    const std::string path = KX_CORPUS_DIR "/KnightOS_kernel/src/00/boot.asm";
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        GTEST_SKIP() << "no corpus beside the repository";
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
+}
+
+TEST_F(AppTest, PanesFollowTheActiveDocument)
+{
+    const std::string path = m_h.MakeFile("unix.kas", "a\nb\nc\n");
+    ASSERT_TRUE(m_h.Start());
+    m_h.Type("x");
+    ASSERT_NE(m_h.App().OpenDocumentFile(QString::fromStdString(path)), nullptr);
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
+
+    m_h.Frame().ActivateFrame(m_h.Frames().front());
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "DOS");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 2");
+}
+
+TEST_F(AppTest, OverwriteAndReadOnlyPanes)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Key(Qt::Key_Insert);
+    EXPECT_EQ(m_h.PaneTexts()[kOvr], "OVR");
+    m_h.Key(Qt::Key_Insert);
+    EXPECT_EQ(m_h.PaneTexts()[kOvr], "");
+
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_READ_ONLY));
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kReadOnly], "Read");
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_READ_ONLY));
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kReadOnly], "");
+    // The blank pane stays blank whatever happens.
+    EXPECT_EQ(m_h.PaneTexts()[kBlank], "");
+}
+
+TEST_F(AppTest, WithoutADocumentTheViewPanesAreEmpty)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Key(Qt::Key_Insert);
+    ASSERT_EQ(m_h.PaneTexts()[kOvr], "OVR");
+    m_h.ActiveFrame()->close();
+    m_h.Idle();
+    const std::vector<QString> texts = m_h.PaneTexts();
+    EXPECT_EQ(texts[kMessage], "Ready");
+    for (Pane pane : {kPosition, kBlank, kEol, kOvr, kReadOnly}) {
+        EXPECT_EQ(texts[pane], "") << "pane " << pane;
+        EXPECT_FALSE(m_h.Frame().StatusPaneLabel(pane)->isEnabled()) << "pane " << pane;
+    }
+    ExpectLockPanes(texts);
+}
+
+}  // namespace
