@@ -215,8 +215,15 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
 
     struct stat st;
     const bool bExists = stat(strTarget.c_str(), &st) == 0;
-    if (bExists && (S_ISDIR(st.st_mode) || IsReadOnlyFile(strTarget.c_str(), st)))
+    // errno tells the caller why, as it does for the failures of the calls below.
+    if (bExists && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
         return false;
+    }
+    if (bExists && IsReadOnlyFile(strTarget.c_str(), st)) {
+        errno = EACCES;
+        return false;
+    }
 
     std::string strTemp = DirectoryOf(strTarget) + "/VNTXXXXXX";
     const int fd = mkstemp(strTemp.data());
@@ -224,9 +231,11 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
         return false;
 
     auto fail = [&](int fdOpen) {
+        const int nError = errno;
         if (fdOpen >= 0)
             close(fdOpen);
         unlink(strTemp.c_str());
+        errno = nError;
         return false;
     };
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -396,7 +398,9 @@ TEST_F(FailedSave, ReadOnlyTargetIsRefusedUntouched)
     ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
     ASSERT_EQ(chmod(target.c_str(), 0444), 0);
     MakeModifiedBuffer("new bytes");
+    errno = 0;
     EXPECT_FALSE(m_buf.SaveFile(target.c_str())) << "refused for root too";
+    EXPECT_EQ(errno, EACCES) << "the caller can say why";
     ExpectUnharmed(target, "old bytes", m_dir.Path());
     EXPECT_EQ(PermissionBits(target), 0444u);
     ExpectStillModified();
@@ -460,7 +464,9 @@ TEST_F(FailedSave, DirectoryTargetIsRefused)
     const std::string target = m_dir / "folder.kas";
     ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
     MakeModifiedBuffer("new bytes");
+    errno = 0;
     EXPECT_FALSE(m_buf.SaveFile(target.c_str()));
+    EXPECT_EQ(errno, EISDIR);
     EXPECT_TRUE(std::filesystem::is_directory(target));
     ExpectStillModified();
     EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
