@@ -143,50 +143,43 @@ void CVantorTextView::ResumeCaret()
 
 // ---- Scroll bars ------------------------------------------------------------------------------
 
-void CVantorTextView::UpdateVertScrollBar(bool bPositionOnly)
+// One bar: range 0 to nCount - 1, page nVisible, position nFirst; when everything fits but the
+// view is scrolled, it goes back to the start first.
+void CVantorTextView::UpdateScrollBar(int nBar, int& nFirst, int nVisible, int nCount, bool bPositionOnly)
 {
     if (!m_pWnd)
         return;
     SCROLLINFO si;
     if (bPositionOnly) {
         si.fMask = SIF_POS;
-        si.nPos = m_nTopLine;
+        si.nPos = nFirst;
     } else {
-        if (VisibleLineCount() >= CountLines() && m_nTopLine > 0) {
-            m_nTopLine = 0;
+        if (nVisible >= nCount && nFirst > 0) {
+            nFirst = 0;
             m_pWnd->InvalidateRect(nullptr, true);
             RefreshCaret();
         }
         si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
         si.nMin = 0;
-        si.nMax = CountLines() - 1;
-        si.nPage = unsigned(VisibleLineCount());
-        si.nPos = m_nTopLine;
+        si.nMax = nCount - 1;
+        si.nPage = unsigned(nVisible);
+        si.nPos = nFirst;
     }
-    m_pWnd->SetScrollInfo(SB_VERT, si, true);
+    m_pWnd->SetScrollInfo(nBar, si, true);
+}
+
+void CVantorTextView::UpdateVertScrollBar(bool bPositionOnly)
+{
+    if (m_pWnd)
+        UpdateScrollBar(SB_VERT, m_nTopLine, bPositionOnly ? 0 : VisibleLineCount(), bPositionOnly ? 0 : CountLines(),
+                        bPositionOnly);
 }
 
 void CVantorTextView::UpdateHorzScrollBar(bool bPositionOnly)
 {
-    if (!m_pWnd)
-        return;
-    SCROLLINFO si;
-    if (bPositionOnly) {
-        si.fMask = SIF_POS;
-        si.nPos = m_nFirstColumn;
-    } else {
-        if (VisibleColumnCount() >= LongestLineColumns() && m_nFirstColumn > 0) {
-            m_nFirstColumn = 0;
-            m_pWnd->InvalidateRect(nullptr, true);
-            RefreshCaret();
-        }
-        si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
-        si.nMin = 0;
-        si.nMax = LongestLineColumns() - 1;
-        si.nPage = unsigned(VisibleColumnCount());
-        si.nPos = m_nFirstColumn;
-    }
-    m_pWnd->SetScrollInfo(SB_HORZ, si, true);
+    if (m_pWnd)
+        UpdateScrollBar(SB_HORZ, m_nFirstColumn, bPositionOnly ? 0 : VisibleColumnCount(),
+                        bPositionOnly ? 0 : LongestLineColumns(), bPositionOnly);
 }
 
 namespace {

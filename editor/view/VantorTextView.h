@@ -229,6 +229,7 @@ private:
     void StartLengthTracking();
     void StopLengthTracking();
     void AdjustLineCaches(unsigned nHints, int nLine, bool bEdit);
+    void UpdateScrollBar(int nBar, int& nFirst, int nVisible, int nCount, bool bPositionOnly);
 
     // The run array DrawLine hands to the parser, kept between rows.
     std::vector<ColorRun> m_runBuffer;
