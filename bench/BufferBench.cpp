@@ -533,30 +533,6 @@ void PrintSummary(const SummaryReporter& r)
     }
 }
 
-// Takes this program's own flags out of argv before Google Benchmark sees them.
-bool TakeOwnFlags(int& argc, char** argv, size_t& sizeBytes, bool& crlf)
-{
-    int out = 1;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
-        if (arg.starts_with("--kx_size_mb=")) {
-            char* end = nullptr;
-            double mb = std::strtod(argv[i] + 13, &end);
-            if (!end || *end || mb <= 0) {
-                std::fprintf(stderr, "buffer_bench: bad size in %s\n", argv[i]);
-                return false;
-            }
-            sizeBytes = size_t(mb * 1048576.0);
-        } else if (arg == "--kx_lf") {
-            crlf = false;
-        } else {
-            argv[out++] = argv[i];
-        }
-    }
-    argc = out;
-    argv[argc] = nullptr;
-    return true;
-}
 
 }  // namespace
 
@@ -564,7 +540,7 @@ int main(int argc, char** argv)
 {
     size_t sizeBytes = size_t(64) << 20;
     bool crlf = true;
-    if (!TakeOwnFlags(argc, argv, sizeBytes, crlf))
+    if (!kxbench::TakeSourceFlags(argc, argv, "buffer_bench", sizeBytes, &crlf))
         return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

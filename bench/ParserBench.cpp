@@ -108,35 +108,13 @@ void BM_ParseWithRuns_64MB(benchmark::State& state)
     ParseAllLines<true>(state);
 }
 
-// Takes this program's own flags out of argv before Google Benchmark sees them.
-bool TakeOwnFlags(int& argc, char** argv, size_t& nSizeBytes)
-{
-    int nOut = 1;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--kx_size_mb=")) {
-            char* pEnd = nullptr;
-            const double nMiB = std::strtod(argv[i] + 13, &pEnd);
-            if (!pEnd || *pEnd || nMiB <= 0) {
-                std::fprintf(stderr, "parser_bench: bad size in %s\n", argv[i]);
-                return false;
-            }
-            nSizeBytes = size_t(nMiB * 1048576.0);
-        } else {
-            argv[nOut++] = argv[i];
-        }
-    }
-    argc = nOut;
-    argv[argc] = nullptr;
-    return true;
-}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
     size_t nSizeBytes = size_t(64) << 20;
-    if (!TakeOwnFlags(argc, argv, nSizeBytes))
+    if (!kxbench::TakeSourceFlags(argc, argv, "parser_bench", nSizeBytes))
         return 2;
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <fcntl.h>
 #include <system_error>
 #include <unistd.h>
@@ -736,6 +737,30 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
     }
     ::close(fd);
     return ok;
+}
+
+bool TakeSourceFlags(int& argc, char** argv, const char* pszProgram, size_t& nSizeBytes, bool* pbCrLf)
+{
+    int nOut = 1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--kx_size_mb=")) {
+            char* pEnd = nullptr;
+            const double nMiB = std::strtod(argv[i] + 13, &pEnd);
+            if (!pEnd || *pEnd || nMiB <= 0) {
+                std::fprintf(stderr, "%s: bad size in %s\n", pszProgram, argv[i]);
+                return false;
+            }
+            nSizeBytes = size_t(nMiB * 1048576.0);
+        } else if (pbCrLf && arg == "--kx_lf") {
+            *pbCrLf = false;
+        } else {
+            argv[nOut++] = argv[i];
+        }
+    }
+    argc = nOut;
+    argv[argc] = nullptr;
+    return true;
 }
 
 }  // namespace kxbench

@@ -54,4 +54,9 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 // Reads a whole file; false on any error.
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
+// Takes the benchmarks' own flags out of argv before Google Benchmark sees them:
+// --kx_size_mb=N (size of the generated source in MiB) and, when pbCrLf is given, --kx_lf (LF
+// line ends). False, with a message naming the program, on a bad value.
+bool TakeSourceFlags(int& argc, char** argv, const char* pszProgram, size_t& nSizeBytes, bool* pbCrLf = nullptr);
+
 }  // namespace kxbench
