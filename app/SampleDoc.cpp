@@ -92,8 +92,8 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
 
 std::string SaveFailureMessage(const std::string& strPath, int nError)
 {
-    // The saver refuses a read-only target or a folder before writing anything, without an
-    // error code of its own; the state of the target tells which it was.
+    // A read-only target gets words of its own rather than the bare "Permission denied" of the
+    // code the saver leaves in errno.
     std::string strReason;
     if (IsReadOnlyTarget(strPath))
         strReason = "The file is read-only.";
