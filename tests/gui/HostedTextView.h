@@ -20,6 +20,30 @@
 #include <string_view>
 #include <vector>
 
+// Lets every pending event and paint happen.
+inline void SettleEvents()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// Shows and activates the window, gives the host's view its initial update and the focus;
+// false when the window does not come up or the view does not get the focus.
+inline bool ShowHostedView(QWidget& window, ViewHost& host)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        return false;
+    host.InitialUpdate();
+    host.setFocus();
+    SettleEvents();
+    return host.hasFocus();
+}
+
 // The test view with the assembler's colouring; it records every command that reaches it.
 class CAsmTestView : public CTestView<> {
 public:
@@ -70,25 +94,8 @@ public:
 
     // Shows and activates the window, gives the view its initial update and the focus, and
     // lets every pending paint happen.
-    bool Show()
-    {
-        m_pWindow->show();
-        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
-            return false;
-        m_pWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_pWindow.get()))
-            return false;
-        m_pHost->InitialUpdate();
-        m_pHost->setFocus();
-        Settle();
-        return m_pHost->hasFocus();
-    }
-    static void Settle()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    bool Show() { return ShowHostedView(*m_pWindow, *m_pHost); }
+    static void Settle() { SettleEvents(); }
 
     // The viewport drawn anew from the view, whatever is on the screen.
     QImage Render() const { return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }

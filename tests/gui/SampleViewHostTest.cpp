@@ -8,6 +8,7 @@
 #include "platform/qt/ViewHost.h"
 #include "res/Resource.h"
 #include "tests/asmview/TestDocument.h"
+#include "tests/gui/HostedTextView.h"
 #include "tests/support/MemoryProfile.h"
 #include "tests/support/TempDir.h"
 
@@ -51,25 +52,8 @@ public:
     }
 
     // Shows and activates the window, gives the view its initial update and the focus.
-    bool Show()
-    {
-        m_pWindow->show();
-        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
-            return false;
-        m_pWindow->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_pWindow.get()))
-            return false;
-        m_pHost->InitialUpdate();
-        m_pHost->setFocus();
-        Settle();
-        return m_pHost->hasFocus();
-    }
-    static void Settle()
-    {
-        QApplication::processEvents();
-        QApplication::sendPostedEvents();
-        QApplication::processEvents();
-    }
+    bool Show() { return ShowHostedView(*m_pWindow, *m_pHost); }
+    static void Settle() { SettleEvents(); }
 
     void Type(const char* pszText) { QTest::keyClicks(m_pHost, QString::fromLatin1(pszText)); }
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int nTimes = 1)
