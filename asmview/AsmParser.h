@@ -2,7 +2,7 @@
 // and directives over line ends in a small parse state. Free of any view, so it runs in plain tests.
 #pragma once
 
-#include "editor/view/ColorRun.h"
+#include "editor/colors/ColorRun.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "editor/buffer/VantorTextBuffer.h"
-#include "editor/view/ColorRun.h"
+#include "editor/colors/ColorRun.h"
 #include "editor/view/GapVector.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
