@@ -1,7 +1,18 @@
-// Key translation of the framework's view.
+// Key translation of the framework's view, and the calls a text buffer makes on it.
 #include "platform/View.h"
 
+#include "platform/ViewNotify.h"
 #include "res/Accelerators.h"
+
+void NotifyBufferChanged(CView& view, CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
+{
+    view.OnBufferChanged(pSource, pContext, nHints, nLine);
+}
+
+void NotifyAfterEdit(CView& view, int nAction, std::string_view text)
+{
+    view.OnAfterEdit(nAction, text);
+}
 
 bool CView::IsOwnKey(unsigned vk, unsigned fModifiers) const
 {

@@ -3,13 +3,13 @@
 #pragma once
 
 #include "platform/CmdTarget.h"
+#include "platform/Forward.h"
 #include "platform/Geometry.h"
 #include "platform/Window.h"
 
 #include <string_view>
 
 class CChangeContext;
-class CSurface;
 struct AccelTable;
 
 class CView : public CCmdTarget {

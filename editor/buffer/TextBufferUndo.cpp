@@ -1,6 +1,7 @@
 // The undo history: groups of records, undo and redo steps, and the modified state they drive.
 #include "editor/buffer/VantorTextBuffer.h"
 
+#include "platform/ViewNotify.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -69,7 +70,7 @@ void CVantorTextBuffer::CloseUndoGroup(CView* pSource)
             const UndoRecord& last = m_undo[size_t(m_nUndoPos - 1)];
             const int nAction = last.action;
             const std::string text = last.text;
-            pSource->OnAfterEdit(nAction, text);
+            NotifyAfterEdit(*pSource, nAction, text);
         }
     }
     m_bGroupOpen = false;

@@ -1,6 +1,8 @@
 // The line store: lines, insertion and deletion, line flags and view notification.
 #include "editor/buffer/VantorTextBuffer.h"
 
+#include "platform/ViewNotify.h"
+
 #include <cassert>
 #include <cstring>
 #include <new>
@@ -377,7 +379,7 @@ void CVantorTextBuffer::NotifyViews(CView* pSource, CChangeContext* pContext, un
 {
     // By index: a view's handler may attach or detach views.
     for (size_t i = 0; i < m_views.size(); ++i)
-        m_views[i]->OnBufferChanged(pSource, pContext, nHints, nLine);
+        NotifyBufferChanged(*m_views[i], pSource, pContext, nHints, nLine);
 }
 
 std::string CVantorTextBuffer::CheckInvariants() const

@@ -8,8 +8,8 @@
 #include "editor/buffer/TextLine.h"
 #include "editor/buffer/UndoRecord.h"
 #include "platform/CmdTarget.h"
+#include "platform/Forward.h"
 #include "platform/Geometry.h"
-#include "platform/View.h"
 
 #include <span>
 #include <string>
