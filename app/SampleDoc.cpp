@@ -35,8 +35,6 @@ bool IsDirectory(const std::string& strPath)
 
 }  // namespace
 
-KX_IMPLEMENT_DYNCREATE(CSampleDoc)
-
 void CDocBuffer::SetModified(bool bModified)
 {
     if (m_pOwner)

@@ -22,8 +22,6 @@ public:
 };
 
 class CSampleDoc : public CDocument, public CTextDocument {
-    KX_DECLARE_DYNCREATE(CSampleDoc)
-
 public:
     // Builds the buffer and reads the default font from the settings ("Default Font").
     CSampleDoc();

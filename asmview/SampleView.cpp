@@ -13,8 +13,6 @@ constexpr const char* kBackspaceEntry = "BSASOL";
 
 }  // namespace
 
-KX_IMPLEMENT_DYNCREATE(CSampleView)
-
 const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
     {CMD_BACKSPACE_AT_LINE_START, CMD_BACKSPACE_AT_LINE_START, &CSampleView::OnBackspaceAtLineStart,
      &CSampleView::OnUpdateBackspaceAtLineStart},

@@ -7,8 +7,6 @@
 #include "editor/edit/VantorEditView.h"
 
 class CSampleView : public CVantorEditView {
-    KX_DECLARE_DYNCREATE(CSampleView)
-
 public:
     CSampleView();
 

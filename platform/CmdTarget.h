@@ -1,25 +1,9 @@
 // Command targets: objects that handle commands by identifier and update the menu items,
-// buttons and status panes that send them; with creation by class name.
+// buttons and status panes that send them.
 #pragma once
 
 #include <span>
 #include <string_view>
-
-class CCmdTarget;
-
-// A class that can be created by its name at run time.
-struct CRuntimeClass {
-    const char* m_lpszClassName;
-    CCmdTarget* (*m_pfnCreateObject)();
-    const CRuntimeClass* m_pNext;  // the registry is a list threaded through the classes
-
-    CCmdTarget* CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
-
-    // The registered class of that name, or null.
-    static const CRuntimeClass* FromName(std::string_view name);
-    // Adds a class to the registry; called by the static registrar of each class.
-    static void Register(CRuntimeClass* pClass);
-};
 
 // The user-interface item of a command (menu item, toolbar button, status pane) while its
 // update handler runs. The menu bar, toolbar and status bar implement it.
@@ -45,9 +29,6 @@ public:
     CCmdTarget(const CCmdTarget&) = delete;
     CCmdTarget& operator=(const CCmdTarget&) = delete;
     virtual ~CCmdTarget() = default;
-
-    // The run-time class of a dynamically creatable class, null for others.
-    virtual const CRuntimeClass* GetRuntimeClass() const { return nullptr; }
 
     // Runs the command (pCmdUI null) or its update handler; false when this target has no
     // handler for it. A command with a handler but no update handler is enabled.
@@ -88,17 +69,3 @@ bool DispatchCommandMap(T* pTarget, std::span<const CommandEntry<T>> map, unsign
     return false;
 }
 
-// Makes a class creatable by name. The class must be default-constructible.
-#define KX_DECLARE_DYNCREATE(className)                                   \
-public:                                                                   \
-    static CRuntimeClass class##className;                                \
-    static CCmdTarget* CreateObject();                                    \
-    const CRuntimeClass* GetRuntimeClass() const override { return &class##className; }
-
-#define KX_IMPLEMENT_DYNCREATE(className)                                 \
-    CRuntimeClass className::class##className = {#className, &className::CreateObject, nullptr}; \
-    CCmdTarget* className::CreateObject() { return new className; }       \
-    namespace {                                                           \
-    const bool kRegistered##className =                                   \
-        (CRuntimeClass::Register(&className::class##className), true);    \
-    }

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <new>
 
-KX_IMPLEMENT_DYNCREATE(CVantorTextBuffer)
-
 namespace {
 
 char* AllocChars(int nCapacity)

@@ -17,8 +17,6 @@
 #include <vector>
 
 class CVantorTextBuffer : public CCmdTarget {
-    KX_DECLARE_DYNCREATE(CVantorTextBuffer)
-
 public:
     CVantorTextBuffer() = default;
     ~CVantorTextBuffer() override;

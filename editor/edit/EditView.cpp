@@ -7,8 +7,6 @@
 
 #include <string>
 
-KX_IMPLEMENT_DYNCREATE(CVantorEditView)
-
 const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
     {CMD_DELETE_CHAR, CMD_DELETE_CHAR, &CVantorEditView::OnDeleteChar, nullptr},
     {CMD_DELETE_BACK, CMD_DELETE_BACK, &CVantorEditView::OnDeleteBack, nullptr},

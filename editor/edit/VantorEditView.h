@@ -5,8 +5,6 @@
 #include "editor/view/VantorTextView.h"
 
 class CVantorEditView : public CVantorTextView {
-    KX_DECLARE_DYNCREATE(CVantorEditView)
-
 public:
     CVantorEditView();
 

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-KX_IMPLEMENT_DYNCREATE(CVantorTextView)
-
 CVantorTextView::CVantorTextView()
 {
     m_bShowMargin = true;

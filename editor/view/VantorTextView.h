@@ -21,8 +21,6 @@
 constexpr unsigned TIMER_AUTOSCROLL = 1001;
 
 class CVantorTextView : public CView {
-    KX_DECLARE_DYNCREATE(CVantorTextView)
-
 public:
     CVantorTextView();
     ~CVantorTextView() override;

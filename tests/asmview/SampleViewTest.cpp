@@ -88,19 +88,6 @@ protected:
     CProfileScope scope{profile};
 };
 
-// ---- Creation -------------------------------------------------------------------------------
-
-TEST_F(SampleViewTest, IsCreatedByItsClassNameAsAnEditView)
-{
-    const CRuntimeClass* pClass = CRuntimeClass::FromName("CSampleView");
-    ASSERT_NE(pClass, nullptr);
-    std::unique_ptr<CCmdTarget> pObject(pClass->CreateObject());
-    auto* pView = dynamic_cast<CSampleView*>(pObject.get());
-    ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->GetRuntimeClass(), pClass);
-    EXPECT_NE(dynamic_cast<CVantorEditView*>(pView), nullptr);
-}
-
 // ---- Colours --------------------------------------------------------------------------------
 
 TEST_F(SampleViewTest, FirstRunColoursWithTheDefaultsAndStoresExactlyThem)

@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
 
@@ -371,20 +369,6 @@ TEST_F(LineStore, CreateEmptyResetsEverything)
     EXPECT_FALSE(m_buf.HasRedo());
     EXPECT_EQ(m_buf.SavedPosition(), 0);
     EXPECT_EQ(m_view.TakeLog(), Lines{"changed src=0 hints=0x1000 line=-1 ctx=0"});
-}
-
-TEST(BufferLifecycle, NewBufferHasNoTextAndNoStyle)
-{
-    CVantorTextBuffer buf;
-    EXPECT_EQ(buf.LineCount(), 0);
-    EXPECT_EQ(buf.GetEolStyle(), EOL_AUTOMATIC);
-    EXPECT_FALSE(buf.IsReadOnly());
-    EXPECT_FALSE(buf.IsModified());
-    EXPECT_FALSE(buf.HasUndo());
-    EXPECT_FALSE(buf.HasRedo());
-    EXPECT_STREQ(buf.GetRuntimeClass()->m_lpszClassName, "CVantorTextBuffer");
-    std::unique_ptr<CCmdTarget> created(CRuntimeClass::FromName("CVantorTextBuffer")->CreateObject());
-    EXPECT_NE(dynamic_cast<CVantorTextBuffer*>(created.get()), nullptr);
 }
 
 TEST(BufferViews, EveryAttachedViewHearsInAttachOrderAndDetachRemovesFirstEntry)

@@ -1,4 +1,4 @@
-// The edit view as a whole: creation by name, overwrite mode and its reset, the status panes,
+// The edit view as a whole: a new view, overwrite mode and its reset, the status panes,
 // the keys without a handler, the commands it passes on to the text view, and the refusals of
 // a read-only text or a view without a buffer.
 #include "tests/edit/EditHarness.h"
@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,17 +14,12 @@ using Calls = std::vector<std::string>;
 
 namespace {
 
-TEST(EditViewClass, CreatedByName)
+TEST(EditViewClass, NewViewInsertsAndCannotEditWithoutBuffer)
 {
-    const CRuntimeClass* pClass = CRuntimeClass::FromName("CVantorEditView");
-    ASSERT_NE(pClass, nullptr);
-    std::unique_ptr<CCmdTarget> pObject(pClass->CreateObject());
-    auto* pView = dynamic_cast<CVantorEditView*>(pObject.get());
-    ASSERT_NE(pView, nullptr);
-    EXPECT_EQ(pView->GetRuntimeClass(), pClass);
-    EXPECT_FALSE(pView->IsOverwrite());
-    EXPECT_FALSE(pView->GetBackspaceStopsAtLineStart());
-    EXPECT_FALSE(pView->CanEdit()) << "no buffer yet";
+    CVantorEditView view;
+    EXPECT_FALSE(view.IsOverwrite());
+    EXPECT_FALSE(view.GetBackspaceStopsAtLineStart());
+    EXPECT_FALSE(view.CanEdit()) << "no buffer yet";
 }
 
 TEST(Overwrite, InsertKeyFlipsModeCheckAndPane)
