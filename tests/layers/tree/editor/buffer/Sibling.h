@@ -1,0 +1,2 @@
+// A header of the buffer layer, for its files to include.
+#pragma once

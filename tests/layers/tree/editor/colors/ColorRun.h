@@ -1,0 +1,4 @@
+// The colours layer: std only.
+#pragma once
+#include <cstdint>
+#include "editor/buffer/Sibling.h"
