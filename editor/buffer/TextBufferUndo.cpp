@@ -76,11 +76,6 @@ void CVantorTextBuffer::CloseUndoGroup(CView* pSource)
     m_bGroupOpen = false;
 }
 
-void CVantorTextBuffer::PushUndoRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, int nAction)
-{
-    PushRecord(bInsert, ptStart, ptEnd, text, {}, nAction);
-}
-
 void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text,
                                    std::vector<int> literalCRs, int nAction)
 {

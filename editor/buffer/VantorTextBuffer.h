@@ -81,8 +81,6 @@ public:
     // Whether the group opened last has recorded a change (a paste with nothing to paste, or
     // Enter in a read-only text, closes a group that recorded none).
     bool GroupHasRecords() const { return m_bGroupHasRecords; }
-    // Positions are (character, line).
-    void PushUndoRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, std::string_view text, int nAction);
 
     // Files.
     bool LoadFile(const char* pszFileName);
