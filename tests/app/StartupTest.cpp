@@ -4,6 +4,7 @@
 #include "tests/app/AppHarness.h"
 
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -17,6 +18,8 @@
 #include <cstring>
 
 namespace {
+
+using kxtest::PrintTo;
 
 bool Contains(const std::string& text, std::string_view part)
 {

@@ -5,12 +5,15 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/SampleSources.h"
 
 #include <QFileInfo>
 #include <QStatusBar>
 
 namespace {
+
+using kxtest::PrintTo;
 
 enum Pane { kMessage, kPosition, kBlank, kEol, kOvr, kReadOnly, kCaps, kNum, kScrl };
 
