@@ -3,6 +3,7 @@
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtImageList.h"
 #include "platform/qt/QtSurface.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace {
+
+using kxtest::PrintTo;
 
 constexpr QRgb kCanvas = qRgb(0, 255, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
@@ -124,11 +127,6 @@ struct GridCase {
     const char* face;
     int height;
 };
-
-void PrintTo(const GridCase& c, std::ostream* pOut)
-{
-    *pOut << c.name;
-}
 
 class QtSurfaceGrid : public testing::TestWithParam<GridCase> {};
 
@@ -290,11 +288,6 @@ struct FontCase {
     LOGFONT lf;
 };
 
-void PrintTo(const FontCase& c, std::ostream* pOut)
-{
-    *pOut << c.name;
-}
-
 class QtFontHeights : public testing::TestWithParam<FontCase> {};
 
 TEST_P(QtFontHeights, HeightFollowsTheDescription)
@@ -337,11 +330,6 @@ struct FamilyCase {
     std::vector<std::string> installedFixed;  // families installed and reported fixed pitch
     const char* expected;
 };
-
-void PrintTo(const FamilyCase& c, std::ostream* pOut)
-{
-    *pOut << c.name;
-}
 
 class FixedPitchFamily : public testing::TestWithParam<FamilyCase> {};
 
