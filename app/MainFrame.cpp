@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -546,6 +547,8 @@ QFont CMainFrame::InitialDialogFont() const
     lf.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
     lf.lfWeight = FW_NORMAL;
     QFont font = QFontFromLogFont(lf);
+    // The dialog offers the stored name itself, not the family the text is drawn in for it.
+    font.setFamily(QString::fromLatin1(lf.lfFaceName, qsizetype(strnlen(lf.lfFaceName, sizeof lf.lfFaceName))));
     // The dialog works in points: the stored tenths of a point become whole points.
     font.setPointSize(std::max(1, profile.GetProfileInt(kFontSection, "Size", 140) / 10));
     return font;

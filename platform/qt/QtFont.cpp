@@ -1,6 +1,7 @@
 // LOGFONT descriptions resolved through Qt's font database, and the cell metrics of a font.
 #include "platform/qt/QtFont.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QString>
@@ -20,14 +21,39 @@ uint64_t NextSerial()
 
 }  // namespace
 
+QString FixedPitchFamilyFor(const QString& face, const std::function<bool(const QString&)>& isInstalledFixedPitch,
+                            const QString& systemFixed)
+{
+    // The names the editor itself puts in its settings: stand-ins for "a fixed-pitch font",
+    // whatever fontconfig happens to alias them to on this desktop.
+    const bool bEditorDefault = face.isEmpty() || face.compare(QLatin1String("Courier New"), Qt::CaseInsensitive) == 0 ||
+                                face.compare(QLatin1String("FixedSys"), Qt::CaseInsensitive) == 0;
+    if (!bEditorDefault && isInstalledFixedPitch(face))
+        return face;
+    for (const char* pszPreferred : {"Liberation Mono", "DejaVu Sans Mono"}) {
+        const QString preferred = QString::fromLatin1(pszPreferred);
+        if (isInstalledFixedPitch(preferred))
+            return preferred;
+    }
+    return systemFixed;
+}
+
+QString FixedPitchFamilyFor(const QString& face)
+{
+    return FixedPitchFamilyFor(
+        face,
+        [](const QString& family) { return QFontDatabase::hasFamily(family) && QFontDatabase::isFixedPitch(family); },
+        QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+}
+
 QFont QFontFromLogFont(const LOGFONT& lf)
 {
     const size_t nFace = strnlen(lf.lfFaceName, sizeof lf.lfFaceName);
     const QString face = QString::fromLatin1(lf.lfFaceName, qsizetype(nFace));
 
-    QFont font(face.isEmpty() ? QStringLiteral("monospace") : face);
-    // Fontconfig falls back to its monospace font for an unknown family with this hint; a
-    // family that exists is taken as it is, fixed pitch or not.
+    QFont font(FixedPitchFamilyFor(face));
+    // Should even the desktop's monospace family be missing, fontconfig still looks for a
+    // fixed-pitch one.
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     // Full hinting snaps stems and advances to whole pixels, as the character grid wants.

@@ -7,13 +7,26 @@
 #include <QFont>
 #include <QRawFont>
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+
+// The family the text of a face name is drawn in. A face the user chose that is installed and
+// fixed pitch stays. The editor's own names ("Courier New", "FixedSys", no name) and any face
+// that is missing or proportional become the first installed fixed-pitch family of a fixed
+// list, "Liberation Mono" (Courier New's metrics) then "DejaVu Sans Mono", and failing both
+// the desktop's monospace family (systemFixed), so that the text never takes whatever
+// fontconfig would substitute, which may be proportional.
+QString FixedPitchFamilyFor(const QString& face, const std::function<bool(const QString&)>& isInstalledFixedPitch,
+                            const QString& systemFixed);
+// The same, asking Qt's font database.
+QString FixedPitchFamilyFor(const QString& face);
 
 // The QFont for a description. A negative height asks for that character (em) height in
-// pixels, a positive one for that cell (line) height, 0 for the desktop's default size. A
-// monospace fallback is always asked for, so that names this desktop lacks ("FixedSys",
-// "Courier New" without its metric twin) still give a fixed-pitch font.
+// pixels, a positive one for that cell (line) height, 0 for the desktop's default size. The
+// family is the one FixedPitchFamilyFor gives for the face.
 QFont QFontFromLogFont(const LOGFONT& lf);
 
 class QtFont : public CFont {

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 #include "tests/app/AppHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/MemoryProfile.h"
 #include "tests/support/TempDir.h"
 
@@ -17,6 +18,8 @@
 #include <sys/resource.h>
 
 namespace {
+
+using kxtest::PrintTo;
 
 class DocumentTest : public testing::Test {
 protected:

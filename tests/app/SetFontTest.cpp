@@ -4,12 +4,15 @@
 #include "tests/app/AppHarness.h"
 
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 
 #include <QSettings>
 
 #include <optional>
 
 namespace {
+
+using kxtest::PrintTo;
 
 class SetFontTest : public AppTest {
 protected:

@@ -4,6 +4,7 @@
 #include "tests/app/AppHarness.h"
 
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -13,9 +14,12 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
+
+using kxtest::PrintTo;
 
 bool Contains(const std::string& text, std::string_view part)
 {
@@ -147,16 +151,31 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,
                          testing::Values(UnopenableCase{"missing", ENOENT}, UnopenableCase{"folder", EISDIR}),
                          [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.pszName; });
 
+// In a child process that drops root's rights, since root may read any file. The child answers
+// 0 when the failure was reported with the reason and nothing opened, 1 when not, 2 when the
+// program did not start, 125 when it could not drop its rights.
 TEST_F(AppTest, AFileThatCannotBeReadIsReportedAsNotPermitted)
 {
-    if (IsRoot())
-        GTEST_SKIP() << "root may read any file";
     const std::string path = m_h.MakeFile("secret.kas", "x\n");
     ASSERT_EQ(chmod(path.c_str(), 0), 0);
-    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
-    ASSERT_EQ(m_h.Messages().Shown().size(), 1u);
-    EXPECT_TRUE(Contains(m_h.Messages().Shown()[0].text, std::strerror(EACCES)));
-    EXPECT_TRUE(m_h.App().GetDocuments().empty());
+    // The unprivileged child still reaches the file and may write its settings beside it.
+    ASSERT_EQ(chmod(m_h.Dir().Path().c_str(), 0777), 0);
+    const int nResult = RunInChild(
+        [&] {
+            if (!m_h.Start({QString::fromStdString(path)}))
+                return 2;
+            const std::vector<ShownMessage>& shown = m_h.Messages().Shown();
+            const bool bReported = shown.size() == 1 && Contains(shown[0].text, path) &&
+                                   Contains(shown[0].text, std::strerror(EACCES));
+            if (!bReported)
+                for (const ShownMessage& message : shown)
+                    std::fprintf(stderr, "message: %s\n", message.text.c_str());
+            return bReported && m_h.App().GetDocuments().empty() ? 0 : 1;
+        },
+        true);
+    if (nResult == 125)
+        GTEST_SKIP() << "cannot drop root's rights here";
+    EXPECT_EQ(nResult, 0);
 }
 
 TEST_F(AppTest, OpenableFilesOpenWhileTheOthersAreReported)

@@ -5,11 +5,15 @@
 
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/SampleSources.h"
 
 #include <QFileInfo>
 #include <QStatusBar>
 
 namespace {
+
+using kxtest::PrintTo;
 
 enum Pane { kMessage, kPosition, kBlank, kEol, kOvr, kReadOnly, kCaps, kNum, kScrl };
 
@@ -121,14 +125,21 @@ INSTANTIATE_TEST_SUITE_P(Styles, EolFileTest,
                                          EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"}),
                          [](const testing::TestParamInfo<EolFileCase>& info) { return info.param.pszName; });
 
-TEST_F(AppTest, AnLfFileOfTheCorpusShowsUnix)
+// A whole source from disk rather than one made by the test: our LF fixture, and an LF file of
+// the corpus when it is there.
+TEST_F(AppTest, AnLfSourceFileShowsUnix)
 {
-    const std::string path = KX_CORPUS_DIR "/KnightOS_kernel/src/00/boot.asm";
-    if (!QFileInfo::exists(QString::fromStdString(path)))
-        GTEST_SKIP() << "no corpus beside the repository";
-    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
-    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
-    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
+    QStringList paths{QString::fromStdString(FixturePath("lf.kas"))};
+    const QString corpusFile = QStringLiteral(KX_CORPUS_DIR "/KnightOS_kernel/src/00/boot.asm");
+    if (QFileInfo::exists(corpusFile))
+        paths.push_back(corpusFile);
+    for (const QString& path : paths) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_TRUE(m_h.Start({path}));
+        EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
+        EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
+        m_h.Stop();
+    }
 }
 
 TEST_F(AppTest, PanesFollowTheActiveDocument)

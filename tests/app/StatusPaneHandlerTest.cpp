@@ -1,6 +1,7 @@
 // The text view's two status panes on their own: the caret's line and character counted from 1,
 // and the buffer's line-ending style, through the view's command map as the status bar asks.
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <string>
 
 namespace {
+
+using kxtest::PrintTo;
 
 // A pane while its update handler runs: starts enabled, as the status bar starts it.
 class CRecordingPaneUI : public CCmdUI {

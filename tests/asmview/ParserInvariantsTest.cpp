@@ -1,6 +1,8 @@
-// What must hold for every line the parser sees, checked over real Z80 sources written elsewhere
-// and over random lines made of the characters the parser treats specially.
+// What must hold for every line the parser sees, checked over whole Z80 sources (our fixtures,
+// and the real ones of the corpus when it is there) and over random lines made of the
+// characters the parser treats specially.
 #include "tests/asmview/ParseHelpers.h"
+#include "tests/support/SampleSources.h"
 
 #include <gtest/gtest.h>
 
@@ -51,23 +53,6 @@ std::string CheckLine(std::string_view line, uint32_t dwStart, uint32_t& dwEndSt
     return problem.str();
 }
 
-std::vector<std::filesystem::path> CorpusFiles()
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(KX_CORPUS_DIR, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec))
-            continue;
-        const std::string ext = it->path().extension().string();
-        if (ext == ".md" || ext == ".py" || ext == ".tsv")
-            continue;
-        files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string ReadBytes(const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -78,10 +63,8 @@ constexpr int kMaxReported = 20;
 
 TEST(AsmParserCorpus, EveryLineKeepsTheInvariants)
 {
-    if (!std::filesystem::is_directory(KX_CORPUS_DIR))
-        GTEST_SKIP() << "no corpus at " << KX_CORPUS_DIR;
-    const std::vector<std::filesystem::path> files = CorpusFiles();
-    ASSERT_FALSE(files.empty());
+    ASSERT_FALSE(FixtureSources().empty()) << "fixtures under " << KX_FIXTURE_DIR;
+    const std::vector<std::filesystem::path> files = SampleSources();
 
     long nLines = 0;
     int nReported = 0;

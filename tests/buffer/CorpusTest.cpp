@@ -1,6 +1,7 @@
-// Real Z80 sources written elsewhere: each loads with the style its first block shows and saves
-// back byte for byte.
+// Whole Z80 sources, our fixtures and the real ones of the corpus when it is there: each loads
+// with the style its first block shows and saves back byte for byte.
 #include "editor/buffer/VantorTextBuffer.h"
+#include "tests/support/SampleSources.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -22,30 +23,12 @@ EolStyle StyleOfFirstBlock(std::string_view bytes)
     return EOL_UNIX;
 }
 
-std::vector<std::filesystem::path> CorpusFiles()
-{
-    std::vector<std::filesystem::path> files;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(KX_CORPUS_DIR, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (!it->is_regular_file(ec))
-            continue;
-        const std::filesystem::path& path = it->path();
-        const std::string ext = path.extension().string();
-        if (path.filename() == "MANIFEST.tsv" || ext == ".md" || ext == ".py")
-            continue;
-        files.push_back(path);
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 TEST(Corpus, EveryFileRoundTripsWithTheDetectedStyle)
 {
-    if (!std::filesystem::is_directory(KX_CORPUS_DIR))
-        GTEST_SKIP() << "no corpus at " << KX_CORPUS_DIR;
-    const std::vector<std::filesystem::path> files = CorpusFiles();
-    ASSERT_FALSE(files.empty());
+    // The fixtures cover the three styles, a file whose later lines end otherwise, NUL and CR
+    // bytes inside lines and a last line with and without its end.
+    ASSERT_GE(FixtureSources().size(), 4u) << "fixtures under " << KX_FIXTURE_DIR;
+    const std::vector<std::filesystem::path> files = SampleSources();
     CTempDir dir;
     ASSERT_TRUE(dir.IsValid());
     const std::string out = dir / "out.kas";
@@ -71,6 +54,11 @@ TEST(Corpus, EveryFileRoundTripsWithTheDetectedStyle)
     RecordProperty("dos", nStyles[EOL_DOS]);
     RecordProperty("mac", nStyles[EOL_MAC]);
     RecordProperty("unix", nStyles[EOL_UNIX]);
+    RecordProperty("files", int(files.size()));
+    // Each style was seen at least once, so that none goes unchecked.
+    EXPECT_GT(nStyles[EOL_DOS], 0);
+    EXPECT_GT(nStyles[EOL_MAC], 0);
+    EXPECT_GT(nStyles[EOL_UNIX], 0);
 }
 
 }  // namespace

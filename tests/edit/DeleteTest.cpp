@@ -1,12 +1,15 @@
 // Delete and Backspace: one character, the line break between two lines, the selection, the
 // ends of the text, and the option that stops Backspace at the start of a line.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using kxtest::PrintTo;
 
 constexpr int kNothing = -1;
 

@@ -2,6 +2,7 @@
 // the keys without a handler, the commands it passes on to the text view, and the refusals of
 // a read-only text or a view without a buffer.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 using Calls = std::vector<std::string>;
 
 namespace {
+
+using kxtest::PrintTo;
 
 TEST(EditViewClass, NewViewInsertsAndCannotEditWithoutBuffer)
 {

@@ -1,6 +1,7 @@
 // Enter: breaking the line, overwrite mode stepping down, read-only texts, the automatic
 // indentation with its undo step, and groups that record nothing not indenting again.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 namespace {
+
+using kxtest::PrintTo;
 
 std::string TenLines(int nCaretLine)
 {

@@ -1,6 +1,7 @@
 // Tab and Shift+Tab: indenting and unindenting a block of whole lines, inserting a tab, and
 // moving to the next or previous tab stop without a change.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using kxtest::PrintTo;
 
 // "line0" … "line<n-1>" with the given lines replaced by marked text.
 std::string Lines(int nCount, std::vector<std::pair<int, std::string>> marked)

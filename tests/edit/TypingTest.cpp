@@ -1,6 +1,7 @@
 // Typed characters: insertion at the caret, replacing a selection, overwrite mode, the
 // characters that are ignored, and the undo steps that typing makes.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace {
+
+using kxtest::PrintTo;
 
 struct TypeCase {
     const char* name;

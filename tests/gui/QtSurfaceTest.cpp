@@ -3,6 +3,7 @@
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtImageList.h"
 #include "platform/qt/QtSurface.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +13,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
+
+using kxtest::PrintTo;
 
 constexpr QRgb kCanvas = qRgb(0, 255, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
@@ -123,19 +128,12 @@ struct GridCase {
     int height;
 };
 
-void PrintTo(const GridCase& c, std::ostream* pOut)
-{
-    *pOut << c.name;
-}
-
 class QtSurfaceGrid : public testing::TestWithParam<GridCase> {};
 
 // Narrow glyphs put side by side would run together in a proportional font, and a fixed-pitch
 // font whose advance has a fraction would drift off the grid; each must sit in its own cell.
-TEST_P(QtSurfaceGrid, EveryCharacterSitsInItsCell)
+void ExpectEveryCharacterInItsCell(QtFont&& font)
 {
-    const GridCase& c = GetParam();
-    QtFont font(Describe(c.face, c.height));
     const int cx = font.CellWidth(), cy = font.CellHeight();
     constexpr int kCount = 40;
     CCanvas canvas(kCount * cx + 40, cy + 10);
@@ -152,15 +150,32 @@ TEST_P(QtSurfaceGrid, EveryCharacterSitsInItsCell)
     EXPECT_TRUE(AllPixels(image, QRect(kCount * cx, 0, 40, cy + 10), [](QRgb rgb) { return rgb == kCanvas; }));
 }
 
+TEST_P(QtSurfaceGrid, EveryCharacterSitsInItsCell)
+{
+    const GridCase& c = GetParam();
+    ExpectEveryCharacterInItsCell(QtFont(Describe(c.face, c.height)));
+}
+
 const GridCase kGridCases[] = {
     {"liberation_mono_12", "Liberation Mono", -12},
     {"dejavu_mono_13", "DejaVu Sans Mono", -13},
     {"fixedsys_default", "FixedSys", 0},
-    {"proportional_sans", "Liberation Sans", -14},
-    {"proportional_serif", "DejaVu Serif", -15},
 };
 INSTANTIATE_TEST_SUITE_P(Fonts, QtSurfaceGrid, testing::ValuesIn(kGridCases),
                          [](const testing::TestParamInfo<GridCase>& info) { return info.param.name; });
+
+// A description never gives a proportional font, but the window's own font may be one: its
+// narrow glyphs are still centred each in its own cell.
+TEST(QtSurfaceGridProportional, EveryCharacterSitsInItsCell)
+{
+    for (const char* pszFamily : {"Liberation Sans", "DejaVu Serif"}) {
+        SCOPED_TRACE(pszFamily);
+        QFont proportional{QString::fromLatin1(pszFamily)};
+        proportional.setPixelSize(14);
+        ASSERT_FALSE(QFontInfo(proportional).fixedPitch()) << QFontInfo(proportional).family().toStdString();
+        ExpectEveryCharacterInItsCell(QtFont(proportional));
+    }
+}
 
 TEST(QtSurface, EveryByteIsOneLatin1Character)
 {
@@ -273,11 +288,6 @@ struct FontCase {
     LOGFONT lf;
 };
 
-void PrintTo(const FontCase& c, std::ostream* pOut)
-{
-    *pOut << c.name;
-}
-
 class QtFontHeights : public testing::TestWithParam<FontCase> {};
 
 TEST_P(QtFontHeights, HeightFollowsTheDescription)
@@ -311,6 +321,61 @@ const FontCase kFontCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Descriptions, QtFontHeights, testing::ValuesIn(kFontCases),
                          [](const testing::TestParamInfo<FontCase>& info) { return info.param.name; });
+
+// The family rule on a made-up font database, so that what this machine has installed plays no
+// part: which names stay, and the order of the fallbacks.
+struct FamilyCase {
+    const char* name;
+    const char* face;
+    std::vector<std::string> installedFixed;  // families installed and reported fixed pitch
+    const char* expected;
+};
+
+class FixedPitchFamily : public testing::TestWithParam<FamilyCase> {};
+
+TEST_P(FixedPitchFamily, FollowsThePreferenceList)
+{
+    const FamilyCase& c = GetParam();
+    const auto isInstalledFixedPitch = [&](const QString& family) {
+        return std::find(c.installedFixed.begin(), c.installedFixed.end(), family.toStdString()) !=
+               c.installedFixed.end();
+    };
+    EXPECT_EQ(FixedPitchFamilyFor(QString::fromLatin1(c.face), isInstalledFixedPitch, QStringLiteral("System Mono"))
+                  .toStdString(),
+              c.expected);
+}
+
+const std::vector<std::string> kBoth = {"Liberation Mono", "DejaVu Sans Mono", "Courier New", "FixedSys", "Hack"};
+const FamilyCase kFamilyCases[] = {
+    // The editor's own names never stay, even where a font of that name is installed.
+    {"courier_new", "Courier New", kBoth, "Liberation Mono"},
+    {"fixedsys", "FixedSys", kBoth, "Liberation Mono"},
+    {"fixedsys_any_case", "fixedsys", kBoth, "Liberation Mono"},
+    {"no_face", "", kBoth, "Liberation Mono"},
+    {"courier_new_without_liberation", "Courier New", {"DejaVu Sans Mono"}, "DejaVu Sans Mono"},
+    {"courier_new_without_either", "Courier New", {"Hack"}, "System Mono"},
+    // A fixed-pitch face the user chose stays.
+    {"chosen_fixed_face", "Hack", kBoth, "Hack"},
+    {"chosen_dejavu", "DejaVu Sans Mono", kBoth, "DejaVu Sans Mono"},
+    // Missing, or installed but not fixed pitch (as Qt reports "Noto Sans Mono"): the list.
+    {"missing_face", "Nowhere Mono", kBoth, "Liberation Mono"},
+    {"proportional_face", "Noto Sans Mono", {"DejaVu Sans Mono"}, "DejaVu Sans Mono"},
+    {"nothing_installed", "Hack", {}, "System Mono"},
+};
+INSTANTIATE_TEST_SUITE_P(Faces, FixedPitchFamily, testing::ValuesIn(kFamilyCases),
+                         [](const testing::TestParamInfo<FamilyCase>& info) { return info.param.name; });
+
+// Through the real font database, with the fonts the set-up installs: the editor's names and a
+// proportional face come out as Liberation Mono, a chosen fixed-pitch face as itself.
+TEST(QtFont, DescriptionsResolveToAnInstalledFixedPitchFamily)
+{
+    for (const char* pszFace : {"Courier New", "FixedSys", "", "Liberation Sans", "Nowhere Mono"}) {
+        const QFontInfo info(QtFont(Describe(pszFace, -14)).Font());
+        EXPECT_EQ(info.family().toStdString(), "Liberation Mono") << "face \"" << pszFace << '"';
+        EXPECT_TRUE(info.fixedPitch()) << "face \"" << pszFace << '"';
+    }
+    EXPECT_EQ(QFontInfo(QtFont(Describe("DejaVu Sans Mono", -14)).Font()).family().toStdString(), "DejaVu Sans Mono");
+}
 
 TEST(QtFont, WeightAndItalicReachTheFont)
 {

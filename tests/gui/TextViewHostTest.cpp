@@ -5,6 +5,7 @@
 #include "tests/gui/HostedTextView.h"
 
 #include "res/Resource.h"
+#include "tests/support/SampleSources.h"
 
 #include <gtest/gtest.h>
 
@@ -71,20 +72,12 @@ struct CorpusPick {
 
 const int kCheckedIndexes[] = {CI_KEYWORD, CI_COMMENT, CI_NUMBER};
 
-// The first source of the corpus, in path order, whose first lines show a keyword, a comment
-// and a number.
-std::optional<CorpusPick> PickCorpusFile()
+// The first of these sources, in path order, whose first lines show a keyword, a comment and a
+// number.
+std::optional<CorpusPick> PickSource(const std::vector<std::filesystem::path>& paths)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::is_directory(KX_CORPUS_DIR, ec))
-        return std::nullopt;
-    std::vector<std::string> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(KX_CORPUS_DIR, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".asm")
-            paths.push_back(entry.path().string());
-    std::sort(paths.begin(), paths.end());
-    for (const std::string& path : paths) {
+    for (const std::filesystem::path& file : paths) {
+        const std::string path = file.string();
         CVantorTextBuffer buffer;
         if (!buffer.LoadFile(path.c_str()))
             continue;
@@ -97,6 +90,26 @@ std::optional<CorpusPick> PickCorpusFile()
             return pick;
     }
     return std::nullopt;
+}
+
+// The sources to paint: one of our fixtures always, and one assembler source of the corpus when
+// the corpus is there.
+std::vector<CorpusPick> PickSources()
+{
+    std::vector<CorpusPick> picks;
+    if (std::optional<CorpusPick> pick = PickSource(FixtureSources()))
+        picks.push_back(*pick);
+    else
+        ADD_FAILURE() << "no fixture under " << KX_FIXTURE_DIR << " shows a keyword, a comment and a number";
+    std::vector<std::filesystem::path> corpus = CorpusSources();
+    std::erase_if(corpus, [](const std::filesystem::path& path) { return path.extension() != ".asm"; });
+    if (!corpus.empty()) {
+        if (std::optional<CorpusPick> pick = PickSource(corpus))
+            picks.push_back(*pick);
+        else
+            ADD_FAILURE() << "no corpus source under " << KX_CORPUS_DIR << " shows a keyword, a comment and a number";
+    }
+    return picks;
 }
 
 int Distance(QRgb a, QRgb b)
@@ -118,33 +131,41 @@ QRgb InkOf(const QImage& image, const QRect& rcCell, QRgb rgbBackground)
     return ink;
 }
 
-TEST(TextViewHostPaint, CorpusColoursReachTheScreen)
+void ExpectColoursOnTheScreen(const CorpusPick& pick)
 {
-    const std::optional<CorpusPick> pick = PickCorpusFile();
-    if (!pick)
-        GTEST_SKIP() << "no corpus source under " << KX_CORPUS_DIR << " shows a keyword, a comment and a number";
-
+    SCOPED_TRACE(pick.path);
     CHostedTextView hosted(900, 700);
-    ASSERT_TRUE(hosted.Load(pick->path.c_str())) << pick->path;
+    ASSERT_TRUE(hosted.Load(pick.path.c_str())) << pick.path;
+    // The view's own face, large enough that the stems of its glyphs cover whole pixels: at the
+    // desktop's small size the thin strokes of Liberation Mono are all edge.
+    LOGFONT lf = hosted.View().GetViewFont();
+    lf.lfHeight = -20;
+    hosted.View().SetViewFont(lf);
     ASSERT_TRUE(hosted.Show());
     const QImage image = hosted.Render();
     CAsmTestView& view = hosted.View();
     const QRgb rgbBackground = QColorFromColorRef(view.ColorFor(CI_TEXTBKGND)).rgb();
 
-    for (const ColoredCell& cell : pick->cells) {
+    for (const ColoredCell& cell : pick.cells) {
         const CPoint pt = view.TextPosToPoint(cell.ptText);
         const QRect rcCell(pt.x, pt.y, view.CellWidth(), view.RowHeight());
-        ASSERT_TRUE(image.rect().contains(rcCell)) << pick->path;
+        ASSERT_TRUE(image.rect().contains(rcCell)) << pick.path;
         const QRgb rgbExpected = QColorFromColorRef(view.ColorFor(cell.nColorIndex)).rgb();
         const QRgb rgbInk = InkOf(image, rcCell, rgbBackground);
         EXPECT_EQ(QColor(rgbInk).name().toStdString(), QColor(rgbExpected).name().toStdString())
-            << pick->path << " line " << cell.ptText.y + 1 << " character " << cell.ptText.x << " ('"
+            << pick.path << " line " << cell.ptText.y + 1 << " character " << cell.ptText.x << " ('"
             << hosted.Buffer().LineChars(cell.ptText.y)[cell.ptText.x] << "'), colour index " << cell.nColorIndex;
     }
     // The defaults the assembler view keeps for these three.
     EXPECT_EQ(view.ColorFor(CI_KEYWORD), RGB(0, 0, 255));
     EXPECT_EQ(view.ColorFor(CI_COMMENT), RGB(128, 128, 128));
     EXPECT_EQ(view.ColorFor(CI_NUMBER), RGB(128, 0, 0));
+}
+
+TEST(TextViewHostPaint, ColoursOfWholeSourcesReachTheScreen)
+{
+    for (const CorpusPick& pick : PickSources())
+        ExpectColoursOnTheScreen(pick);
 }
 
 // ---- Keys -------------------------------------------------------------------------------------
