@@ -3,8 +3,8 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/MainFrameHost.h"
 #include "app/ResText.h"
-#include "app/SampleApp.h"
 #include "app/SampleDoc.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtFont.h"
@@ -121,7 +121,7 @@ const CommandEntry<CMainFrame> CMainFrame::kCommandMap[] = {
     {ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, nullptr, &CMainFrame::OnUpdateKeyIndicator},
 };
 
-CMainFrame::CMainFrame(CSampleApp& app) : m_app(app)
+CMainFrame::CMainFrame(CMainFrameHost* pHost, CCmdTarget* pNext) : m_pHost(pHost), m_pNext(pNext)
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
@@ -133,11 +133,14 @@ CMainFrame::~CMainFrame()
     m_bClosing = true;
     m_idleTimer.stop();
     qApp->removeEventFilter(this);
-    // The document windows go while this window can still hear of it; the area that held them
-    // goes after this object, and must not call it back meanwhile.
-    m_app.CloseAllDocuments();
-    if (m_pMdiArea)
+    // The application has closed the documents first. A window still left goes while this
+    // window can still hear of it; the area that held them goes after this object, and must not
+    // call it back meanwhile.
+    if (m_pMdiArea) {
+        for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList())
+            delete pWindow;
         disconnect(m_pMdiArea, nullptr, this, nullptr);
+    }
 }
 
 bool CMainFrame::Create()
@@ -285,7 +288,7 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
     for (QAction* pAction : set.recentEntries)
         delete pAction;
     set.recentEntries.clear();
-    const QStringList& files = m_app.GetRecentFiles();
+    const QStringList& files = m_pHost->GetRecentFiles();
     for (QAction* pPlaceholder : set.recentPlaceholders) {
         auto* pMenu = qobject_cast<QMenu*>(pPlaceholder->parent());
         if (!pMenu)
@@ -365,12 +368,12 @@ bool CMainFrame::RouteCommand(unsigned nID, CCmdUI* pCmdUI)
 {
     if (CPaneView* pView = GetActiveView())
         return pView->RouteCmdMsg(nID, pCmdUI);
-    return RouteFromFrame(nID, pCmdUI);
+    return RouteCmdMsg(nID, pCmdUI);
 }
 
-bool CMainFrame::RouteFromFrame(unsigned nID, CCmdUI* pCmdUI)
+bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return OnCmdMsg(nID, pCmdUI) || m_app.OnCmdMsg(nID, pCmdUI);
+    return OnCmdMsg(nID, pCmdUI) || (m_pNext && m_pNext->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
@@ -418,6 +421,11 @@ CChildFrame* CMainFrame::CreateChildFrame(CSampleDoc* pDoc)
     const QMdiSubWindow* pCurrent = m_pMdiArea->currentSubWindow();
     const bool bMaximized = pCurrent && pCurrent->isMaximized();
     auto* pFrame = new CChildFrame(pDoc, this);
+    connect(pFrame, &CChildFrame::closed, this, &CMainFrame::OnFrameClosed);
+    connect(pFrame, &CChildFrame::titleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(pFrame, &CChildFrame::activePaneChanged, this, &CMainFrame::ScheduleIdleUpdate);
+    // Maximizing and restoring change the main window's title.
+    connect(pFrame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::ScheduleIdleUpdate);
     m_pMdiArea->addSubWindow(pFrame);
     if (bMaximized) {
         pFrame->showMaximized();
@@ -450,11 +458,10 @@ void CMainFrame::ActivateFrame(CChildFrame* pFrame)
     UpdateCommandUI();
 }
 
-void CMainFrame::OnFrameClosed(CChildFrame* pFrame, CSampleDoc* pDoc)
+void CMainFrame::OnFrameClosed(CSampleDoc* pDoc)
 {
-    pDoc->RemoveFrame(pFrame);
     if (pDoc->GetFrames().empty())
-        m_app.CloseDocument(pDoc);
+        m_pHost->CloseDocument(pDoc);
     if (!m_bClosing)
         UpdateCommandUI();
 }
@@ -586,11 +593,10 @@ void CMainFrame::OnSetFont(unsigned /*nID*/)
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
-    if (!m_app.SaveAllModified()) {
+    if (!m_pHost->SaveAndCloseAll()) {
         pEvent->ignore();
         return;
     }
-    m_app.CloseAllDocuments();
     pEvent->accept();
 }
 
@@ -607,7 +613,7 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
     pEvent->acceptProposedAction();
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            m_app.OpenDocumentFile(url.toLocalFile());
+            m_pHost->OpenDocumentFile(url.toLocalFile());
 }
 
 // ---- The update pass ---------------------------------------------------------------------------
@@ -647,7 +653,7 @@ void CMainFrame::UpdateCommandUI()
 {
     if (m_bClosing)
         return;
-    ShowMenu(m_app.GetDocuments().empty() ? IDR_MAINFRAME : IDR_KXASMTYPE);
+    ShowMenu(m_pHost->HasDocuments() ? IDR_KXASMTYPE : IDR_MAINFRAME);
     UpdateFrameTitle();
     UpdateToolBar();
     UpdateStatusPanes();
