@@ -86,15 +86,9 @@ bool CChildFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     return DispatchCommandMap<CChildFrame>(this, kCommandMap, nID, pCmdUI);
 }
 
-void CChildFrame::CloseWithoutAsking()
-{
-    m_bSkipQuestion = true;
-    close();
-}
-
 void CChildFrame::closeEvent(QCloseEvent* pEvent)
 {
-    if (!m_bSkipQuestion && m_pDocument && m_pDocument->GetFrames().size() == 1 && !m_pDocument->SaveModified()) {
+    if (m_pDocument && m_pDocument->GetFrames().size() == 1 && !m_pDocument->SaveModified()) {
         pEvent->ignore();
         return;
     }

@@ -53,9 +53,6 @@ public:
     // The window's own commands: F6 and Shift+F6 between panes.
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
-    // A window closed by the main window, which has already asked about saving.
-    void CloseWithoutAsking();
-
 signals:
     // The window has closed (or is being destroyed) and has left pDoc's windows; once only.
     void closed(CSampleDoc* pDoc);
@@ -77,7 +74,6 @@ private:
     CSampleDoc* m_pDocument;
     CCmdRoute* m_pNext;
     SplitterWidget* m_pSplitter = nullptr;
-    bool m_bSkipQuestion = false;
 
     static const CommandEntry<CChildFrame> kCommandMap[];
 };

@@ -177,7 +177,6 @@ void CMainFrame::CreateMenus()
 {
     for (unsigned nMenuID : {IDR_MAINFRAME, IDR_KXASMTYPE}) {
         MenuSet& set = m_menus[MenuSlot(nMenuID)];
-        set.nID = nMenuID;
         const MenuResource* pMenu = FindMenu(nMenuID);
         if (!pMenu)
             continue;

@@ -105,7 +105,6 @@ protected:
 
 private:
     struct MenuSet {
-        unsigned nID = 0;
         QList<QMenu*> popups;
         // The File menus' "Recent File" placeholders and the entries put before them.
         std::vector<QAction*> recentPlaceholders;
