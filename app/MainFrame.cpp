@@ -8,6 +8,7 @@
 #include "app/SampleDoc.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
 #include "res/Accelerators.h"
@@ -40,57 +41,12 @@ constexpr const char* kFontSection = "Default Font";
 constexpr const char* kPlaceholderProperty = "kxRecentPlaceholder";
 constexpr const char* kWindowEntryProperty = "kxWindowEntry";
 
-int QtKeyFromVirtualKey(unsigned vk)
-{
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return int(vk);  // Qt::Key_A ... and Qt::Key_0 ... are the ASCII codes
-    if (vk >= VK_F1 && vk <= VK_F12)
-        return Qt::Key_F1 + int(vk - VK_F1);
-    switch (vk) {
-    case VK_BACK:
-        return Qt::Key_Backspace;
-    case VK_TAB:
-        return Qt::Key_Tab;
-    case VK_RETURN:
-        return Qt::Key_Return;
-    case VK_INSERT:
-        return Qt::Key_Insert;
-    case VK_DELETE:
-        return Qt::Key_Delete;
-    case VK_HOME:
-        return Qt::Key_Home;
-    case VK_END:
-        return Qt::Key_End;
-    case VK_PRIOR:
-        return Qt::Key_PageUp;
-    case VK_NEXT:
-        return Qt::Key_PageDown;
-    case VK_LEFT:
-        return Qt::Key_Left;
-    case VK_RIGHT:
-        return Qt::Key_Right;
-    case VK_UP:
-        return Qt::Key_Up;
-    case VK_DOWN:
-        return Qt::Key_Down;
-    default:
-        return 0;
-    }
-}
-
 QKeySequence KeySequenceFromAccel(const AccelEntry& entry)
 {
     const int nKey = QtKeyFromVirtualKey(entry.vk);
     if (nKey == 0)
         return QKeySequence();
-    Qt::KeyboardModifiers modifiers;
-    if (entry.fModifiers & FSHIFT)
-        modifiers |= Qt::ShiftModifier;
-    if (entry.fModifiers & FCONTROL)
-        modifiers |= Qt::ControlModifier;
-    if (entry.fModifiers & FALT)
-        modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(nKey)));
+    return QKeySequence(QKeyCombination(QtModifiersFromBits(entry.fModifiers), Qt::Key(nKey)));
 }
 
 // The text of a numbered entry of the File or Window menu: "&1 name", a literal "&" doubled.
