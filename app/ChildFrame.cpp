@@ -2,7 +2,6 @@
 // on closing the last window of a document, and moving between panes.
 #include "app/ChildFrame.h"
 
-#include "app/MainFrame.h"
 #include "app/SampleDoc.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
@@ -16,15 +15,14 @@
 
 bool CPaneView::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return OnCmdMsg(nID, pCmdUI) || (m_pFrame && m_pFrame->RouteFromView(nID, pCmdUI));
+    return OnCmdMsg(nID, pCmdUI) || (m_pNext && m_pNext->RouteCmdMsg(nID, pCmdUI));
 }
 
 const CommandEntry<CChildFrame> CChildFrame::kCommandMap[] = {
     {ID_NEXT_PANE, ID_PREV_PANE, &CChildFrame::OnNextPane, &CChildFrame::OnUpdateNextPane},
 };
 
-CChildFrame::CChildFrame(CSampleDoc* pDoc, CMainFrame* pMainFrame)
-    : m_pDocument(pDoc), m_pMainFrame(pMainFrame)
+CChildFrame::CChildFrame(CSampleDoc* pDoc, CCmdRoute* pNext) : m_pDocument(pDoc), m_pNext(pNext)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(QtDocumentIcon());
@@ -32,9 +30,7 @@ CChildFrame::CChildFrame(CSampleDoc* pDoc, CMainFrame* pMainFrame)
     m_pSplitter = new SplitterWidget([this] { return std::make_unique<CPaneView>(this); },
                                      [this](CView& view) { static_cast<CSampleView&>(view).SetDocument(m_pDocument); });
     setWidget(m_pSplitter);
-    connect(m_pSplitter, &SplitterWidget::activePaneChanged, pMainFrame, [pMainFrame] { pMainFrame->ScheduleIdleUpdate(); });
-    // Maximizing and restoring change the main window's title.
-    connect(this, &QMdiSubWindow::windowStateChanged, pMainFrame, [pMainFrame] { pMainFrame->ScheduleIdleUpdate(); });
+    connect(m_pSplitter, &SplitterWidget::activePaneChanged, this, &CChildFrame::activePaneChanged);
     m_pDocument->AddFrame(this);
 }
 
@@ -52,7 +48,8 @@ void CChildFrame::Detach()
     // The views detach from the buffer as they go, so they go before the document can.
     delete std::exchange(m_pSplitter, nullptr);
     CSampleDoc* pDoc = std::exchange(m_pDocument, nullptr);
-    m_pMainFrame->OnFrameClosed(this, pDoc);
+    pDoc->RemoveFrame(this);
+    emit closed(pDoc);
 }
 
 ViewHost* CChildFrame::GetActivePane() const
@@ -75,13 +72,13 @@ void CChildFrame::FocusActivePane()
 void CChildFrame::SetFrameTitle(const QString& title)
 {
     setWindowTitle(title);
-    m_pMainFrame->UpdateFrameTitle();
+    emit titleChanged();
 }
 
-bool CChildFrame::RouteFromView(unsigned nID, CCmdUI* pCmdUI)
+bool CChildFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
     return (m_pDocument && m_pDocument->OnCmdMsg(nID, pCmdUI)) || OnCmdMsg(nID, pCmdUI) ||
-           m_pMainFrame->RouteFromFrame(nID, pCmdUI);
+           (m_pNext && m_pNext->RouteCmdMsg(nID, pCmdUI));
 }
 
 bool CChildFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
@@ -89,15 +86,9 @@ bool CChildFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     return DispatchCommandMap<CChildFrame>(this, kCommandMap, nID, pCmdUI);
 }
 
-void CChildFrame::CloseWithoutAsking()
-{
-    m_bSkipQuestion = true;
-    close();
-}
-
 void CChildFrame::closeEvent(QCloseEvent* pEvent)
 {
-    if (!m_bSkipQuestion && m_pDocument && m_pDocument->GetFrames().size() == 1 && !m_pDocument->SaveModified()) {
+    if (m_pDocument && m_pDocument->GetFrames().size() == 1 && !m_pDocument->SaveModified()) {
         pEvent->ignore();
         return;
     }

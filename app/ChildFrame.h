@@ -2,39 +2,40 @@
 // each an assembler view of the same document.
 #pragma once
 
+#include "app/CommandRoute.h"
+#include "app/Document.h"
 #include "asmview/SampleView.h"
-#include "platform/CmdTarget.h"
 
 #include <QMdiSubWindow>
 #include <QString>
 
-class CMainFrame;
 class CSampleDoc;
 class SplitterWidget;
 class ViewHost;
 
-class CChildFrame;
-
 // The assembler view in a pane of a document window. Commands it does not handle itself go on
-// to its document, its window, the main window and the application.
+// along the route it was given: its window's.
 class CPaneView : public CSampleView {
 public:
-    explicit CPaneView(CChildFrame* pFrame) : m_pFrame(pFrame) {}
+    explicit CPaneView(CCmdRoute* pNext) : m_pNext(pNext) {}
 
     bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
 private:
-    CChildFrame* m_pFrame;
+    CCmdRoute* m_pNext;
 };
 
-class CChildFrame : public QMdiSubWindow, public CCmdTarget {
+// Tells whoever made it, through its signals, that it closed, that its caption changed and
+// that another of its panes became active; it calls nobody above it but its next command target.
+class CChildFrame : public QMdiSubWindow, public CCmdTarget, public CCmdRoute, public CDocumentWindow {
     Q_OBJECT
 
 public:
-    // Makes the splitter with its first pane on pDoc and registers with the document.
-    CChildFrame(CSampleDoc* pDoc, CMainFrame* pMainFrame);
-    // The panes go first, while the document they show still exists; then the document
-    // learns that this window is gone.
+    // Makes the splitter with its first pane on pDoc and joins the document's windows. Commands
+    // that neither the document nor this window handles go on to pNext (the main window).
+    CChildFrame(CSampleDoc* pDoc, CCmdRoute* pNext);
+    // The panes go first, while the document they show still exists; then the window leaves
+    // the document.
     ~CChildFrame() override;
 
     CSampleDoc* GetDocument() const { return m_pDocument; }
@@ -45,30 +46,40 @@ public:
     // Gives the focus to the active pane.
     void FocusActivePane();
 
-    void SetFrameTitle(const QString& title);
+    void SetFrameTitle(const QString& title) override;
 
-    // The route past the view: document, this window, the main window, the application.
-    bool RouteFromView(unsigned nID, CCmdUI* pCmdUI);
+    // The route past the view: document, this window, then the next target.
+    bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
     // The window's own commands: F6 and Shift+F6 between panes.
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
-    // A window closed by the main window, which has already asked about saving.
-    void CloseWithoutAsking();
+signals:
+    // The window has closed (or is being destroyed) and has left pDoc's windows; once only.
+    void closed(CSampleDoc* pDoc);
+    // The caption was set, whether or not it changed.
+    void titleChanged();
+    void activePaneChanged();
 
 protected:
     // Closing the last window of a modified document asks whether to save it first.
     void closeEvent(QCloseEvent* pEvent) override;
 
 private:
-    // Removes the panes and tells the main window; once only, at closing or destruction.
+    // Removes the panes, leaves the document and reports the window closed; once only, at
+    // closing or destruction.
     void Detach();
     void OnNextPane(unsigned nID);
     void OnUpdateNextPane(CCmdUI* pCmdUI);
 
     CSampleDoc* m_pDocument;
-    CMainFrame* m_pMainFrame;
+    CCmdRoute* m_pNext;
     SplitterWidget* m_pSplitter = nullptr;
-    bool m_bSkipQuestion = false;
 
     static const CommandEntry<CChildFrame> kCommandMap[];
 };
+
+// Every window a document knows is a child frame.
+inline CChildFrame* ChildFrameOf(CDocumentWindow* pWindow)
+{
+    return static_cast<CChildFrame*>(pWindow);
+}

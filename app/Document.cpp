@@ -2,8 +2,7 @@
 // and the captions of the document's windows.
 #include "app/Document.h"
 
-#include "app/ChildFrame.h"
-#include "app/SampleApp.h"
+#include "app/DocumentHost.h"
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 
@@ -38,9 +37,8 @@ void CDocument::SetPathName(const std::string& strPathName, bool bAddToRecentFil
     const QFileInfo info(QString::fromStdString(strPathName));
     m_strPathName = info.absoluteFilePath().toStdString();
     SetTitle(info.fileName().toStdString());
-    if (bAddToRecentFiles)
-        if (CSampleApp* pApp = AfxGetApp())
-            pApp->AddToRecentFileList(QString::fromStdString(m_strPathName));
+    if (bAddToRecentFiles && m_pHost)
+        m_pHost->AddToRecentFileList(QString::fromStdString(m_strPathName));
 }
 
 bool CDocument::OnNewDocument()
@@ -98,11 +96,10 @@ bool CDocument::DoSave(const std::string& strPath, bool bReplaceName)
 {
     std::string strTarget = strPath;
     if (strTarget.empty()) {
-        CSampleApp* pApp = AfxGetApp();
-        if (!pApp)
+        if (!m_pHost)
             return false;
         const QString suggested = QString::fromStdString(m_strPathName.empty() ? m_strTitle : m_strPathName);
-        const QString chosen = pApp->PromptForFileName(FileDialogKind::SaveAs, suggested);
+        const QString chosen = m_pHost->PromptForFileName(FileDialogKind::SaveAs, suggested);
         if (chosen.isEmpty())
             return false;
         strTarget = chosen.toStdString();
@@ -130,13 +127,13 @@ void CDocument::OnFileSaveAs(unsigned /*nID*/)
     DoSave(std::string());
 }
 
-void CDocument::AddFrame(CChildFrame* pFrame)
+void CDocument::AddFrame(CDocumentWindow* pFrame)
 {
     m_frames.push_back(pFrame);
     UpdateFrameTitles();
 }
 
-void CDocument::RemoveFrame(CChildFrame* pFrame)
+void CDocument::RemoveFrame(CDocumentWindow* pFrame)
 {
     m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), pFrame), m_frames.end());
     UpdateFrameTitles();

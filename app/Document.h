@@ -4,14 +4,27 @@
 
 #include "platform/CmdTarget.h"
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
-class CChildFrame;
+class CDocumentHost;
+
+// A window that shows a document, as the document sees it: it is told its caption.
+class CDocumentWindow {
+public:
+    virtual void SetFrameTitle(const QString& title) = 0;
+
+protected:
+    ~CDocumentWindow() = default;
+};
 
 class CDocument : public CCmdTarget {
 public:
-    CDocument() = default;
+    // pHost gives the recent-file list and the Save As name; without one (a document on its own)
+    // a saved file is not remembered and Save As saves nothing.
+    explicit CDocument(CDocumentHost* pHost = nullptr) : m_pHost(pHost) {}
     ~CDocument() override = default;
 
     // The title shown in window captions: the file's name, or "Source1", "Source2", ... for a
@@ -53,9 +66,9 @@ public:
     bool DoFileSave();
 
     // ---- Windows ------------------------------------------------------------------------------
-    void AddFrame(CChildFrame* pFrame);
-    void RemoveFrame(CChildFrame* pFrame);
-    const std::vector<CChildFrame*>& GetFrames() const { return m_frames; }
+    void AddFrame(CDocumentWindow* pFrame);
+    void RemoveFrame(CDocumentWindow* pFrame);
+    const std::vector<CDocumentWindow*>& GetFrames() const { return m_frames; }
     // Captions of the document's windows: the title, with ":1", ":2", ... when there are several.
     void UpdateFrameTitles();
 
@@ -68,10 +81,11 @@ protected:
     bool m_bOpenFailureReported = false;
 
 private:
+    CDocumentHost* m_pHost;
     std::string m_strTitle;
     std::string m_strPathName;
     bool m_bModified = false;
-    std::vector<CChildFrame*> m_frames;
+    std::vector<CDocumentWindow*> m_frames;
 
     static const CommandEntry<CDocument> kCommandMap[];
 };

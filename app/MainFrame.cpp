@@ -3,11 +3,12 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/MainFrameHost.h"
 #include "app/ResText.h"
-#include "app/SampleApp.h"
 #include "app/SampleDoc.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtKeys.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
 #include "res/Accelerators.h"
@@ -41,57 +42,12 @@ constexpr const char* kFontSection = "Default Font";
 constexpr const char* kPlaceholderProperty = "kxRecentPlaceholder";
 constexpr const char* kWindowEntryProperty = "kxWindowEntry";
 
-int QtKeyFromVirtualKey(unsigned vk)
-{
-    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))
-        return int(vk);  // Qt::Key_A ... and Qt::Key_0 ... are the ASCII codes
-    if (vk >= VK_F1 && vk <= VK_F12)
-        return Qt::Key_F1 + int(vk - VK_F1);
-    switch (vk) {
-    case VK_BACK:
-        return Qt::Key_Backspace;
-    case VK_TAB:
-        return Qt::Key_Tab;
-    case VK_RETURN:
-        return Qt::Key_Return;
-    case VK_INSERT:
-        return Qt::Key_Insert;
-    case VK_DELETE:
-        return Qt::Key_Delete;
-    case VK_HOME:
-        return Qt::Key_Home;
-    case VK_END:
-        return Qt::Key_End;
-    case VK_PRIOR:
-        return Qt::Key_PageUp;
-    case VK_NEXT:
-        return Qt::Key_PageDown;
-    case VK_LEFT:
-        return Qt::Key_Left;
-    case VK_RIGHT:
-        return Qt::Key_Right;
-    case VK_UP:
-        return Qt::Key_Up;
-    case VK_DOWN:
-        return Qt::Key_Down;
-    default:
-        return 0;
-    }
-}
-
 QKeySequence KeySequenceFromAccel(const AccelEntry& entry)
 {
     const int nKey = QtKeyFromVirtualKey(entry.vk);
     if (nKey == 0)
         return QKeySequence();
-    Qt::KeyboardModifiers modifiers;
-    if (entry.fModifiers & FSHIFT)
-        modifiers |= Qt::ShiftModifier;
-    if (entry.fModifiers & FCONTROL)
-        modifiers |= Qt::ControlModifier;
-    if (entry.fModifiers & FALT)
-        modifiers |= Qt::AltModifier;
-    return QKeySequence(QKeyCombination(modifiers, Qt::Key(nKey)));
+    return QKeySequence(QKeyCombination(QtModifiersFromBits(entry.fModifiers), Qt::Key(nKey)));
 }
 
 // The text of a numbered entry of the File or Window menu: "&1 name", a literal "&" doubled.
@@ -122,7 +78,7 @@ const CommandEntry<CMainFrame> CMainFrame::kCommandMap[] = {
     {ID_INDICATOR_CAPS, ID_INDICATOR_SCRL, nullptr, &CMainFrame::OnUpdateKeyIndicator},
 };
 
-CMainFrame::CMainFrame(CSampleApp& app) : m_app(app)
+CMainFrame::CMainFrame(CMainFrameHost* pHost, CCmdTarget* pNext) : m_pHost(pHost), m_pNext(pNext)
 {
     m_idleTimer.setSingleShot(true);
     m_idleTimer.setInterval(0);
@@ -134,11 +90,14 @@ CMainFrame::~CMainFrame()
     m_bClosing = true;
     m_idleTimer.stop();
     qApp->removeEventFilter(this);
-    // The document windows go while this window can still hear of it; the area that held them
-    // goes after this object, and must not call it back meanwhile.
-    m_app.CloseAllDocuments();
-    if (m_pMdiArea)
+    // The application has closed the documents first. A window still left goes while this
+    // window can still hear of it; the area that held them goes after this object, and must not
+    // call it back meanwhile.
+    if (m_pMdiArea) {
+        for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList())
+            delete pWindow;
         disconnect(m_pMdiArea, nullptr, this, nullptr);
+    }
 }
 
 bool CMainFrame::Create()
@@ -175,7 +134,6 @@ void CMainFrame::CreateMenus()
 {
     for (unsigned nMenuID : {IDR_MAINFRAME, IDR_KXASMTYPE}) {
         MenuSet& set = m_menus[MenuSlot(nMenuID)];
-        set.nID = nMenuID;
         const MenuResource* pMenu = FindMenu(nMenuID);
         if (!pMenu)
             continue;
@@ -286,7 +244,7 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
     for (QAction* pAction : set.recentEntries)
         delete pAction;
     set.recentEntries.clear();
-    const QStringList& files = m_app.GetRecentFiles();
+    const QStringList& files = m_pHost->GetRecentFiles();
     for (QAction* pPlaceholder : set.recentPlaceholders) {
         auto* pMenu = qobject_cast<QMenu*>(pPlaceholder->parent());
         if (!pMenu)
@@ -366,12 +324,12 @@ bool CMainFrame::RouteCommand(unsigned nID, CCmdUI* pCmdUI)
 {
     if (CPaneView* pView = GetActiveView())
         return pView->RouteCmdMsg(nID, pCmdUI);
-    return RouteFromFrame(nID, pCmdUI);
+    return RouteCmdMsg(nID, pCmdUI);
 }
 
-bool CMainFrame::RouteFromFrame(unsigned nID, CCmdUI* pCmdUI)
+bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return OnCmdMsg(nID, pCmdUI) || m_app.OnCmdMsg(nID, pCmdUI);
+    return OnCmdMsg(nID, pCmdUI) || (m_pNext && m_pNext->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
@@ -419,6 +377,11 @@ CChildFrame* CMainFrame::CreateChildFrame(CSampleDoc* pDoc)
     const QMdiSubWindow* pCurrent = m_pMdiArea->currentSubWindow();
     const bool bMaximized = pCurrent && pCurrent->isMaximized();
     auto* pFrame = new CChildFrame(pDoc, this);
+    connect(pFrame, &CChildFrame::closed, this, &CMainFrame::OnFrameClosed);
+    connect(pFrame, &CChildFrame::titleChanged, this, &CMainFrame::UpdateFrameTitle);
+    connect(pFrame, &CChildFrame::activePaneChanged, this, &CMainFrame::ScheduleIdleUpdate);
+    // Maximizing and restoring change the main window's title.
+    connect(pFrame, &QMdiSubWindow::windowStateChanged, this, &CMainFrame::ScheduleIdleUpdate);
     m_pMdiArea->addSubWindow(pFrame);
     if (bMaximized) {
         pFrame->showMaximized();
@@ -451,11 +414,10 @@ void CMainFrame::ActivateFrame(CChildFrame* pFrame)
     UpdateCommandUI();
 }
 
-void CMainFrame::OnFrameClosed(CChildFrame* pFrame, CSampleDoc* pDoc)
+void CMainFrame::OnFrameClosed(CSampleDoc* pDoc)
 {
-    pDoc->RemoveFrame(pFrame);
     if (pDoc->GetFrames().empty())
-        m_app.CloseDocument(pDoc);
+        m_pHost->CloseDocument(pDoc);
     if (!m_bClosing)
         UpdateCommandUI();
 }
@@ -589,11 +551,10 @@ void CMainFrame::OnSetFont(unsigned /*nID*/)
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
-    if (!m_app.SaveAllModified()) {
+    if (!m_pHost->SaveAndCloseAll()) {
         pEvent->ignore();
         return;
     }
-    m_app.CloseAllDocuments();
     pEvent->accept();
 }
 
@@ -610,7 +571,7 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
     pEvent->acceptProposedAction();
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            m_app.OpenDocumentFile(url.toLocalFile());
+            m_pHost->OpenDocumentFile(url.toLocalFile());
 }
 
 // ---- The update pass ---------------------------------------------------------------------------
@@ -650,7 +611,7 @@ void CMainFrame::UpdateCommandUI()
 {
     if (m_bClosing)
         return;
-    ShowMenu(m_app.GetDocuments().empty() ? IDR_MAINFRAME : IDR_KXASMTYPE);
+    ShowMenu(m_pHost->HasDocuments() ? IDR_KXASMTYPE : IDR_MAINFRAME);
     UpdateFrameTitle();
     UpdateToolBar();
     UpdateStatusPanes();

@@ -3,6 +3,7 @@
 // all of them, the Window menu's commands and the Set Font command.
 #pragma once
 
+#include "app/CommandRoute.h"
 #include "app/CommandUI.h"
 #include "platform/CmdTarget.h"
 
@@ -16,8 +17,8 @@
 #include <vector>
 
 class CChildFrame;
+class CMainFrameHost;
 class CPaneView;
-class CSampleApp;
 class CSampleDoc;
 class QLabel;
 class QMdiArea;
@@ -26,11 +27,13 @@ class QToolBar;
 struct MenuItem;
 struct MenuResource;
 
-class CMainFrame : public QMainWindow, public CCmdTarget {
+// Hears of its document windows through their signals; asks its host (the application) for what
+// it shows and for shutting down, and passes the commands it does not handle to pNext.
+class CMainFrame : public QMainWindow, public CCmdTarget, public CCmdRoute {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(CSampleApp& app);
+    CMainFrame(CMainFrameHost* pHost, CCmdTarget* pNext);
     ~CMainFrame() override;
 
     // Makes the toolbar, the status bar, the menus and the keys; false when one could not be
@@ -51,8 +54,8 @@ public:
     // Routes a command or its update from the active view on (view, document, document window,
     // main window, application), or from the main window when no document is open.
     bool RouteCommand(unsigned nID, CCmdUI* pCmdUI);
-    // The part of the route after the document window.
-    bool RouteFromFrame(unsigned nID, CCmdUI* pCmdUI);
+    // The part of the route after the document window: this window, then the next target.
+    bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
     // Runs a command as a menu item, button or key does: not at all while it is disabled.
     // True when it ran.
     bool ExecuteCommand(unsigned nID);
@@ -66,11 +69,8 @@ public:
     // An update pass once the events waiting now have been handled.
     void ScheduleIdleUpdate();
     void UpdateFrameTitle();
-    // The recent-file entries of the File menus follow the application's list.
+    // The recent-file entries of the File menus follow the host's list.
     void RefreshRecentFileMenus();
-
-    // A document window was closed: the document closes with its last window.
-    void OnFrameClosed(CChildFrame* pFrame, CSampleDoc* pDoc);
 
     // ---- Set Font -----------------------------------------------------------------------------
     // Shows the font dialog with the initial font and returns the chosen font, or nothing when
@@ -105,7 +105,6 @@ protected:
 
 private:
     struct MenuSet {
-        unsigned nID = 0;
         QList<QMenu*> popups;
         // The File menus' "Recent File" placeholders and the entries put before them.
         std::vector<QAction*> recentPlaceholders;
@@ -124,6 +123,8 @@ private:
     void RefreshWindowList(MenuSet& set);
     void UpdateToolBar();
     void UpdateStatusPanes();
+    // A document window was closed: the document closes with its last window.
+    void OnFrameClosed(CSampleDoc* pDoc);
 
     // Command handlers of the main window.
     void OnViewBar(unsigned nID);
@@ -137,7 +138,8 @@ private:
     void OnAppExit(unsigned nID);
     void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
-    CSampleApp& m_app;
+    CMainFrameHost* m_pHost;
+    CCmdTarget* m_pNext;
     QMdiArea* m_pMdiArea = nullptr;
     QToolBar* m_pToolBar = nullptr;
     std::vector<QAction*> m_toolBarActions;

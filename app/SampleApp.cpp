@@ -23,8 +23,6 @@
 
 namespace {
 
-CSampleApp* g_pApp = nullptr;
-
 constexpr const char* kRecentFileSection = "Recent File List";
 
 std::string RecentFileEntry(int nIndex)
@@ -33,11 +31,6 @@ std::string RecentFileEntry(int nIndex)
 }
 
 }  // namespace
-
-CSampleApp* AfxGetApp()
-{
-    return g_pApp;
-}
 
 const CommandEntry<CSampleApp> CSampleApp::kCommandMap[] = {
     {ID_APP_ABOUT, ID_APP_ABOUT, &CSampleApp::OnAppAbout, nullptr},
@@ -53,7 +46,6 @@ CSampleApp::CSampleApp() : CSampleApp(nullptr)
 
 CSampleApp::CSampleApp(std::unique_ptr<CProfile> pProfile) : m_pProfile(std::move(pProfile))
 {
-    g_pApp = this;
 }
 
 CSampleApp::~CSampleApp()
@@ -62,8 +54,6 @@ CSampleApp::~CSampleApp()
     m_pMainFrame.reset();
     m_pPrinter.reset();
     AfxSetProfile(nullptr);
-    if (g_pApp == this)
-        g_pApp = nullptr;
 }
 
 bool CSampleApp::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
@@ -78,7 +68,7 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
     AfxSetProfile(m_pProfile.get());
     LoadRecentFileList();
 
-    m_pMainFrame = std::make_unique<CMainFrame>(*this);
+    m_pMainFrame = std::make_unique<CMainFrame>(this, this);
     if (!m_pMainFrame->Create()) {
         m_pMainFrame.reset();
         return false;
@@ -106,7 +96,7 @@ int CSampleApp::Run()
 
 CSampleDoc* CSampleApp::OpenNewDocument()
 {
-    auto pDoc = std::make_unique<CSampleDoc>();
+    auto pDoc = std::make_unique<CSampleDoc>(this);
     if (!pDoc->OnNewDocument())
         return nullptr;
     pDoc->SetTitle(GetDocString(DocString::DocName) + std::to_string(++m_nUntitledCount));
@@ -121,11 +111,11 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     if (CSampleDoc* pOpen = FindOpenDocument(absolutePath)) {
         if (!pOpen->GetFrames().empty())
-            m_pMainFrame->ActivateFrame(pOpen->GetFrames().front());
+            m_pMainFrame->ActivateFrame(ChildFrameOf(pOpen->GetFrames().front()));
         return pOpen;
     }
 
-    auto pDoc = std::make_unique<CSampleDoc>();
+    auto pDoc = std::make_unique<CSampleDoc>(this);
     const std::string strPath = absolutePath.toStdString();
     errno = 0;
     if (!pDoc->OnOpenDocument(strPath)) {
@@ -165,14 +155,22 @@ void CSampleApp::CloseAllDocuments()
 {
     std::vector<QPointer<CChildFrame>> frames;
     for (const auto& pDoc : m_documents)
-        for (CChildFrame* pFrame : pDoc->GetFrames())
-            frames.emplace_back(pFrame);
+        for (CDocumentWindow* pWindow : pDoc->GetFrames())
+            frames.emplace_back(ChildFrameOf(pWindow));
     // Deleting a window detaches it; its document goes with its last window.
     for (const QPointer<CChildFrame>& pFrame : frames)
         delete pFrame.data();
     // A document without a window (none is made so, but nothing may be left behind).
     while (!m_documents.empty())
         CloseDocument(m_documents.back().get());
+}
+
+bool CSampleApp::SaveAndCloseAll()
+{
+    if (!SaveAllModified())
+        return false;
+    CloseAllDocuments();
+    return true;
 }
 
 void CSampleApp::CloseDocument(CSampleDoc* pDoc)

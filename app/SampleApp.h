@@ -2,6 +2,8 @@
 // open documents, the recent-file list, the file dialogs and the About box.
 #pragma once
 
+#include "app/DocumentHost.h"
+#include "app/MainFrameHost.h"
 #include "platform/CmdTarget.h"
 
 #include <QString>
@@ -17,8 +19,6 @@ class CProfile;
 class CSampleDoc;
 class QPrinter;
 
-enum class FileDialogKind { Open, SaveAs };
-
 // The fields of the document type's string (string 129), in order.
 enum class DocString {
     WindowTitle,
@@ -30,7 +30,9 @@ enum class DocString {
     RegFileTypeName,
 };
 
-class CSampleApp : public CCmdTarget {
+// The last target of every command's route. It owns the main window and the documents, and
+// answers what they ask of it through their host interfaces.
+class CSampleApp : public CCmdTarget, public CDocumentHost, public CMainFrameHost {
 public:
     static constexpr int kRecentFileCount = 4;
 
@@ -55,26 +57,29 @@ public:
     CSampleDoc* OpenNewDocument();
     // The document of the file, in a window of its own; a file that is open already is
     // activated. Null (after telling the user why) when the file cannot be opened.
-    CSampleDoc* OpenDocumentFile(const QString& path);
+    CSampleDoc* OpenDocumentFile(const QString& path) override;
     const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
+    bool HasDocuments() const override { return !m_documents.empty(); }
     // Asks about every modified document; false when the user cancelled.
     bool SaveAllModified();
     // Closes every window and so every document, without asking.
     void CloseAllDocuments();
+    // Asks about every modified document, then closes all of them unless the user cancelled.
+    bool SaveAndCloseAll() override;
     // Deletes a document whose last window has closed.
-    void CloseDocument(CSampleDoc* pDoc);
+    void CloseDocument(CSampleDoc* pDoc) override;
 
     // ---- Recent files -----------------------------------------------------------------------
-    const QStringList& GetRecentFiles() const { return m_recentFiles; }
+    const QStringList& GetRecentFiles() const override { return m_recentFiles; }
     // Puts the file at the top of the list (at most four), and stores the list.
-    void AddToRecentFileList(const QString& path);
+    void AddToRecentFileList(const QString& path) override;
     void RemoveFromRecentFileList(int nIndex);
 
     // ---- File dialogs ---------------------------------------------------------------------------
     // Asks for a file name; empty when the user cancelled. Tests replace the dialog.
     using FileDialog = std::function<QString(FileDialogKind kind, const QString& suggested)>;
     void SetFileDialog(FileDialog dialog) { m_fileDialog = std::move(dialog); }
-    QString PromptForFileName(FileDialogKind kind, const QString& suggested);
+    QString PromptForFileName(FileDialogKind kind, const QString& suggested) override;
     // "KXAsm Files (*.kas)" and "All Files (*)", and "kas", from the document type's string.
     QStringList FileDialogFilters() const;
     QString DefaultSuffix() const;
@@ -105,6 +110,3 @@ private:
 
     static const CommandEntry<CSampleApp> kCommandMap[];
 };
-
-// The application object while one exists.
-CSampleApp* AfxGetApp();

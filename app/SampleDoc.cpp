@@ -45,7 +45,7 @@ const CommandEntry<CSampleDoc> CSampleDoc::kCommandMap[] = {
     {CMD_READ_ONLY, CMD_READ_ONLY, &CSampleDoc::OnReadOnly, &CSampleDoc::OnUpdateReadOnly},
 };
 
-CSampleDoc::CSampleDoc() : m_textBuffer(this)
+CSampleDoc::CSampleDoc(CDocumentHost* pHost) : CDocument(pHost), m_textBuffer(this)
 {
     // Read for every new or opened document, so that the font chosen last applies to it. The
     // stored size is in tenths of a point; its tenth is used as the height as it is.

@@ -24,7 +24,7 @@ public:
 class CSampleDoc : public CDocument, public CTextDocument {
 public:
     // Builds the buffer and reads the default font from the settings ("Default Font").
-    CSampleDoc();
+    explicit CSampleDoc(CDocumentHost* pHost = nullptr);
     ~CSampleDoc() override;
 
     // CTextDocument

@@ -1,44 +1,87 @@
-// Qt keys to virtual-key codes.
+// Qt keys to virtual-key codes and back, through one table of keys and one of modifiers.
 #include "platform/qt/QtKeys.h"
 
 #include "res/Accelerators.h"
 
+namespace {
+
+// A run of codes whose Qt keys count up with them; most runs are a single key. The first run
+// that holds a code gives its Qt key; a later run for the same code only adds a Qt key that
+// also gives it.
+struct KeyRun {
+    unsigned vkFirst;
+    unsigned vkLast;
+    int nQtFirst;
+};
+
+constexpr KeyRun kKeyRuns[] = {
+    {'A', 'Z', Qt::Key_A},
+    {'0', '9', Qt::Key_0},
+    {VK_F1, VK_F12, Qt::Key_F1},
+    {VK_BACK, VK_BACK, Qt::Key_Backspace},
+    {VK_TAB, VK_TAB, Qt::Key_Tab},
+    {VK_RETURN, VK_RETURN, Qt::Key_Return},
+    {VK_PRIOR, VK_PRIOR, Qt::Key_PageUp},
+    {VK_NEXT, VK_NEXT, Qt::Key_PageDown},
+    {VK_END, VK_END, Qt::Key_End},
+    {VK_HOME, VK_HOME, Qt::Key_Home},
+    {VK_LEFT, VK_LEFT, Qt::Key_Left},
+    {VK_UP, VK_UP, Qt::Key_Up},
+    {VK_RIGHT, VK_RIGHT, Qt::Key_Right},
+    {VK_DOWN, VK_DOWN, Qt::Key_Down},
+    {VK_INSERT, VK_INSERT, Qt::Key_Insert},
+    {VK_DELETE, VK_DELETE, Qt::Key_Delete},
+    // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
+    {VK_TAB, VK_TAB, Qt::Key_Backtab},
+    {VK_RETURN, VK_RETURN, Qt::Key_Enter},
+};
+
+struct ModifierBit {
+    unsigned fBit;
+    Qt::KeyboardModifier modifier;
+};
+
+// The Meta key has no bit: the tables never name it.
+constexpr ModifierBit kModifierBits[] = {
+    {FSHIFT, Qt::ShiftModifier},
+    {FCONTROL, Qt::ControlModifier},
+    {FALT, Qt::AltModifier},
+};
+
+}  // namespace
+
 unsigned VirtualKeyFromQt(int nKey, Qt::KeyboardModifiers modifiers)
 {
-    if (nKey >= Qt::Key_A && nKey <= Qt::Key_Z)
-        return unsigned('A' + (nKey - Qt::Key_A));
-    if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9)
-        return (modifiers & Qt::KeypadModifier) ? 0 : unsigned('0' + (nKey - Qt::Key_0));
-    if (nKey >= Qt::Key_F1 && nKey <= Qt::Key_F12)
-        return VK_F1 + unsigned(nKey - Qt::Key_F1);
-    switch (nKey) {
-    case Qt::Key_Backspace: return VK_BACK;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return VK_TAB;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_PageUp: return VK_PRIOR;
-    case Qt::Key_PageDown: return VK_NEXT;
-    case Qt::Key_End: return VK_END;
-    case Qt::Key_Home: return VK_HOME;
-    case Qt::Key_Left: return VK_LEFT;
-    case Qt::Key_Up: return VK_UP;
-    case Qt::Key_Right: return VK_RIGHT;
-    case Qt::Key_Down: return VK_DOWN;
-    case Qt::Key_Insert: return VK_INSERT;
-    case Qt::Key_Delete: return VK_DELETE;
-    default: return 0;
-    }
+    if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9 && (modifiers & Qt::KeypadModifier))
+        return 0;
+    for (const KeyRun& run : kKeyRuns)
+        if (nKey >= run.nQtFirst && nKey <= run.nQtFirst + int(run.vkLast - run.vkFirst))
+            return run.vkFirst + unsigned(nKey - run.nQtFirst);
+    return 0;
 }
 
 unsigned ModifierBitsFromQt(int nKey, Qt::KeyboardModifiers modifiers)
 {
-    unsigned fBits = 0;
-    if ((modifiers & Qt::ShiftModifier) || nKey == Qt::Key_Backtab)
-        fBits |= FSHIFT;
-    if (modifiers & Qt::ControlModifier)
-        fBits |= FCONTROL;
-    if (modifiers & Qt::AltModifier)
-        fBits |= FALT;
+    unsigned fBits = nKey == Qt::Key_Backtab ? FSHIFT : 0;
+    for (const ModifierBit& bit : kModifierBits)
+        if (modifiers & bit.modifier)
+            fBits |= bit.fBit;
     return fBits;
+}
+
+int QtKeyFromVirtualKey(unsigned vk)
+{
+    for (const KeyRun& run : kKeyRuns)
+        if (vk >= run.vkFirst && vk <= run.vkLast)
+            return run.nQtFirst + int(vk - run.vkFirst);
+    return 0;
+}
+
+Qt::KeyboardModifiers QtModifiersFromBits(unsigned fModifiers)
+{
+    Qt::KeyboardModifiers modifiers;
+    for (const ModifierBit& bit : kModifierBits)
+        if (fModifiers & bit.fBit)
+            modifiers |= bit.modifier;
+    return modifiers;
 }

@@ -1,5 +1,5 @@
-// Translation of Qt key events into the virtual-key codes and modifier bits of the key tables
-// (res/Accelerators.h).
+// Translation between Qt keys and the virtual-key codes and modifier bits of the key tables
+// (res/Accelerators.h), both ways from one table.
 #pragma once
 
 #include <Qt>
@@ -10,3 +10,9 @@
 unsigned VirtualKeyFromQt(int nKey, Qt::KeyboardModifiers modifiers);
 // FSHIFT, FCONTROL and FALT of the modifiers; Shift+Tab arrives as Backtab and counts Shift.
 unsigned ModifierBitsFromQt(int nKey, Qt::KeyboardModifiers modifiers);
+
+// The Qt key of a virtual-key code, or 0 for a code no Qt key stands for. Where several Qt keys
+// give one code (Tab and Backtab, Return and Enter), the key itself rather than its variant.
+int QtKeyFromVirtualKey(unsigned vk);
+// The Qt modifiers of the FSHIFT, FCONTROL and FALT bits; other bits are ignored.
+Qt::KeyboardModifiers QtModifiersFromBits(unsigned fModifiers);

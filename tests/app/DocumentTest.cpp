@@ -1,8 +1,9 @@
 // The document on its own: its default font from the settings, a new and an opened document,
-// the buffer whose changes mark the document rather than itself, and saves that fail, each
-// reported with the file's name and the reason.
+// the buffer whose changes mark the document rather than itself, Save As through its host, and
+// saves that fail, each reported with the file's name and the reason.
 #include "app/SampleDoc.h"
 
+#include "app/DocumentHost.h"
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 #include "tests/app/AppHarness.h"
@@ -313,6 +314,62 @@ TEST_F(DocumentTest, OpeningAFileWithoutReadRightsSaysPermissionDenied)
     if (nResult == 125)
         GTEST_SKIP() << "cannot drop root's rights here";
     EXPECT_EQ(nResult, 0);
+}
+
+// ---- What a document asks of its host ------------------------------------------------------
+
+// Answers the Save As question from a queue and keeps the files it is told of, newest last.
+class CRecordingHost : public CDocumentHost {
+public:
+    void AddToRecentFileList(const QString& path) override { m_recent.push_back(path.toStdString()); }
+    QString PromptForFileName(FileDialogKind kind, const QString& suggested) override
+    {
+        m_asked.push_back((kind == FileDialogKind::SaveAs ? "save as " : "open ") + suggested.toStdString());
+        return QString::fromStdString(m_answer);
+    }
+
+    std::string m_answer;
+    std::vector<std::string> m_asked;
+    std::vector<std::string> m_recent;
+};
+
+TEST_F(DocumentTest, SaveAsAsksTheHostForANameAndTellsItTheSavedFile)
+{
+    CRecordingHost host;
+    CSampleDoc doc(&host);
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetTitle("Source1");
+    Insert(doc, "nop");
+
+    // Cancelled: nothing written, nothing remembered.
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_EQ(host.m_asked, std::vector<std::string>{"save as Source1"});
+    EXPECT_TRUE(host.m_recent.empty());
+    EXPECT_TRUE(doc.IsModified());
+
+    host.m_answer = m_dir / "named.kas";
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(ReadFileBytes(host.m_answer), "nop");
+    EXPECT_EQ(doc.GetTitle(), "named.kas");
+    EXPECT_EQ(host.m_recent, std::vector<std::string>{host.m_answer});
+
+    // Save again goes to the file without a question; Save As suggests the file's path.
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(host.m_asked.size(), 2u);
+    host.m_answer.clear();
+    EXPECT_FALSE(doc.DoSave(std::string()));
+    EXPECT_EQ(host.m_asked.back(), "save as " + m_dir / "named.kas");
+}
+
+TEST_F(DocumentTest, WithoutAHostSaveAsSavesNothingAndSavingToAPathStillWorks)
+{
+    CSampleDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(doc.DoFileSave());
+    const std::string path = m_dir / "given.kas";
+    EXPECT_TRUE(doc.DoSave(path));
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(m_messages.Shown().empty());
 }
 
 TEST(SaveFailureMessage, NamesTheFileAndTheSystemsReason)

@@ -223,12 +223,13 @@ TEST_F(AppTest, TheDocumentTypeStringGivesItsFields)
 TEST_F(AppTest, SettingsGoToTheInstalledProfile)
 {
     ASSERT_TRUE(m_h.Start());
-    EXPECT_EQ(&AfxGetProfile(), static_cast<CProfile*>(&m_h.Profile()));
+    const CProfile* pInstalled = &m_h.Profile();
+    EXPECT_EQ(&AfxGetProfile(), pInstalled);
     EXPECT_EQ(m_h.Profile().FileName(), m_h.SettingsFile());
     m_h.Stop();
     // Once the program has ended, nobody writes to its settings any more.
     EXPECT_NE(&AfxGetProfile(), nullptr);
-    EXPECT_EQ(AfxGetApp(), nullptr);
+    EXPECT_NE(&AfxGetProfile(), pInstalled);
 }
 
 TEST(AppDefaultSettings, TheUserSettingsAreThoseOfDovrelKestrixEditor)

@@ -1,9 +1,15 @@
-// Qt keys and modifiers to the virtual-key codes and modifier bits of the key tables.
+// Qt keys and modifiers to the virtual-key codes and modifier bits of the key tables, and back:
+// every key of both tables survives the trip to Qt and back.
 #include "platform/qt/QtKeys.h"
 
 #include "res/Accelerators.h"
+#include "res/Resource.h"
 
 #include <gtest/gtest.h>
+
+#include <QKeySequence>
+
+#include <string>
 
 namespace {
 
@@ -62,5 +68,85 @@ TEST_P(QtKeys, MapsToTheTableCode)
 
 INSTANTIATE_TEST_SUITE_P(Keys, QtKeys, testing::ValuesIn(kKeyCases),
                          [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// Codes to Qt keys: where several Qt keys give one code, the key itself comes back.
+struct CodeCase {
+    const char* name;
+    unsigned vk;
+    int key;
+};
+
+void PrintTo(const CodeCase& c, std::ostream* pOut)
+{
+    *pOut << c.name;
+}
+
+const CodeCase kCodeCases[] = {
+    {"letter_q", 'Q', Qt::Key_Q},
+    {"digit_7", '7', Qt::Key_7},
+    {"f1", VK_F1, Qt::Key_F1},
+    {"f12", VK_F12, Qt::Key_F12},
+    {"page_down", VK_NEXT, Qt::Key_PageDown},
+    {"tab_not_backtab", VK_TAB, Qt::Key_Tab},
+    {"return_not_enter", VK_RETURN, Qt::Key_Return},
+    {"shift_key_has_none", VK_SHIFT, 0},
+    {"mouse_button_has_none", VK_LBUTTON, 0},
+    {"past_f12_has_none", VK_F12 + 1, 0},
+    {"lowercase_has_none", 'a', 0},
+};
+
+class QtKeyFromCode : public testing::TestWithParam<CodeCase> {};
+
+TEST_P(QtKeyFromCode, GivesTheQtKey)
+{
+    EXPECT_EQ(QtKeyFromVirtualKey(GetParam().vk), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, QtKeyFromCode, testing::ValuesIn(kCodeCases),
+                         [](const testing::TestParamInfo<CodeCase>& info) { return info.param.name; });
+
+TEST(QtModifiersFromBits, TakesShiftControlAndAltOnly)
+{
+    EXPECT_EQ(QtModifiersFromBits(0), Qt::NoModifier);
+    EXPECT_EQ(QtModifiersFromBits(FSHIFT), Qt::ShiftModifier);
+    EXPECT_EQ(QtModifiersFromBits(FCONTROL | FALT), Qt::ControlModifier | Qt::AltModifier);
+    // The entries' other bits name no modifier.
+    EXPECT_EQ(QtModifiersFromBits(~FMODIFIERS), Qt::NoModifier);
+}
+
+struct TableCase {
+    const char* name;
+    unsigned nID;
+};
+
+void PrintTo(const TableCase& c, std::ostream* pOut)
+{
+    *pOut << c.name;
+}
+
+class QtKeysTable : public testing::TestWithParam<TableCase> {};
+
+// Each key as the main window turns it into a Qt shortcut, read back as a key press of it.
+TEST_P(QtKeysTable, EveryKeyRoundTripsThroughQt)
+{
+    const AccelTable* pTable = FindAccelTable(GetParam().nID);
+    ASSERT_NE(pTable, nullptr);
+    ASSERT_FALSE(pTable->entries.empty());
+    for (const AccelEntry& entry : pTable->entries) {
+        SCOPED_TRACE("vk " + std::to_string(entry.vk) + " modifiers " + std::to_string(entry.fModifiers));
+        const int nKey = QtKeyFromVirtualKey(entry.vk);
+        ASSERT_NE(nKey, 0);
+        const QKeySequence shortcut(QKeyCombination(QtModifiersFromBits(entry.fModifiers), Qt::Key(nKey)));
+        ASSERT_EQ(shortcut.count(), 1);
+        const QKeyCombination pressed = shortcut[0];
+        EXPECT_EQ(VirtualKeyFromQt(pressed.key(), pressed.keyboardModifiers()), entry.vk);
+        EXPECT_EQ(ModifierBitsFromQt(pressed.key(), pressed.keyboardModifiers()), entry.fModifiers);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, QtKeysTable,
+                         testing::Values(TableCase{"main_window_128", IDR_MAINFRAME},
+                                         TableCase{"editor_keys_22901", IDR_EDITOR_KEYS}),
+                         [](const testing::TestParamInfo<TableCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,0 +1,18 @@
+// What a document asks of the application that holds it: a place in the recent-file list and a
+// file name from the user.
+#pragma once
+
+#include <QString>
+
+enum class FileDialogKind { Open, SaveAs };
+
+class CDocumentHost {
+public:
+    // Puts the file at the top of the recent-file list.
+    virtual void AddToRecentFileList(const QString& path) = 0;
+    // Asks the user for a file name; empty when the user cancelled.
+    virtual QString PromptForFileName(FileDialogKind kind, const QString& suggested) = 0;
+
+protected:
+    ~CDocumentHost() = default;
+};
