@@ -2,6 +2,7 @@
 // Delete and Backspace, Tab and Shift+Tab, automatic indentation and the status panes.
 #include "editor/edit/VantorEditView.h"
 
+#include "editor/view/TabStop.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 
@@ -294,7 +295,8 @@ void CVantorEditView::MoveToNextTabStop()
 {
     const CPoint ptCaret = CaretPosition();
     const int nTab = TabWidth();
-    int nColumnsLeft = nTab - ScreenColumnOf(ptCaret.y, ptCaret.x) % nTab;
+    const int nColumn = ScreenColumnOf(ptCaret.y, ptCaret.x);
+    int nColumnsLeft = NextTabStop(nColumn, nTab) - nColumn;
     const char* pChars = LineTextAt(ptCaret.y);
     const int nLength = LineLengthAt(ptCaret.y);
     int nChar = ptCaret.x;
@@ -358,15 +360,13 @@ void CVantorEditView::MoveToPrevTabStop()
         return;
     const int nTab = TabWidth();
     const int nColumn = ScreenColumnOf(pt.y, pt.x);
-    int nStop = nTab * (nColumn / nTab);
-    if (nStop == nColumn && nStop > 0)
-        nStop -= nTab;
+    const int nStop = PrevTabStop(nColumn, nTab);
 
     const char* pChars = LineTextAt(pt.y);
     const int nLength = LineLengthAt(pt.y);
     int nChar = 0;
     for (int c = 0; c < nStop && nChar < nLength; ++nChar)
-        c = pChars[nChar] == '\t' ? (c / nTab + 1) * nTab : c + 1;
+        c = ColumnAfter(pChars[nChar], c, nTab);
     pt.x = nChar;
     CollapseAt(pt);
 }

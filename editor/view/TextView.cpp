@@ -2,6 +2,8 @@
 // per-line caches, metrics and fonts, the tab rule and the point conversions.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/view/TabStop.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -342,12 +344,7 @@ void CVantorTextView::SetViewFont(const LOGFONT& lf)
 
 int CVantorTextView::ScreenColumnOf(int nLine, int nChar)
 {
-    const char* pChars = LineTextAt(nLine);
-    const int nTab = TabWidth();
-    int nColumn = 0;
-    for (int i = 0; i < nChar; ++i)
-        nColumn += pChars[i] == '\t' ? nTab - nColumn % nTab : 1;
-    return nColumn;
+    return ColumnOf(LineTextAt(nLine), nChar, TabWidth());
 }
 
 int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
@@ -359,7 +356,7 @@ int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
     const int nTab = TabWidth();
     int c = 0;
     for (int i = 0; i < nLength; ++i) {
-        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
+        c = ColumnAfter(pChars[i], c, nTab);
         if (c >= nColumn)
             return nColumn <= c - nTab / 2 ? i : i + 1;
     }
@@ -372,9 +369,7 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     if (nCount <= 0)
         return;
     const int nTab = TabWidth();
-    int nStart = 0;
-    for (int i = 0; i < nOffset; ++i)
-        nStart += pChars[i] == '\t' ? nTab - nStart % nTab : 1;
+    const int nStart = ColumnOf(pChars, nOffset, nTab);
     const char* p = pChars + nOffset;
     if (!std::memchr(p, '\t', size_t(nCount))) {
         strOut.assign(p, size_t(nCount));
@@ -382,10 +377,12 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     }
     strOut.reserve(size_t(nCount) + size_t(nTab));
     for (int i = 0; i < nCount; ++i) {
-        if (p[i] == '\t')
-            strOut.append(size_t(nTab - (nStart + int(strOut.size())) % nTab), ' ');
-        else
+        if (p[i] == '\t') {
+            const int nColumn = nStart + int(strOut.size());
+            strOut.append(size_t(NextTabStop(nColumn, nTab) - nColumn), ' ');
+        } else {
             strOut += p[i];
+        }
     }
 }
 
@@ -401,7 +398,7 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
     const int nTab = TabWidth();
     int c = 0;
     for (int i = 0; i < nLength; ++i) {
-        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
+        c = ColumnAfter(pChars[i], c, nTab);
         if (c > nColumn)
             return CPoint(i, nLine);
     }
