@@ -2,6 +2,7 @@
 // Delete and Backspace, Tab and Shift+Tab, automatic indentation and the status panes.
 #include "editor/edit/VantorEditView.h"
 
+#include "editor/buffer/UndoGroup.h"
 #include "editor/view/TabStop.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
@@ -100,7 +101,7 @@ void CVantorEditView::TypeCharacter(char c)
 {
     // A space starts a new undo step; the characters after it join that step, so Undo takes
     // typed text back word by word.
-    m_pBuffer->OpenUndoGroup(c != ' ');
+    CUndoGroup group(*m_pBuffer, this, c != ' ');
 
     CPoint ptFirst, ptLast;
     GetSelRange(ptFirst, ptLast);
@@ -119,7 +120,6 @@ void CVantorEditView::TypeCharacter(char c)
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, std::string(1, c), nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::TypeEnter()
@@ -134,19 +134,17 @@ void CVantorEditView::TypeEnter()
 
     if (!m_pBuffer)
         return;
-    m_pBuffer->OpenUndoGroup(false);
-    if (!CanEdit()) {
-        m_pBuffer->CloseUndoGroup(this);
+    // Closing the group at the end of this scope runs OnAfterEdit, which indents the new line;
+    // Enter in a read-only text still opens and closes one.
+    CUndoGroup group(*m_pBuffer, this);
+    if (!CanEdit())
         return;
-    }
 
     RemoveSelectedText();
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, "\r\n", nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    // Closing the group runs OnAfterEdit, which indents the new line.
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::OnAfterEdit(int nAction, std::string_view text)
@@ -261,7 +259,7 @@ void CVantorEditView::OnIndent(unsigned)
     CPoint ptFirst, ptLast;
     GetSelRange(ptFirst, ptLast);
     if (HasSelection() && ptFirst.y != ptLast.y) {
-        m_pBuffer->OpenUndoGroup(false);
+        CUndoGroup group(*m_pBuffer, this);
         const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
         // The selection's start at column 0 stays before each inserted tab, so the block stays
         // selected. The horizontal bar is computed once, after the loop.
@@ -272,7 +270,6 @@ void CVantorEditView::OnIndent(unsigned)
         }
         m_bHoldHorzScroll = false;
         UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
         return;
     }
 
@@ -282,13 +279,12 @@ void CVantorEditView::OnIndent(unsigned)
         return;
     }
 
-    m_pBuffer->OpenUndoGroup(false);
+    CUndoGroup group(*m_pBuffer, this);
     RemoveSelectedText();
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, "\t", nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::MoveToNextTabStop()
@@ -318,7 +314,7 @@ void CVantorEditView::OnUnindent(unsigned)
     CPoint ptFirst, ptLast;
     GetSelRange(ptFirst, ptLast);
     if (HasSelection() && ptFirst.y != ptLast.y) {
-        m_pBuffer->OpenUndoGroup(false);
+        CUndoGroup group(*m_pBuffer, this);
         GetSelRange(ptFirst, ptLast);
         const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
         const int nTab = TabWidth();
@@ -346,7 +342,6 @@ void CVantorEditView::OnUnindent(unsigned)
         }
         m_bHoldHorzScroll = false;
         UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
         return;
     }
 
