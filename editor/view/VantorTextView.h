@@ -2,9 +2,9 @@
 // selection and colouring; scrolls, moves the caret and exchanges text with the clipboard.
 #pragma once
 
+#include "editor/buffer/GapArray.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/view/ColorRun.h"
-#include "editor/view/GapVector.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
@@ -190,7 +190,7 @@ protected:
     int m_nExpandedLengthCount = 0;
     // Expanded length of each line (-1: not computed). Entries of lines that only moved keep
     // their values.
-    CGapVector<int> m_pnExpandedLengths;
+    CGapArray<int> m_pnExpandedLengths;
     bool m_bDragPending = false;
     bool m_bDragSourceActive = false;
     bool m_bMouseSelecting = false;
