@@ -21,6 +21,19 @@ constexpr int ColumnAfter(char ch, int nColumn, int nTabSize)
     return ch == '\t' ? NextTabStop(nColumn, nTabSize) : nColumn + 1;
 }
 
+// The first of nLength characters whose last column reaches nColumn (ends at nColumn or beyond),
+// with the column it ends at in nEndColumn; nLength when the line ends first.
+constexpr int CharReachingColumn(const char* pChars, int nLength, int nColumn, int nTabSize, int& nEndColumn)
+{
+    nEndColumn = 0;
+    for (int i = 0; i < nLength; ++i) {
+        nEndColumn = ColumnAfter(pChars[i], nEndColumn, nTabSize);
+        if (nEndColumn >= nColumn)
+            return i;
+    }
+    return nLength;
+}
+
 // The screen column at which character nCount of pChars starts.
 constexpr int ColumnOf(const char* pChars, int nCount, int nTabSize)
 {

@@ -351,16 +351,14 @@ int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
 {
     if (nColumn == 0)
         return 0;
-    const char* pChars = LineTextAt(nLine);
     const int nLength = LineLengthAt(nLine);
     const int nTab = TabWidth();
-    int c = 0;
-    for (int i = 0; i < nLength; ++i) {
-        c = ColumnAfter(pChars[i], c, nTab);
-        if (c >= nColumn)
-            return nColumn <= c - nTab / 2 ? i : i + 1;
-    }
-    return nLength;
+    int nEnd = 0;
+    const int nChar = CharReachingColumn(LineTextAt(nLine), nLength, nColumn, nTab, nEnd);
+    if (nChar == nLength)
+        return nLength;
+    // Inside a tab the nearer edge wins.
+    return nColumn <= nEnd - nTab / 2 ? nChar : nChar + 1;
 }
 
 void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, std::string& strOut)
@@ -393,16 +391,9 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
     const int nCell = CellWidth();
     const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn, 0);
 
-    const char* pChars = LineTextAt(nLine);
-    const int nLength = LineLengthAt(nLine);
-    const int nTab = TabWidth();
-    int c = 0;
-    for (int i = 0; i < nLength; ++i) {
-        c = ColumnAfter(pChars[i], c, nTab);
-        if (c > nColumn)
-            return CPoint(i, nLine);
-    }
-    return CPoint(nLength, nLine);
+    // The character whose cells cover the column.
+    int nEnd = 0;
+    return CPoint(CharReachingColumn(LineTextAt(nLine), LineLengthAt(nLine), nColumn + 1, TabWidth(), nEnd), nLine);
 }
 
 CPoint CVantorTextView::TextPosToPoint(const CPoint& ptText)

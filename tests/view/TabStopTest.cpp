@@ -1,5 +1,5 @@
-// The tab rule in one table: where a tab from a column ends, the stop before a column, and the
-// columns of characters on a line with tabs.
+// The tab rule in tables: where a tab from a column ends, the stop before a column, the columns
+// of characters on a line with tabs, and the character that covers a column.
 #include "editor/view/TabStop.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +84,46 @@ TEST_P(CaretColumns, ColumnOfCharacter)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, CaretColumns, testing::ValuesIn(kCaretCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The character whose cells reach a column, and the column where that character ends.
+struct ReachCase {
+    const char* name;
+    const char* line;
+    int nTabSize;
+    int nColumn;
+    int nChar;
+    int nEndColumn;
+};
+
+void PrintTo(const ReachCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const ReachCase kReachCases[] = {
+    {"column_0_is_reached_by_the_first_character", "ab", 4, 0, 0, 1},
+    {"plain_text", "ld a,b", 4, 3, 2, 3},
+    {"inside_a_tab", "a\tb", 4, 2, 1, 4},
+    {"exactly_on_the_stop_after_a_tab", "a\tb", 4, 4, 1, 4},
+    {"first_column_after_a_tab", "a\tb", 4, 5, 2, 5},
+    {"past_the_end", "a\tb", 4, 9, 3, 5},
+    {"empty_line", "", 4, 2, 0, 0},
+    {"tab_size_1", "\t\tx", 1, 2, 1, 2},
+};
+
+class ReachedColumns : public testing::TestWithParam<ReachCase> {};
+
+TEST_P(ReachedColumns, CharacterAndItsEnd)
+{
+    const ReachCase& c = GetParam();
+    int nEnd = -1;
+    EXPECT_EQ(CharReachingColumn(c.line, int(std::char_traits<char>::length(c.line)), c.nColumn, c.nTabSize, nEnd),
+              c.nChar);
+    EXPECT_EQ(nEnd, c.nEndColumn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReachedColumns, testing::ValuesIn(kReachCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
