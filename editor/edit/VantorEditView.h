@@ -52,12 +52,6 @@ protected:
 
     // Members, in the order of the edit view's data model.
     bool m_bOverwrite = false;
-    bool m_bDropCaretShown = false;
-    CPoint m_ptCaretBeforeDrop;
-    CPoint m_ptDropAt;
-    bool m_bKeepReplaceRange = false;
-    CPoint m_ptReplaceRangeFrom;
-    CPoint m_ptReplaceRangeTo;
     bool m_bBackspaceStopsAtLineStart = false;
 
 private:
