@@ -251,27 +251,36 @@ int CVantorEditView::PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast)
     return nBlockLast;
 }
 
+template <class EditLine>
+bool CVantorEditView::EditLineBlock(EditLine editLine)
+{
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    if (!HasSelection() || ptFirst.y == ptLast.y)
+        return false;
+    CUndoGroup group(*m_pBuffer, this);
+    const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
+    // The horizontal bar is computed once, after the loop.
+    m_bHoldHorzScroll = true;
+    for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine)
+        editLine(nLine);
+    m_bHoldHorzScroll = false;
+    UpdateHorzScrollBar(false);
+    return true;
+}
+
 void CVantorEditView::OnIndent(unsigned)
 {
     if (!CanEdit())
         return;
 
-    CPoint ptFirst, ptLast;
-    GetSelRange(ptFirst, ptLast);
-    if (HasSelection() && ptFirst.y != ptLast.y) {
-        CUndoGroup group(*m_pBuffer, this);
-        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
-        // The selection's start at column 0 stays before each inserted tab, so the block stays
-        // selected. The horizontal bar is computed once, after the loop.
-        m_bHoldHorzScroll = true;
-        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+    // The selection's start at column 0 stays before each inserted tab, so the block stays
+    // selected.
+    if (EditLineBlock([this](int nLine) {
             int nEndLine, nEndChar;
             m_pBuffer->InsertString(this, nLine, 0, "\t", nEndLine, nEndChar, ACTION_INDENT);
-        }
-        m_bHoldHorzScroll = false;
-        UpdateHorzScrollBar(false);
+        }))
         return;
-    }
 
     const CPoint ptCaret = CaretPosition();
     if (m_bOverwrite && ptCaret.x < LineLengthAt(ptCaret.y)) {
@@ -311,18 +320,9 @@ void CVantorEditView::OnUnindent(unsigned)
     if (!CanEdit())
         return;
 
-    CPoint ptFirst, ptLast;
-    GetSelRange(ptFirst, ptLast);
-    if (HasSelection() && ptFirst.y != ptLast.y) {
-        CUndoGroup group(*m_pBuffer, this);
-        GetSelRange(ptFirst, ptLast);
-        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
-        const int nTab = TabWidth();
-        m_bHoldHorzScroll = true;
-        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+    const int nTab = TabWidth();
+    if (EditLineBlock([this, nTab](int nLine) {
             const int nLength = LineLengthAt(nLine);
-            if (nLength == 0)
-                continue;
             // Up to a tab width of spaces go, or fewer spaces with the tab after them.
             const char* pChars = LineTextAt(nLine);
             int nRemove = 0;
@@ -339,11 +339,8 @@ void CVantorEditView::OnUnindent(unsigned)
             }
             if (nRemove > 0)
                 m_pBuffer->DeleteRange(this, nLine, 0, nLine, nRemove, ACTION_INDENT);
-        }
-        m_bHoldHorzScroll = false;
-        UpdateHorzScrollBar(false);
+        }))
         return;
-    }
 
     MoveToPrevTabStop();
 }

@@ -60,6 +60,10 @@ private:
     void TypeEnter();
     // Widens a selection that spans lines to whole lines and returns the block's last line.
     int PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast);
+    // With a selection over more than one line, widens it to whole lines and edits each line of
+    // the block in one undo step; false, doing nothing, for any other selection.
+    template <class EditLine>
+    bool EditLineBlock(EditLine editLine);
     void MoveToNextTabStop();
     void MoveToPrevTabStop();
 
