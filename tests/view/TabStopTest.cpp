@@ -9,6 +9,15 @@
 
 namespace {
 
+// Every row of the tables below names its test by its name.
+struct RowName {
+    template <class Info>
+    std::string operator()(const Info& info) const
+    {
+        return info.param.name;
+    }
+};
+
 struct StopCase {
     const char* name;
     int nTabSize;
@@ -16,11 +25,6 @@ struct StopCase {
     int nNext;  // where a tab at nColumn ends
     int nPrev;  // the stop that Shift+Tab goes back to from nColumn
 };
-
-void PrintTo(const StopCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const StopCase kStopCases[] = {
     {"column_0", 4, 0, 4, 0},
@@ -35,6 +39,11 @@ const StopCase kStopCases[] = {
     {"tab_size_8_on_a_stop", 8, 16, 24, 8},
 };
 
+void PrintTo(const StopCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class TabStops : public testing::TestWithParam<StopCase> {};
 
 TEST_P(TabStops, NextAndPreviousStop)
@@ -46,8 +55,7 @@ TEST_P(TabStops, NextAndPreviousStop)
     EXPECT_EQ(ColumnAfter('x', c.nColumn, c.nTabSize), c.nColumn + 1) << "any other character takes one column";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stops, TabStops, testing::ValuesIn(kStopCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Stops, TabStops, testing::ValuesIn(kStopCases), RowName());
 
 // The column at which a caret before character nChar stands.
 struct CaretCase {
@@ -57,11 +65,6 @@ struct CaretCase {
     int nChar;
     int nColumn;
 };
-
-void PrintTo(const CaretCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const CaretCase kCaretCases[] = {
     {"start_of_line", "\tld a,b", 4, 0, 0},
@@ -75,6 +78,11 @@ const CaretCase kCaretCases[] = {
     {"zero_byte_is_one_column", "a\0\tb", 4, 3, 4},
 };
 
+void PrintTo(const CaretCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CaretColumns : public testing::TestWithParam<CaretCase> {};
 
 TEST_P(CaretColumns, ColumnOfCharacter)
@@ -83,8 +91,7 @@ TEST_P(CaretColumns, ColumnOfCharacter)
     EXPECT_EQ(ColumnOf(c.line, c.nChar, c.nTabSize), c.nColumn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CaretColumns, testing::ValuesIn(kCaretCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, CaretColumns, testing::ValuesIn(kCaretCases), RowName());
 
 // The character whose cells reach a column, and the column where that character ends.
 struct ReachCase {
@@ -95,11 +102,6 @@ struct ReachCase {
     int nChar;
     int nEndColumn;
 };
-
-void PrintTo(const ReachCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
 
 const ReachCase kReachCases[] = {
     {"column_0_is_reached_by_the_first_character", "ab", 4, 0, 0, 1},
@@ -112,6 +114,11 @@ const ReachCase kReachCases[] = {
     {"tab_size_1", "\t\tx", 1, 2, 1, 2},
 };
 
+void PrintTo(const ReachCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ReachedColumns : public testing::TestWithParam<ReachCase> {};
 
 TEST_P(ReachedColumns, CharacterAndItsEnd)
@@ -123,7 +130,6 @@ TEST_P(ReachedColumns, CharacterAndItsEnd)
     EXPECT_EQ(nEnd, c.nEndColumn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, ReachedColumns, testing::ValuesIn(kReachCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, ReachedColumns, testing::ValuesIn(kReachCases), RowName());
 
 }  // namespace
