@@ -118,7 +118,7 @@ void CVantorTextBuffer::InsertLine(const char* pszText, int nLength, int nPositi
     if (nLength == -1)
         nLength = pszText ? int(std::strlen(pszText)) : 0;
     const TextLine line = MakeLine(pszText, nLength);
-    m_lines.Insert(nPosition == -1 ? m_lines.Count() : nPosition, line);
+    m_lines.Insert(nPosition == -1 ? m_lines.Count() : nPosition, 1, line);
 }
 
 void CVantorTextBuffer::AppendToLine(int nLine, const char* pszText, int nLength)
@@ -219,7 +219,7 @@ bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar
         AppendChars(first, last.chars + nEndChar, last.length - nEndChar);
         for (int i = nStartLine + 1; i <= nEndLine; ++i)
             FreeChars(m_lines[i].chars);
-        m_lines.Remove(nStartLine + 1, nEndLine + 1);
+        m_lines.Remove(nStartLine + 1, nEndLine - nStartLine);
         nHints = HINT_LINE_COUNT | HINT_HORZ_EXTENT;
     }
 

@@ -2,6 +2,8 @@
 // Delete and Backspace, Tab and Shift+Tab, automatic indentation and the status panes.
 #include "editor/edit/VantorEditView.h"
 
+#include "editor/buffer/UndoGroup.h"
+#include "editor/view/TabStop.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 
@@ -97,7 +99,7 @@ void CVantorEditView::TypeCharacter(char c)
 {
     // A space starts a new undo step; the characters after it join that step, so Undo takes
     // typed text back word by word.
-    m_pBuffer->OpenUndoGroup(c != ' ');
+    CUndoGroup group(*m_pBuffer, this, c != ' ');
 
     CPoint ptFirst, ptLast;
     GetSelRange(ptFirst, ptLast);
@@ -116,7 +118,6 @@ void CVantorEditView::TypeCharacter(char c)
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, std::string(1, c), nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::TypeEnter()
@@ -131,19 +132,17 @@ void CVantorEditView::TypeEnter()
 
     if (!m_pBuffer)
         return;
-    m_pBuffer->OpenUndoGroup(false);
-    if (!CanEdit()) {
-        m_pBuffer->CloseUndoGroup(this);
+    // Closing the group at the end of this scope runs OnAfterEdit, which indents the new line;
+    // Enter in a read-only text still opens and closes one.
+    CUndoGroup group(*m_pBuffer, this);
+    if (!CanEdit())
         return;
-    }
 
     RemoveSelectedText();
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, "\r\n", nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    // Closing the group runs OnAfterEdit, which indents the new line.
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::OnAfterEdit(int nAction, std::string_view text)
@@ -250,28 +249,36 @@ int CVantorEditView::PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast)
     return nBlockLast;
 }
 
+template <class EditLine>
+bool CVantorEditView::EditLineBlock(EditLine editLine)
+{
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    if (!HasSelection() || ptFirst.y == ptLast.y)
+        return false;
+    CUndoGroup group(*m_pBuffer, this);
+    const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
+    // The horizontal bar is computed once, after the loop.
+    m_bHoldHorzScroll = true;
+    for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine)
+        editLine(nLine);
+    m_bHoldHorzScroll = false;
+    UpdateHorzScrollBar(false);
+    return true;
+}
+
 void CVantorEditView::OnIndent(unsigned)
 {
     if (!CanEdit())
         return;
 
-    CPoint ptFirst, ptLast;
-    GetSelRange(ptFirst, ptLast);
-    if (HasSelection() && ptFirst.y != ptLast.y) {
-        m_pBuffer->OpenUndoGroup(false);
-        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
-        // The selection's start at column 0 stays before each inserted tab, so the block stays
-        // selected. The horizontal bar is computed once, after the loop.
-        m_bHoldHorzScroll = true;
-        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+    // The selection's start at column 0 stays before each inserted tab, so the block stays
+    // selected.
+    if (EditLineBlock([this](int nLine) {
             int nEndLine, nEndChar;
             m_pBuffer->InsertString(this, nLine, 0, "\t", nEndLine, nEndChar, ACTION_INDENT);
-        }
-        m_bHoldHorzScroll = false;
-        UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
+        }))
         return;
-    }
 
     const CPoint ptCaret = CaretPosition();
     if (m_bOverwrite && ptCaret.x < LineLengthAt(ptCaret.y)) {
@@ -279,20 +286,20 @@ void CVantorEditView::OnIndent(unsigned)
         return;
     }
 
-    m_pBuffer->OpenUndoGroup(false);
+    CUndoGroup group(*m_pBuffer, this);
     RemoveSelectedText();
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, "\t", nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::MoveToNextTabStop()
 {
     const CPoint ptCaret = CaretPosition();
     const int nTab = TabWidth();
-    int nColumnsLeft = nTab - ScreenColumnOf(ptCaret.y, ptCaret.x) % nTab;
+    const int nColumn = ScreenColumnOf(ptCaret.y, ptCaret.x);
+    int nColumnsLeft = NextTabStop(nColumn, nTab) - nColumn;
     const char* pChars = LineTextAt(ptCaret.y);
     const int nLength = LineLengthAt(ptCaret.y);
     int nChar = ptCaret.x;
@@ -311,18 +318,9 @@ void CVantorEditView::OnUnindent(unsigned)
     if (!CanEdit())
         return;
 
-    CPoint ptFirst, ptLast;
-    GetSelRange(ptFirst, ptLast);
-    if (HasSelection() && ptFirst.y != ptLast.y) {
-        m_pBuffer->OpenUndoGroup(false);
-        GetSelRange(ptFirst, ptLast);
-        const int nBlockLast = PrepareLineBlock(ptFirst, ptLast);
-        const int nTab = TabWidth();
-        m_bHoldHorzScroll = true;
-        for (int nLine = ptFirst.y; nLine <= nBlockLast; ++nLine) {
+    const int nTab = TabWidth();
+    if (EditLineBlock([this, nTab](int nLine) {
             const int nLength = LineLengthAt(nLine);
-            if (nLength == 0)
-                continue;
             // Up to a tab width of spaces go, or fewer spaces with the tab after them.
             const char* pChars = LineTextAt(nLine);
             int nRemove = 0;
@@ -339,12 +337,8 @@ void CVantorEditView::OnUnindent(unsigned)
             }
             if (nRemove > 0)
                 m_pBuffer->DeleteRange(this, nLine, 0, nLine, nRemove, ACTION_INDENT);
-        }
-        m_bHoldHorzScroll = false;
-        UpdateHorzScrollBar(false);
-        m_pBuffer->CloseUndoGroup(this);
+        }))
         return;
-    }
 
     MoveToPrevTabStop();
 }
@@ -356,15 +350,13 @@ void CVantorEditView::MoveToPrevTabStop()
         return;
     const int nTab = TabWidth();
     const int nColumn = ScreenColumnOf(pt.y, pt.x);
-    int nStop = nTab * (nColumn / nTab);
-    if (nStop == nColumn && nStop > 0)
-        nStop -= nTab;
+    const int nStop = PrevTabStop(nColumn, nTab);
 
     const char* pChars = LineTextAt(pt.y);
     const int nLength = LineLengthAt(pt.y);
     int nChar = 0;
     for (int c = 0; c < nStop && nChar < nLength; ++nChar)
-        c = pChars[nChar] == '\t' ? (c / nTab + 1) * nTab : c + 1;
+        c = ColumnAfter(pChars[nChar], c, nTab);
     pt.x = nChar;
     CollapseAt(pt);
 }

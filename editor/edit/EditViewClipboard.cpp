@@ -2,6 +2,7 @@
 // Paste, Undo and Redo, with the menu texts that name what Undo and Redo would do.
 #include "editor/edit/VantorEditView.h"
 
+#include "editor/buffer/UndoGroup.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
@@ -57,7 +58,7 @@ void CVantorEditView::OnEditPaste(unsigned)
         return;
     // Removing the selection and inserting the text are one undo step, named after its first
     // record: "Delete Selection" when a selection was replaced.
-    m_pBuffer->OpenUndoGroup(false);
+    CUndoGroup group(*m_pBuffer, this);
     RemoveSelectedText();
     std::string strText;
     if (ReadTextFromClipboard(strText)) {
@@ -66,7 +67,6 @@ void CVantorEditView::OnEditPaste(unsigned)
         m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_PASTE);
         CollapseAt(CPoint(nEndChar, nEndLine));
     }
-    m_pBuffer->CloseUndoGroup(this);
 }
 
 void CVantorEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)

@@ -50,12 +50,6 @@ protected:
 
     // Members, in the order of the edit view's data model.
     bool m_bOverwrite = false;
-    bool m_bDropCaretShown = false;
-    CPoint m_ptCaretBeforeDrop;
-    CPoint m_ptDropAt;
-    bool m_bKeepReplaceRange = false;
-    CPoint m_ptReplaceRangeFrom;
-    CPoint m_ptReplaceRangeTo;
     bool m_bBackspaceStopsAtLineStart = false;
 
 private:
@@ -64,6 +58,10 @@ private:
     void TypeEnter();
     // Widens a selection that spans lines to whole lines and returns the block's last line.
     int PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast);
+    // With a selection over more than one line, widens it to whole lines and edits each line of
+    // the block in one undo step; false, doing nothing, for any other selection.
+    template <class EditLine>
+    bool EditLineBlock(EditLine editLine);
     void MoveToNextTabStop();
     void MoveToPrevTabStop();
 

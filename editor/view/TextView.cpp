@@ -2,6 +2,8 @@
 // per-line caches, metrics and fonts, the tab rule and the point conversions.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/view/TabStop.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -340,28 +342,21 @@ void CVantorTextView::SetViewFont(const LOGFONT& lf)
 
 int CVantorTextView::ScreenColumnOf(int nLine, int nChar)
 {
-    const char* pChars = LineTextAt(nLine);
-    const int nTab = TabWidth();
-    int nColumn = 0;
-    for (int i = 0; i < nChar; ++i)
-        nColumn += pChars[i] == '\t' ? nTab - nColumn % nTab : 1;
-    return nColumn;
+    return ColumnOf(LineTextAt(nLine), nChar, TabWidth());
 }
 
 int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
 {
     if (nColumn == 0)
         return 0;
-    const char* pChars = LineTextAt(nLine);
     const int nLength = LineLengthAt(nLine);
     const int nTab = TabWidth();
-    int c = 0;
-    for (int i = 0; i < nLength; ++i) {
-        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
-        if (c >= nColumn)
-            return nColumn <= c - nTab / 2 ? i : i + 1;
-    }
-    return nLength;
+    int nEnd = 0;
+    const int nChar = CharReachingColumn(LineTextAt(nLine), nLength, nColumn, nTab, nEnd);
+    if (nChar == nLength)
+        return nLength;
+    // Inside a tab the nearer edge wins.
+    return nColumn <= nEnd - nTab / 2 ? nChar : nChar + 1;
 }
 
 void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, std::string& strOut)
@@ -370,9 +365,7 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     if (nCount <= 0)
         return;
     const int nTab = TabWidth();
-    int nStart = 0;
-    for (int i = 0; i < nOffset; ++i)
-        nStart += pChars[i] == '\t' ? nTab - nStart % nTab : 1;
+    const int nStart = ColumnOf(pChars, nOffset, nTab);
     const char* p = pChars + nOffset;
     if (!std::memchr(p, '\t', size_t(nCount))) {
         strOut.assign(p, size_t(nCount));
@@ -380,10 +373,12 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     }
     strOut.reserve(size_t(nCount) + size_t(nTab));
     for (int i = 0; i < nCount; ++i) {
-        if (p[i] == '\t')
-            strOut.append(size_t(nTab - (nStart + int(strOut.size())) % nTab), ' ');
-        else
+        if (p[i] == '\t') {
+            const int nColumn = nStart + int(strOut.size());
+            strOut.append(size_t(NextTabStop(nColumn, nTab) - nColumn), ' ');
+        } else {
             strOut += p[i];
+        }
     }
 }
 
@@ -394,16 +389,9 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
     const int nCell = CellWidth();
     const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn, 0);
 
-    const char* pChars = LineTextAt(nLine);
-    const int nLength = LineLengthAt(nLine);
-    const int nTab = TabWidth();
-    int c = 0;
-    for (int i = 0; i < nLength; ++i) {
-        c += pChars[i] == '\t' ? nTab - c % nTab : 1;
-        if (c > nColumn)
-            return CPoint(i, nLine);
-    }
-    return CPoint(nLength, nLine);
+    // The character whose cells cover the column.
+    int nEnd = 0;
+    return CPoint(CharReachingColumn(LineTextAt(nLine), LineLengthAt(nLine), nColumn + 1, TabWidth(), nEnd), nLine);
 }
 
 CPoint CVantorTextView::TextPosToPoint(const CPoint& ptText)

@@ -2,6 +2,7 @@
 // text in colour runs, the selection, line backgrounds, and the per-line parse-state cache.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/view/TabStop.h"
 #include "res/Resource.h"
 
 #include <algorithm>
@@ -271,13 +272,11 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
     int nSkipColumns = 0;
     int nFirst = nOffset;
     if (nCell > 0 && rcClip.left - ptOrigin.x > kFarLeftColumns * nCell) {
-        int nStart = 0;
-        for (int i = 0; i < nOffset; ++i)
-            nStart += pChars[i] == '\t' ? nTab - nStart % nTab : 1;
+        const int nStart = ColumnOf(pChars, nOffset, nTab);
         const int nWanted = (rcClip.left - ptOrigin.x) / nCell - nTab;
         int c = nStart;
         for (; nFirst < nOffset + nCount; ++nFirst) {
-            const int nNext = pChars[nFirst] == '\t' ? c + nTab - c % nTab : c + 1;
+            const int nNext = ColumnAfter(pChars[nFirst], c, nTab);
             if (nNext - nStart > nWanted)
                 break;
             c = nNext;

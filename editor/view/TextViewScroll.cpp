@@ -185,9 +185,13 @@ void CVantorTextView::UpdateHorzScrollBar(bool bPositionOnly)
 namespace {
 
 // Where a scroll-bar message asks the first line or column to go, before clamping; nothing for
-// a message that scrolls nothing. The page step keeps one line or column of overlap.
-std::optional<int> ScrollTarget(int nCode, int nCurrent, const SCROLLINFO& si, int nCount, int nPage)
+// a message that scrolls nothing. The page step keeps one line or column of overlap; the page
+// and the thumb's track position are the bar's.
+std::optional<int> ScrollTarget(CWindow& wnd, int nBar, int nCode, int nCurrent, int nCount, int nPage)
 {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    wnd.GetScrollInfo(nBar, si);
     switch (nCode) {
     case SB_LINEUP:
         return nCurrent - 1;
@@ -215,25 +219,17 @@ void CVantorTextView::OnVScroll(int nCode, int /*nPos*/)
 {
     if (!m_pWnd)
         return;
-    SCROLLINFO si;
-    si.fMask = SIF_ALL;
-    m_pWnd->GetScrollInfo(SB_VERT, si);
     const int nLines = CountLines();
-    std::optional<int> t = ScrollTarget(nCode, m_nTopLine, si, nLines, VisibleLineCount());
-    if (!t)
-        return;
-    ScrollToTopLine(std::min(std::max(*t, 0), nLines - 1), true, true);
+    if (const std::optional<int> t = ScrollTarget(*m_pWnd, SB_VERT, nCode, m_nTopLine, nLines, VisibleLineCount()))
+        ScrollToTopLine(std::min(std::max(*t, 0), nLines - 1), true, true);
 }
 
 void CVantorTextView::OnHScroll(int nCode, int /*nPos*/)
 {
     if (!m_pWnd)
         return;
-    SCROLLINFO si;
-    si.fMask = SIF_ALL;
-    m_pWnd->GetScrollInfo(SB_HORZ, si);
     const int nColumns = LongestLineColumns();
-    std::optional<int> t = ScrollTarget(nCode, m_nFirstColumn, si, nColumns, VisibleColumnCount());
+    const std::optional<int> t = ScrollTarget(*m_pWnd, SB_HORZ, nCode, m_nFirstColumn, nColumns, VisibleColumnCount());
     if (!t)
         return;
     // Lowered first, then raised: without any columns the first column stays 0.

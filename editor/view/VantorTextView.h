@@ -2,9 +2,9 @@
 // selection and colouring; scrolls, moves the caret and exchanges text with the clipboard.
 #pragma once
 
+#include "editor/buffer/GapArray.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/colors/ColorRun.h"
-#include "editor/view/GapVector.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
@@ -164,8 +164,6 @@ protected:
 
     // Members, in the order of the view's data model.
     bool m_bFindDone = false;
-    uint32_t m_uFindFlags = 0;
-    std::optional<std::string> m_pszFindText;
     bool m_bCaretSuspended = false;
     std::unique_ptr<CBitmap> m_pLineBitmap;
     int m_nRowHeight = -1;
@@ -188,12 +186,9 @@ protected:
     int m_nExpandedLengthCount = 0;
     // Expanded length of each line (-1: not computed). Entries of lines that only moved keep
     // their values.
-    CGapVector<int> m_pnExpandedLengths;
-    bool m_bDragPending = false;
+    CGapArray<int> m_pnExpandedLengths;
     bool m_bDragSourceActive = false;
     bool m_bMouseSelecting = false;
-    bool m_bSelectByWord = false;
-    bool m_bSelectByLine = false;
     unsigned m_uAutoScrollTimer = 0;
     CPoint m_ptSelFirst;
     CPoint m_ptSelLast;
@@ -207,14 +202,8 @@ protected:
     CPoint m_ptDragFrom;
     CPoint m_ptDragTo;
     bool m_bKeepSelectionShown = false;
-    int m_nPageCount = 0;
-    std::vector<int> m_pnPageStarts;
-    std::unique_ptr<CFont> m_pPrintFont;
-    int m_nPrintLineHeight = 0;
     bool m_bPrintHeader = false;
     bool m_bPrintFooter = true;
-    CRect m_rcPrintPage;
-    CRect m_rcPrintArea;
     int m_nTopLine = 0;
     int m_nFirstColumn = 0;
 

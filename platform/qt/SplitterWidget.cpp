@@ -61,28 +61,55 @@ QWidget* MakeTracker(QWidget* pParent)
 }  // namespace
 
 // The widget that lays out the panes, bars and split boxes inside the splitter and takes the
-// mouse on the dividers.
+// mouse on the dividers. Rows and columns are one rule along two axes: rows split along y and
+// share the vertical bars, columns split along x and share the horizontal bars.
 struct SplitterWidget::Impl : QWidget {
+    static_assert(kMaxRows == 2 && kMaxColumns == 2, "a split divides an axis in two");
+
+    enum Axis { kRows = 0, kColumns = 1 };
+    static Axis Across(Axis axis) { return axis == kRows ? kColumns : kRows; }
+
+    // What the splitter keeps for one axis.
+    struct Line {
+        int nCount = 1;
+        // The size of the first row (column) while there are two.
+        int nSplit = 0;
+        // One bar for each row (column): vertical bars for rows, horizontal for columns.
+        SharedScrollBar* apBars[2] = {};
+        QWidget* pBox = nullptr;
+        QWidget* pTracker = nullptr;
+    };
+
     Impl(SplitterWidget& self, ViewFactory makeView, PaneSetup setupPane);
 
     // ---- Geometry ---------------------------------------------------------------------------
     int BarExtent() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
-    // The panes and dividers: everything left of the vertical bars and above the horizontal ones.
-    int AreaWidth() const { return std::max(width() - BarExtent(), 0); }
-    int AreaHeight() const { return std::max(height() - BarExtent(), 0); }
-    // Where the divider starts (the first row's height) as the current size allows.
-    int RowDividerPos() const { return std::clamp(m_nRowSplit, 0, std::max(AreaHeight() - kDividerSize, 0)); }
-    int ColumnDividerPos() const
+    // The panes and dividers: everything left of the vertical bars and above the horizontal ones;
+    // along an axis, its height (rows) or width (columns).
+    int AreaExtent(Axis axis) const
     {
-        return std::clamp(m_nColumnSplit, 0, std::max(AreaWidth() - kDividerSize, 0));
+        return std::max((axis == kRows ? height() : width()) - BarExtent(), 0);
+    }
+    static int Along(Axis axis, const QPoint& pt) { return axis == kRows ? pt.y() : pt.x(); }
+    // A rectangle given along and across an axis.
+    static QRect Oriented(Axis axis, int nAlong, int nAcross, int nAlongSize, int nAcrossSize)
+    {
+        return axis == kRows ? QRect(nAcross, nAlong, nAcrossSize, nAlongSize)
+                             : QRect(nAlong, nAcross, nAlongSize, nAcrossSize);
+    }
+    // Where the divider starts (the first row's height) as the current size allows.
+    int DividerPos(Axis axis) const
+    {
+        return std::clamp(m_lines[axis].nSplit, 0, std::max(AreaExtent(axis) - kDividerSize, 0));
     }
     // Top and height of a row, left and width of a column.
-    std::pair<int, int> RowSpan(int nRow) const;
-    std::pair<int, int> ColumnSpan(int nColumn) const;
+    std::pair<int, int> Span(Axis axis, int i) const;
     void Layout();
 
     // ---- Panes ------------------------------------------------------------------------------
-    SharedScrollBar* NewBar(Qt::Orientation orientation);
+    // The pane at index i along an axis and j across it.
+    ViewHost*& Pane(Axis axis, int i, int j) { return axis == kRows ? m_apPanes[i][j] : m_apPanes[j][i]; }
+    SharedScrollBar* NewBar(Axis axis);
     std::vector<ViewHost*> Sharers(const SharedScrollBar& bar) const;
     // A pane at (nRow, nColumn) in the grid, made and set up but not yet given its initial
     // update; null when its view cannot be made.
@@ -90,10 +117,10 @@ struct SplitterWidget::Impl : QWidget {
     void DestroyPane(ViewHost* pHost);
     // Gives every pane its identifier and bars after the grid changed.
     void Renumber();
-    bool SplitRow(int y);
-    bool SplitColumn(int x);
-    void DeleteRow(int nRow);
-    void DeleteColumn(int nColumn);
+    // Splits into two rows (columns) with the divider at nPos.
+    bool Split(Axis axis, int nPos);
+    // Removes row (column) i.
+    void Delete(Axis axis, int i);
     void DestroyPanes();
 
     // ---- The active pane --------------------------------------------------------------------
@@ -105,15 +132,19 @@ struct SplitterWidget::Impl : QWidget {
     void ActivateNext(bool bPrevious);
 
     // ---- Dragging ---------------------------------------------------------------------------
-    enum class Drag { None, RowBox, ColumnBox, Divider };
-    // Which dividers lie under a point of this widget.
-    std::pair<bool, bool> HitDividers(const QPoint& pt) const;
-    void BeginDrag(Drag drag, const QPoint& pt, bool bRows, bool bColumns);
+    enum class Drag { None, Box, Divider };
+    // Whether the axis's divider lies under a point of this widget.
+    bool OnDivider(Axis axis, const QPoint& pt) const
+    {
+        const int nPos = Along(axis, pt);
+        return m_lines[axis].nCount == 2 && nPos >= DividerPos(axis) && nPos < DividerPos(axis) + kDividerSize;
+    }
+    // abAxes: which dividers the drag moves (a split box moves its own axis's).
+    void BeginDrag(Drag drag, const QPoint& pt, const bool (&abAxes)[2]);
     void TrackDrag(const QPoint& pt);
     void EndDrag(const QPoint& pt);
     // Where the dragged divider would start for the mouse at pt.
-    int DraggedRowPos(const QPoint& pt) const { return pt.y() - m_ptGrab.y(); }
-    int DraggedColumnPos(const QPoint& pt) const { return pt.x() - m_ptGrab.x(); }
+    int DraggedPos(Axis axis, const QPoint& pt) const { return Along(axis, pt) - m_anGrab[axis]; }
 
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
     void resizeEvent(QResizeEvent* pEvent) override;
@@ -127,28 +158,16 @@ struct SplitterWidget::Impl : QWidget {
     ViewFactory m_makeView;
     PaneSetup m_setupPane;
 
-    int m_nRows = 1;
-    int m_nColumns = 1;
     ViewHost* m_apPanes[kMaxRows][kMaxColumns] = {};
-    SharedScrollBar* m_apVertBars[kMaxRows] = {};
-    SharedScrollBar* m_apHorzBars[kMaxColumns] = {};
-    // The height of the first row (width of the first column) while there are two.
-    int m_nRowSplit = 0;
-    int m_nColumnSplit = 0;
-
-    QWidget* m_pRowBox = nullptr;
-    QWidget* m_pColumnBox = nullptr;
-    QWidget* m_pRowTracker = nullptr;
-    QWidget* m_pColumnTracker = nullptr;
+    Line m_lines[2];
 
     ViewHost* m_pActive = nullptr;
     bool m_bDestroying = false;
 
     Drag m_drag = Drag::None;
-    bool m_bDragRows = false;
-    bool m_bDragColumns = false;
-    // Where in the divider the mouse took hold of it.
-    QPoint m_ptGrab;
+    bool m_abDragged[2] = {false, false};
+    // Where in the divider the mouse took hold of it, along each axis.
+    int m_anGrab[2] = {0, 0};
 };
 
 SplitterWidget::Impl::Impl(SplitterWidget& self, ViewFactory makeView, PaneSetup setupPane)
@@ -156,72 +175,56 @@ SplitterWidget::Impl::Impl(SplitterWidget& self, ViewFactory makeView, PaneSetup
 {
     setAutoFillBackground(true);
     setMouseTracking(true);
-    m_pRowBox = new SplitBox(Qt::SplitVCursor, "rowSplitBox", this);
-    m_pColumnBox = new SplitBox(Qt::SplitHCursor, "columnSplitBox", this);
-    m_pRowBox->installEventFilter(this);
-    m_pColumnBox->installEventFilter(this);
-    m_apVertBars[0] = NewBar(Qt::Vertical);
-    m_apHorzBars[0] = NewBar(Qt::Horizontal);
-    m_pRowTracker = MakeTracker(this);
-    m_pColumnTracker = MakeTracker(this);
+    m_lines[kRows].pBox = new SplitBox(Qt::SplitVCursor, "rowSplitBox", this);
+    m_lines[kColumns].pBox = new SplitBox(Qt::SplitHCursor, "columnSplitBox", this);
+    for (Line& line : m_lines)
+        line.pBox->installEventFilter(this);
+    for (Axis axis : {kRows, kColumns})
+        m_lines[axis].apBars[0] = NewBar(axis);
+    for (Line& line : m_lines)
+        line.pTracker = MakeTracker(this);
 }
 
 // ---- Geometry -----------------------------------------------------------------------------------
 
-std::pair<int, int> SplitterWidget::Impl::RowSpan(int nRow) const
+std::pair<int, int> SplitterWidget::Impl::Span(Axis axis, int i) const
 {
-    const int nHeight = AreaHeight();
-    if (m_nRows < 2)
-        return {0, nHeight};
-    const int nDivider = RowDividerPos();
-    if (nRow == 0)
+    const int nExtent = AreaExtent(axis);
+    if (m_lines[axis].nCount < 2)
+        return {0, nExtent};
+    const int nDivider = DividerPos(axis);
+    if (i == 0)
         return {0, nDivider};
-    return {nDivider + kDividerSize, std::max(nHeight - nDivider - kDividerSize, 0)};
-}
-
-std::pair<int, int> SplitterWidget::Impl::ColumnSpan(int nColumn) const
-{
-    const int nWidth = AreaWidth();
-    if (m_nColumns < 2)
-        return {0, nWidth};
-    const int nDivider = ColumnDividerPos();
-    if (nColumn == 0)
-        return {0, nDivider};
-    return {nDivider + kDividerSize, std::max(nWidth - nDivider - kDividerSize, 0)};
+    return {nDivider + kDividerSize, std::max(nExtent - nDivider - kDividerSize, 0)};
 }
 
 void SplitterWidget::Impl::Layout()
 {
-    const int nExtent = BarExtent();
-    const int nAreaWidth = AreaWidth();
-    const int nAreaHeight = AreaHeight();
-    for (int r = 0; r < m_nRows; ++r) {
-        const auto [nTop, nHeight] = RowSpan(r);
-        for (int c = 0; c < m_nColumns; ++c) {
-            const auto [nLeft, nWidth] = ColumnSpan(c);
+    for (int r = 0; r < m_lines[kRows].nCount; ++r) {
+        const auto [nTop, nHeight] = Span(kRows, r);
+        for (int c = 0; c < m_lines[kColumns].nCount; ++c) {
+            const auto [nLeft, nWidth] = Span(kColumns, c);
             if (ViewHost* pHost = m_apPanes[r][c])
                 pHost->setGeometry(nLeft, nTop, nWidth, nHeight);
         }
-        // The row split box sits above the first vertical bar while the window can be split.
-        int nBox = 0;
-        if (r == 0 && m_nRows < kMaxRows) {
-            nBox = std::min(kSplitBoxSize, nHeight);
-            m_pRowBox->setGeometry(nAreaWidth, 0, nExtent, nBox);
-        }
-        m_apVertBars[r]->setGeometry(nAreaWidth, nTop + nBox, nExtent, nHeight - nBox);
     }
-    m_pRowBox->setVisible(m_nRows < kMaxRows);
-
-    for (int c = 0; c < m_nColumns; ++c) {
-        const auto [nLeft, nWidth] = ColumnSpan(c);
-        int nBox = 0;
-        if (c == 0 && m_nColumns < kMaxColumns) {
-            nBox = std::min(kSplitBoxSize, nWidth);
-            m_pColumnBox->setGeometry(0, nAreaHeight, nBox, nExtent);
+    // A row's bar lies right of the panes, a column's below them; the split box sits at the
+    // start of the first bar while the window can be split that way.
+    const int nExtent = BarExtent();
+    for (Axis axis : {kRows, kColumns}) {
+        Line& line = m_lines[axis];
+        const int nBarsAt = AreaExtent(Across(axis));
+        for (int i = 0; i < line.nCount; ++i) {
+            const auto [nStart, nSize] = Span(axis, i);
+            int nBox = 0;
+            if (i == 0 && line.nCount < 2) {
+                nBox = std::min(kSplitBoxSize, nSize);
+                line.pBox->setGeometry(Oriented(axis, 0, nBarsAt, nBox, nExtent));
+            }
+            line.apBars[i]->setGeometry(Oriented(axis, nStart + nBox, nBarsAt, nSize - nBox, nExtent));
         }
-        m_apHorzBars[c]->setGeometry(nLeft + nBox, nAreaHeight, nWidth - nBox, nExtent);
+        line.pBox->setVisible(line.nCount < 2);
     }
-    m_pColumnBox->setVisible(m_nColumns < kMaxColumns);
     update();
 }
 
@@ -244,24 +247,27 @@ void SplitterWidget::Impl::paintEvent(QPaintEvent* pEvent)
     QPainter painter(this);
     QStyleOption option;
     option.initFrom(this);
-    if (m_nRows == 2) {
-        option.rect = QRect(0, RowDividerPos(), width(), kDividerSize);
-        option.state &= ~QStyle::State_Horizontal;
-        style()->drawControl(QStyle::CE_Splitter, &option, &painter, this);
-    }
-    if (m_nColumns == 2) {
-        option.rect = QRect(ColumnDividerPos(), 0, kDividerSize, height());
-        option.state |= QStyle::State_Horizontal;
+    for (Axis axis : {kRows, kColumns}) {
+        if (m_lines[axis].nCount != 2)
+            continue;
+        // The divider between rows runs across the whole width, that between columns down the
+        // whole height.
+        option.rect = Oriented(axis, DividerPos(axis), 0, kDividerSize, axis == kRows ? width() : height());
+        if (axis == kRows)
+            option.state &= ~QStyle::State_Horizontal;
+        else
+            option.state |= QStyle::State_Horizontal;
         style()->drawControl(QStyle::CE_Splitter, &option, &painter, this);
     }
 }
 
 // ---- Panes --------------------------------------------------------------------------------------
 
-SharedScrollBar* SplitterWidget::Impl::NewBar(Qt::Orientation orientation)
+SharedScrollBar* SplitterWidget::Impl::NewBar(Axis axis)
 {
     auto* pBar = new SharedScrollBar(
-        orientation, [this](const SharedScrollBar& bar) { return Sharers(bar); }, this);
+        axis == kRows ? Qt::Vertical : Qt::Horizontal, [this](const SharedScrollBar& bar) { return Sharers(bar); },
+        this);
     pBar->show();
     return pBar;
 }
@@ -269,9 +275,9 @@ SharedScrollBar* SplitterWidget::Impl::NewBar(Qt::Orientation orientation)
 std::vector<ViewHost*> SplitterWidget::Impl::Sharers(const SharedScrollBar& bar) const
 {
     std::vector<ViewHost*> hosts;
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = 0; c < m_nColumns; ++c)
-            if (m_apPanes[r][c] && (m_apVertBars[r] == &bar || m_apHorzBars[c] == &bar))
+    for (int r = 0; r < m_lines[kRows].nCount; ++r)
+        for (int c = 0; c < m_lines[kColumns].nCount; ++c)
+            if (m_apPanes[r][c] && (m_lines[kRows].apBars[r] == &bar || m_lines[kColumns].apBars[c] == &bar))
                 hosts.push_back(m_apPanes[r][c]);
     return hosts;
 }
@@ -289,7 +295,7 @@ ViewHost* SplitterWidget::Impl::CreatePane(int nRow, int nColumn)
     if (m_setupPane)
         m_setupPane(*pHost->GetView());
     pHost->SetSplitterPane(&m_self, IdFromRowCol(nRow, nColumn));
-    pHost->SetSharedScrollBars(m_apVertBars[nRow], m_apHorzBars[nColumn]);
+    pHost->SetSharedScrollBars(m_lines[kRows].apBars[nRow], m_lines[kColumns].apBars[nColumn]);
     pHost->installEventFilter(this);
     m_apPanes[nRow][nColumn] = pHost;
     return pHost;
@@ -310,71 +316,44 @@ void SplitterWidget::Impl::DestroyPane(ViewHost* pHost)
 
 void SplitterWidget::Impl::Renumber()
 {
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = 0; c < m_nColumns; ++c)
+    for (int r = 0; r < m_lines[kRows].nCount; ++r)
+        for (int c = 0; c < m_lines[kColumns].nCount; ++c)
             if (ViewHost* pHost = m_apPanes[r][c]) {
                 pHost->SetSplitterPane(&m_self, IdFromRowCol(r, c));
-                pHost->SetSharedScrollBars(m_apVertBars[r], m_apHorzBars[c]);
+                pHost->SetSharedScrollBars(m_lines[kRows].apBars[r], m_lines[kColumns].apBars[c]);
             }
 }
 
-bool SplitterWidget::Impl::SplitRow(int y)
+bool SplitterWidget::Impl::Split(Axis axis, int nPos)
 {
-    if (m_nRows >= kMaxRows || y < kMinPaneSize || AreaHeight() - y - kDividerSize < kMinPaneSize)
+    Line& line = m_lines[axis];
+    if (line.nCount >= 2 || nPos < kMinPaneSize || AreaExtent(axis) - nPos - kDividerSize < kMinPaneSize)
         return false;
-    m_apVertBars[1] = NewBar(Qt::Vertical);
-    m_nRows = 2;
-    m_nRowSplit = y;
-    ViewHost* apNew[kMaxColumns] = {};
-    for (int c = 0; c < m_nColumns; ++c) {
-        apNew[c] = CreatePane(1, c);
-        if (!apNew[c]) {
-            for (int i = 0; i < c; ++i) {
-                m_apPanes[1][i] = nullptr;
-                DestroyPane(apNew[i]);
+    line.apBars[1] = NewBar(axis);
+    line.nCount = 2;
+    line.nSplit = nPos;
+    const int nAcross = m_lines[Across(axis)].nCount;
+    ViewHost* apNew[2] = {};
+    for (int j = 0; j < nAcross; ++j) {
+        apNew[j] = axis == kRows ? CreatePane(1, j) : CreatePane(j, 1);
+        if (!apNew[j]) {
+            for (int k = 0; k < j; ++k) {
+                Pane(axis, 1, k) = nullptr;
+                DestroyPane(apNew[k]);
             }
-            delete m_apVertBars[1];
-            m_apVertBars[1] = nullptr;
-            m_nRows = 1;
+            delete line.apBars[1];
+            line.apBars[1] = nullptr;
+            line.nCount = 1;
             return false;
         }
     }
     Layout();
-    // Left to right: the pane in the second column copies the first one's top line.
-    for (int c = 0; c < m_nColumns; ++c)
-        apNew[c]->show();
-    for (int c = 0; c < m_nColumns; ++c)
-        apNew[c]->InitialUpdate();
-    return true;
-}
-
-bool SplitterWidget::Impl::SplitColumn(int x)
-{
-    if (m_nColumns >= kMaxColumns || x < kMinPaneSize || AreaWidth() - x - kDividerSize < kMinPaneSize)
-        return false;
-    m_apHorzBars[1] = NewBar(Qt::Horizontal);
-    m_nColumns = 2;
-    m_nColumnSplit = x;
-    ViewHost* apNew[kMaxRows] = {};
-    for (int r = 0; r < m_nRows; ++r) {
-        apNew[r] = CreatePane(r, 1);
-        if (!apNew[r]) {
-            for (int i = 0; i < r; ++i) {
-                m_apPanes[i][1] = nullptr;
-                DestroyPane(apNew[i]);
-            }
-            delete m_apHorzBars[1];
-            m_apHorzBars[1] = nullptr;
-            m_nColumns = 1;
-            return false;
-        }
-    }
-    Layout();
-    // Top to bottom: the pane in the second row copies the first one's first column.
-    for (int r = 0; r < m_nRows; ++r)
-        apNew[r]->show();
-    for (int r = 0; r < m_nRows; ++r)
-        apNew[r]->InitialUpdate();
+    // In grid order: the second of two new panes copies the first one's top line (or first
+    // column).
+    for (int j = 0; j < nAcross; ++j)
+        apNew[j]->show();
+    for (int j = 0; j < nAcross; ++j)
+        apNew[j]->InitialUpdate();
     return true;
 }
 
@@ -386,56 +365,31 @@ void SplitterWidget::Impl::HandOverActive(ViewHost* pTo)
         pTo->setFocus(Qt::OtherFocusReason);
 }
 
-void SplitterWidget::Impl::DeleteRow(int nRow)
+void SplitterWidget::Impl::Delete(Axis axis, int i)
 {
-    if (m_nRows < 2 || nRow < 0 || nRow >= m_nRows)
+    Line& line = m_lines[axis];
+    if (line.nCount < 2 || i < 0 || i >= line.nCount)
         return;
-    const int nKeep = 1 - nRow;
-    for (int c = 0; c < m_nColumns; ++c)
-        if (m_pActive && m_pActive == m_apPanes[nRow][c])
-            HandOverActive(m_apPanes[nKeep][c]);
+    const int nAcross = m_lines[Across(axis)].nCount;
+    const int nKeep = 1 - i;
+    for (int j = 0; j < nAcross; ++j)
+        if (m_pActive && m_pActive == Pane(axis, i, j))
+            HandOverActive(Pane(axis, nKeep, j));
 
-    ViewHost* apGone[kMaxColumns] = {};
-    for (int c = 0; c < m_nColumns; ++c)
-        apGone[c] = std::exchange(m_apPanes[nRow][c], nullptr);
+    ViewHost* apGone[2] = {};
+    for (int j = 0; j < nAcross; ++j)
+        apGone[j] = std::exchange(Pane(axis, i, j), nullptr);
     for (ViewHost* pHost : apGone)
         DestroyPane(pHost);
-    delete m_apVertBars[nRow];
+    delete line.apBars[i];
 
-    for (int c = 0; c < m_nColumns; ++c) {
-        m_apPanes[0][c] = m_apPanes[nKeep][c];
-        m_apPanes[1][c] = nullptr;
+    for (int j = 0; j < nAcross; ++j) {
+        Pane(axis, 0, j) = Pane(axis, nKeep, j);
+        Pane(axis, 1, j) = nullptr;
     }
-    m_apVertBars[0] = m_apVertBars[nKeep];
-    m_apVertBars[1] = nullptr;
-    m_nRows = 1;
-    Renumber();
-    Layout();
-}
-
-void SplitterWidget::Impl::DeleteColumn(int nColumn)
-{
-    if (m_nColumns < 2 || nColumn < 0 || nColumn >= m_nColumns)
-        return;
-    const int nKeep = 1 - nColumn;
-    for (int r = 0; r < m_nRows; ++r)
-        if (m_pActive && m_pActive == m_apPanes[r][nColumn])
-            HandOverActive(m_apPanes[r][nKeep]);
-
-    ViewHost* apGone[kMaxRows] = {};
-    for (int r = 0; r < m_nRows; ++r)
-        apGone[r] = std::exchange(m_apPanes[r][nColumn], nullptr);
-    for (ViewHost* pHost : apGone)
-        DestroyPane(pHost);
-    delete m_apHorzBars[nColumn];
-
-    for (int r = 0; r < m_nRows; ++r) {
-        m_apPanes[r][0] = m_apPanes[r][nKeep];
-        m_apPanes[r][1] = nullptr;
-    }
-    m_apHorzBars[0] = m_apHorzBars[nKeep];
-    m_apHorzBars[1] = nullptr;
-    m_nColumns = 1;
+    line.apBars[0] = line.apBars[nKeep];
+    line.apBars[1] = nullptr;
+    line.nCount = 1;
     Renumber();
     Layout();
 }
@@ -468,8 +422,8 @@ void SplitterWidget::Impl::SetActive(ViewHost* pHost)
 std::vector<ViewHost*> SplitterWidget::Impl::PanesInOrder() const
 {
     std::vector<ViewHost*> hosts;
-    for (int r = 0; r < m_nRows; ++r)
-        for (int c = 0; c < m_nColumns; ++c)
+    for (int r = 0; r < m_lines[kRows].nCount; ++r)
+        for (int c = 0; c < m_lines[kColumns].nCount; ++c)
             if (m_apPanes[r][c])
                 hosts.push_back(m_apPanes[r][c]);
     return hosts;
@@ -491,97 +445,70 @@ void SplitterWidget::Impl::ActivateNext(bool bPrevious)
 
 // ---- Dragging -----------------------------------------------------------------------------------
 
-std::pair<bool, bool> SplitterWidget::Impl::HitDividers(const QPoint& pt) const
-{
-    const bool bRow = m_nRows == 2 && pt.y() >= RowDividerPos() && pt.y() < RowDividerPos() + kDividerSize;
-    const bool bColumn =
-        m_nColumns == 2 && pt.x() >= ColumnDividerPos() && pt.x() < ColumnDividerPos() + kDividerSize;
-    return {bRow, bColumn};
-}
-
-void SplitterWidget::Impl::BeginDrag(Drag drag, const QPoint& pt, bool bRows, bool bColumns)
+void SplitterWidget::Impl::BeginDrag(Drag drag, const QPoint& pt, const bool (&abAxes)[2])
 {
     m_drag = drag;
-    m_bDragRows = bRows;
-    m_bDragColumns = bColumns;
-    if (drag == Drag::Divider)
-        m_ptGrab = QPoint(pt.x() - ColumnDividerPos(), pt.y() - RowDividerPos());
-    else
+    for (Axis axis : {kRows, kColumns}) {
+        m_abDragged[axis] = abAxes[axis];
         // A divider made from a split box is centred on the mouse.
-        m_ptGrab = QPoint(kDividerSize / 2, kDividerSize / 2);
+        m_anGrab[axis] = drag == Drag::Divider ? Along(axis, pt) - DividerPos(axis) : kDividerSize / 2;
+    }
     TrackDrag(pt);
-    if (m_bDragRows)
-        m_pRowTracker->show();
-    if (m_bDragColumns)
-        m_pColumnTracker->show();
+    for (Axis axis : {kRows, kColumns})
+        if (m_abDragged[axis])
+            m_lines[axis].pTracker->show();
 }
 
 void SplitterWidget::Impl::TrackDrag(const QPoint& pt)
 {
-    if (m_bDragRows) {
-        const int y = std::clamp(DraggedRowPos(pt), 0, std::max(AreaHeight() - kDividerSize, 0));
-        m_pRowTracker->setGeometry(0, y, AreaWidth(), kDividerSize);
-        m_pRowTracker->raise();
-    }
-    if (m_bDragColumns) {
-        const int x = std::clamp(DraggedColumnPos(pt), 0, std::max(AreaWidth() - kDividerSize, 0));
-        m_pColumnTracker->setGeometry(x, 0, kDividerSize, AreaHeight());
-        m_pColumnTracker->raise();
+    for (Axis axis : {kRows, kColumns}) {
+        if (!m_abDragged[axis])
+            continue;
+        const int nPos = std::clamp(DraggedPos(axis, pt), 0, std::max(AreaExtent(axis) - kDividerSize, 0));
+        QWidget* pTracker = m_lines[axis].pTracker;
+        pTracker->setGeometry(Oriented(axis, nPos, 0, kDividerSize, AreaExtent(Across(axis))));
+        pTracker->raise();
     }
 }
 
 void SplitterWidget::Impl::EndDrag(const QPoint& pt)
 {
     const Drag drag = std::exchange(m_drag, Drag::None);
-    m_pRowTracker->hide();
-    m_pColumnTracker->hide();
+    for (Line& line : m_lines)
+        line.pTracker->hide();
     const bool bInside = rect().contains(pt);
-    switch (drag) {
-    case Drag::None:
-        break;
-    case Drag::RowBox:
-        // Dropped back on the bars or outside the window: no split.
-        if (bInside && pt.y() < AreaHeight())
-            SplitRow(DraggedRowPos(pt));
-        break;
-    case Drag::ColumnBox:
-        if (bInside && pt.x() < AreaWidth())
-            SplitColumn(DraggedColumnPos(pt));
-        break;
-    case Drag::Divider:
+    for (Axis axis : {kRows, kColumns}) {
+        if (drag == Drag::None || !m_abDragged[axis])
+            continue;
+        const int nPos = DraggedPos(axis, pt);
+        if (drag == Drag::Box) {
+            // Dropped back on the bars or outside the window: no split.
+            if (bInside && Along(axis, pt) < AreaExtent(axis))
+                Split(axis, nPos);
+            continue;
+        }
         // A divider dropped so close to an edge that a pane would be smaller than the minimum
         // removes that pane's row or column; elsewhere it moves there.
-        if (m_bDragRows) {
-            const int y = DraggedRowPos(pt);
-            if (y < kMinPaneSize)
-                DeleteRow(0);
-            else if (AreaHeight() - y - kDividerSize < kMinPaneSize)
-                DeleteRow(1);
-            else
-                m_nRowSplit = y;
-        }
-        if (m_bDragColumns) {
-            const int x = DraggedColumnPos(pt);
-            if (x < kMinPaneSize)
-                DeleteColumn(0);
-            else if (AreaWidth() - x - kDividerSize < kMinPaneSize)
-                DeleteColumn(1);
-            else
-                m_nColumnSplit = x;
-        }
-        Layout();
-        break;
+        if (nPos < kMinPaneSize)
+            Delete(axis, 0);
+        else if (AreaExtent(axis) - nPos - kDividerSize < kMinPaneSize)
+            Delete(axis, 1);
+        else
+            m_lines[axis].nSplit = nPos;
     }
+    if (drag == Drag::Divider)
+        Layout();
 }
 
 void SplitterWidget::Impl::mousePressEvent(QMouseEvent* pEvent)
 {
-    const auto [bRow, bColumn] = HitDividers(pEvent->position().toPoint());
-    if (pEvent->button() != Qt::LeftButton || (!bRow && !bColumn) || m_drag != Drag::None) {
+    const QPoint pt = pEvent->position().toPoint();
+    const bool abHit[2] = {OnDivider(kRows, pt), OnDivider(kColumns, pt)};
+    if (pEvent->button() != Qt::LeftButton || (!abHit[kRows] && !abHit[kColumns]) || m_drag != Drag::None) {
         QWidget::mousePressEvent(pEvent);
         return;
     }
-    BeginDrag(Drag::Divider, pEvent->position().toPoint(), bRow, bColumn);
+    BeginDrag(Drag::Divider, pt, abHit);
     pEvent->accept();
 }
 
@@ -592,7 +519,8 @@ void SplitterWidget::Impl::mouseMoveEvent(QMouseEvent* pEvent)
         TrackDrag(pt);
         return;
     }
-    const auto [bRow, bColumn] = HitDividers(pt);
+    const bool bRow = OnDivider(kRows, pt);
+    const bool bColumn = OnDivider(kColumns, pt);
     if (bRow && bColumn)
         setCursor(Qt::SizeAllCursor);
     else if (bRow)
@@ -619,26 +547,28 @@ bool SplitterWidget::Impl::eventFilter(QObject* pWatched, QEvent* pEvent)
             SetActive(pHost);
         return false;
     }
-    if (pWatched != m_pRowBox && pWatched != m_pColumnBox)
+    if (pWatched != m_lines[kRows].pBox && pWatched != m_lines[kColumns].pBox)
         return false;
     // A split box has the mouse from the press on, so its events follow the whole drag.
-    const Drag box = pWatched == m_pRowBox ? Drag::RowBox : Drag::ColumnBox;
+    const Axis axis = pWatched == m_lines[kRows].pBox ? kRows : kColumns;
+    const bool bDraggingThisBox = m_drag == Drag::Box && m_abDragged[axis];
     auto* pBox = static_cast<QWidget*>(pWatched);
     switch (pEvent->type()) {
     case QEvent::MouseButtonPress: {
         auto* pMouse = static_cast<QMouseEvent*>(pEvent);
-        if (pMouse->button() == Qt::LeftButton && m_drag == Drag::None)
-            BeginDrag(box, pBox->mapTo(this, pMouse->position().toPoint()), box == Drag::RowBox,
-                      box == Drag::ColumnBox);
+        if (pMouse->button() == Qt::LeftButton && m_drag == Drag::None) {
+            const bool abAxes[2] = {axis == kRows, axis == kColumns};
+            BeginDrag(Drag::Box, pBox->mapTo(this, pMouse->position().toPoint()), abAxes);
+        }
         return true;
     }
     case QEvent::MouseMove:
-        if (m_drag == box)
+        if (bDraggingThisBox)
             TrackDrag(pBox->mapTo(this, static_cast<QMouseEvent*>(pEvent)->position().toPoint()));
         return true;
     case QEvent::MouseButtonRelease: {
         auto* pMouse = static_cast<QMouseEvent*>(pEvent);
-        if (pMouse->button() == Qt::LeftButton && m_drag == box)
+        if (pMouse->button() == Qt::LeftButton && bDraggingThisBox)
             EndDrag(pBox->mapTo(this, pMouse->position().toPoint()));
         return true;
     }
@@ -677,12 +607,12 @@ SplitterWidget::~SplitterWidget()
 
 int SplitterWidget::GetRowCount() const
 {
-    return m_pImpl->m_nRows;
+    return m_pImpl->m_lines[Impl::kRows].nCount;
 }
 
 int SplitterWidget::GetColumnCount() const
 {
-    return m_pImpl->m_nColumns;
+    return m_pImpl->m_lines[Impl::kColumns].nCount;
 }
 
 CView* SplitterWidget::GetPane(int nRow, int nColumn) const
@@ -693,29 +623,29 @@ CView* SplitterWidget::GetPane(int nRow, int nColumn) const
 
 ViewHost* SplitterWidget::PaneHost(int nRow, int nColumn) const
 {
-    if (nRow < 0 || nRow >= m_pImpl->m_nRows || nColumn < 0 || nColumn >= m_pImpl->m_nColumns)
+    if (nRow < 0 || nRow >= GetRowCount() || nColumn < 0 || nColumn >= GetColumnCount())
         return nullptr;
     return m_pImpl->m_apPanes[nRow][nColumn];
 }
 
 bool SplitterWidget::SplitRow(int y)
 {
-    return m_pImpl->SplitRow(y);
+    return m_pImpl->Split(Impl::kRows, y);
 }
 
 bool SplitterWidget::SplitColumn(int x)
 {
-    return m_pImpl->SplitColumn(x);
+    return m_pImpl->Split(Impl::kColumns, x);
 }
 
 void SplitterWidget::DeleteRow(int nRow)
 {
-    m_pImpl->DeleteRow(nRow);
+    m_pImpl->Delete(Impl::kRows, nRow);
 }
 
 void SplitterWidget::DeleteColumn(int nColumn)
 {
-    m_pImpl->DeleteColumn(nColumn);
+    m_pImpl->Delete(Impl::kColumns, nColumn);
 }
 
 ViewHost* SplitterWidget::ActivePane() const

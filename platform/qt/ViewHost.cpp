@@ -148,7 +148,7 @@ void SharedScrollBar::Scroll(int nCode, int nTrackPos)
     m_trackPos = nTrackPos;
     for (ViewHost* pHost : hosts) {
         m_state.nPos = nStartPos;
-        pHost->DeliverSharedScroll(BarType(), nCode, nTrackPos);
+        pHost->DeliverScroll(BarType(), nCode, nTrackPos);
         if (m_state.nPos != nStartPos)
             nEndPos = m_state.nPos;
     }
@@ -190,14 +190,12 @@ ViewHost::ViewHost(std::unique_ptr<CView> pView, QWidget* pParent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
 
-    connect(verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this](int nAction) { OnBarAction(SB_VERT, nAction); });
-    connect(horizontalScrollBar(), &QAbstractSlider::actionTriggered, this,
-            [this](int nAction) { OnBarAction(SB_HORZ, nAction); });
-    connect(verticalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] { OnBarReleased(SB_VERT); });
-    connect(horizontalScrollBar(), &QAbstractSlider::sliderReleased, this, [this] { OnBarReleased(SB_HORZ); });
-    ApplyBar(SB_VERT);
-    ApplyBar(SB_HORZ);
+    for (int nBar : {SB_VERT, SB_HORZ}) {
+        connect(Bar(nBar), &QAbstractSlider::actionTriggered, this,
+                [this, nBar](int nAction) { OnBarAction(nBar, nAction); });
+        connect(Bar(nBar), &QAbstractSlider::sliderReleased, this, [this, nBar] { OnBarReleased(nBar); });
+        ApplyBar(nBar);
+    }
 
     connect(&m_caretBlink, &QTimer::timeout, this, [this] {
         m_bCaretPhaseOn = !m_bCaretPhaseOn;
@@ -395,18 +393,13 @@ void ViewHost::ApplyBar(int nBar)
 
 void ViewHost::SendScroll(int nBar, int nCode, int nTrackPos)
 {
-    if (!IsViewReady())
-        return;
     std::optional<int>& track = m_aTrackPos[nBar == SB_VERT ? 1 : 0];
     track = nTrackPos;
-    if (nBar == SB_VERT)
-        m_pView->OnVScroll(nCode, nTrackPos);
-    else
-        m_pView->OnHScroll(nCode, nTrackPos);
+    DeliverScroll(nBar, nCode, nTrackPos);
     track.reset();
 }
 
-void ViewHost::DeliverSharedScroll(int nBar, int nCode, int nTrackPos)
+void ViewHost::DeliverScroll(int nBar, int nCode, int nTrackPos)
 {
     if (!IsViewReady())
         return;

@@ -168,10 +168,12 @@ private:
     void ApplyBar(int nBar);
     void OnBarAction(int nBar, int nAction);
     void OnBarReleased(int nBar);
-    // Sends a scroll code to the view; the bar reports nTrackPos as its track position meanwhile.
+    // Sends a scroll code of the host's own bar to the view; the bar reports nTrackPos as its
+    // track position meanwhile.
     void SendScroll(int nBar, int nCode, int nTrackPos);
-    // A scroll code of a shared bar, which keeps the track position itself.
-    void DeliverSharedScroll(int nBar, int nCode, int nTrackPos);
+    // Sends a scroll code to the view once it is ready: for a shared bar, which keeps the track
+    // position itself, or for SendScroll.
+    void DeliverScroll(int nBar, int nCode, int nTrackPos);
 
     void Invalidate(const QRect& rc);
     void InvalidateCaret();

@@ -1,11 +1,15 @@
 // The line store: raw insertion and deletion, their notifications, line capacities, copying a
-// range, and the refusals of a read-only buffer.
+// range, the refusals of a read-only buffer, and the gap array under the lines and the views'
+// caches.
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/BufferText.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
@@ -426,6 +430,94 @@ TEST_F(LineStore, ReadOnlyRefusesEveryEditSilently)
     m_buf.SetReadOnly(false);
     EXPECT_TRUE(m_buf.InsertString(&m_view, 0, 0, "x", nEndLine, nEndChar, ACTION_TYPING));
     EXPECT_EQ(BufferText(m_buf), "xld a,b\nret");
+}
+
+// ---- The gap array ------------------------------------------------------------------------------
+
+// Edits that move the gap both ways, grow the block with entries after the gap, and empty it,
+// compared after every step with a plain vector, under both growth rules.
+template <class Array>
+void CheckAgainstVector(Array& array, unsigned nSeed)
+{
+    std::vector<int> expected;
+    std::mt19937 random(nSeed);
+    int nNext = 0;
+    for (int nStep = 0; nStep < 2000; ++nStep) {
+        const int nCount = int(expected.size());
+        const unsigned nKind = random() % 10;
+        if (nKind < 4) {
+            const int i = int(random() % unsigned(nCount + 1));
+            const int n = int(random() % 40);
+            array.Insert(i, n, nNext);
+            expected.insert(expected.begin() + i, size_t(n), nNext++);
+        } else if (nKind < 6) {
+            array.Append(nNext);
+            expected.push_back(nNext++);
+        } else if (nKind < 9 && nCount > 0) {
+            const int i = int(random() % unsigned(nCount));
+            const int n = int(random() % unsigned(nCount - i + 1));
+            array.Remove(i, n);
+            expected.erase(expected.begin() + i, expected.begin() + i + n);
+        } else if (nKind == 9 && random() % 20 == 0) {
+            array.RemoveAll();
+            expected.clear();
+        }
+        ASSERT_EQ(array.Count(), int(expected.size())) << "step " << nStep;
+        ASSERT_GE(array.Capacity(), array.Count()) << "step " << nStep;
+        for (int i = 0; i < array.Count(); ++i)
+            ASSERT_EQ(array[i], expected[size_t(i)]) << "step " << nStep << " entry " << i;
+    }
+}
+
+TEST(GapArray, KeepsOrderAcrossGapMovesAndGrowth)
+{
+    CGapArray<int> geometric;
+    CheckAgainstVector(geometric, 1);
+    CGapArray<int, CLineGrowth> lineRule;
+    CheckAgainstVector(lineRule, 2);
+}
+
+TEST(GapArray, GrowthFollowsThePolicy)
+{
+    // By half again and 16, or what the insertion needs when that is more.
+    CGapArray<int> cache;
+    cache.Insert(0, 1, 7);
+    EXPECT_EQ(cache.Capacity(), 16);
+    cache.Insert(0, 15, 7);
+    EXPECT_EQ(cache.Capacity(), 16) << "the gap was large enough";
+    cache.Insert(8, 1, 7);
+    EXPECT_EQ(cache.Capacity(), 16 + 8 + 16);
+    cache.Insert(0, 100, 7);
+    EXPECT_EQ(cache.Capacity(), 40 + 100);
+
+    // Exactly the count asked for; Clear gives the block back.
+    cache.Assign(5, -1);
+    EXPECT_EQ(cache.Count(), 5);
+    EXPECT_EQ(cache.Capacity(), 5);
+    EXPECT_EQ(cache[4], -1);
+    cache.Clear();
+    EXPECT_EQ(cache.Count(), 0);
+    EXPECT_EQ(cache.Capacity(), 0);
+
+    // The line rule: an eighth of the count within 4..1024, a fixed step once set.
+    CLineArray lines;
+    const TextLine line;
+    for (int i = 0; i < 5; ++i)
+        lines.Append(line);
+    EXPECT_EQ(lines.Capacity(), 8);
+    for (int i = 5; i < 400; ++i)
+        lines.Append(line);
+    const int nBefore = lines.Capacity();
+    while (lines.Count() < nBefore)
+        lines.Append(line);
+    lines.Append(line);
+    EXPECT_EQ(lines.Capacity(), nBefore + nBefore / 8);
+    lines.SetGrowthStep(4096);
+    while (lines.Count() < lines.Capacity())
+        lines.Append(line);
+    const int nFull = lines.Capacity();
+    lines.Append(line);
+    EXPECT_EQ(lines.Capacity(), nFull + 4096);
 }
 
 }  // namespace

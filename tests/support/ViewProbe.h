@@ -15,7 +15,6 @@ class CProbeView : public CTestView<> {
 public:
     using CVantorTextView::m_apFonts;
     using CVantorTextView::m_bCaretSuspended;
-    using CVantorTextView::m_bDragPending;
     using CVantorTextView::m_bDragSourceActive;
     using CVantorTextView::m_bFindDone;
     using CVantorTextView::m_bHasMarks;
@@ -23,23 +22,18 @@ public:
     using CVantorTextView::m_bMouseSelecting;
     using CVantorTextView::m_bPrintFooter;
     using CVantorTextView::m_bPrintHeader;
-    using CVantorTextView::m_bSelectByLine;
-    using CVantorTextView::m_bSelectByWord;
     using CVantorTextView::m_hAccelTable;
     using CVantorTextView::m_lfViewFont;
     using CVantorTextView::m_nCellWidth;
     using CVantorTextView::m_nExpandedLengthCount;
     using CVantorTextView::m_nLineEndStateCount;
-    using CVantorTextView::m_nPageCount;
     using CVantorTextView::m_nRowHeight;
     using CVantorTextView::m_nTabWidth;
     using CVantorTextView::m_pLineBitmap;
     using CVantorTextView::m_pMarginIcons;
-    using CVantorTextView::m_pszFindText;
     using CVantorTextView::m_ptSelFirst;
     using CVantorTextView::m_ptSelLast;
     using CVantorTextView::m_uAutoScrollTimer;
-    using CVantorTextView::m_uFindFlags;
 };
 
 // "line 0", "line 1", … joined by LF.

@@ -149,6 +149,9 @@ TEST(ViewScroll, HorizontalScrollRefreshesTheCaret)
     h.view.OnHScroll(SB_THUMBTRACK, 5);
     EXPECT_EQ(h.wnd.m_log, (Lines{"scroll -24,0 rect 20,0,640,320 clip 20,0,640,320", "update", "scrollbar H pos 5",
                                   "caret create 2x16", "caret pos 60,0", "caret show"}));
+    h.wnd.ClearLog();
+    h.view.OnHScroll(SB_ENDSCROLL, 0);
+    EXPECT_EQ(h.wnd.m_log, Lines{}) << "a code that scrolls nothing leaves the caret alone";
     h.wnd.m_nTrackPos = 11;
     h.wnd.ClearLog();
     h.view.OnHScroll(SB_THUMBTRACK, 11);

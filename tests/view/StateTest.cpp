@@ -53,9 +53,6 @@ TEST(ViewState, ConstructedViewHasTheResetValues)
     EXPECT_EQ(v.m_pLineBitmap, nullptr);
     EXPECT_EQ(v.GetBuffer(), nullptr);
     EXPECT_EQ(v.m_hAccelTable, nullptr);
-    EXPECT_FALSE(v.m_pszFindText.has_value());
-    EXPECT_EQ(v.m_uFindFlags, 0u);
-    EXPECT_EQ(v.m_nPageCount, 0);
     EXPECT_EQ(v.m_lfViewFont.lfWeight, 0) << "no font description before the window is created";
     EXPECT_EQ(v.m_lfViewFont.lfFaceName[0], '\0');
 }
@@ -104,15 +101,9 @@ TEST(ViewState, ResetRestoresResetValuesAndKeepsTheRest)
     ASSERT_NE(v.m_pMarginIcons, nullptr);
     DisturbResetMembers(v);
     // Not reset:
-    v.m_uFindFlags = 5;
-    v.m_pszFindText = "ld";
-    v.m_bSelectByWord = true;
-    v.m_bSelectByLine = true;
-    v.m_bDragPending = true;
     v.m_bDragSourceActive = true;
     v.m_ptDragFrom = CPoint(1, 1);
     v.m_ptDragTo = CPoint(2, 2);
-    v.m_nPageCount = 3;
     v.m_bCaretSuspended = true;
     v.m_lfViewFont.lfHeight = -11;
 
@@ -125,15 +116,9 @@ TEST(ViewState, ResetRestoresResetValuesAndKeepsTheRest)
     ExpectResetValues(v);
     EXPECT_TRUE(v.m_bShowMargin);
     EXPECT_TRUE(v.m_bHasFocus);
-    EXPECT_EQ(v.m_uFindFlags, 5u);
-    EXPECT_EQ(v.m_pszFindText, std::optional<std::string>("ld"));
-    EXPECT_TRUE(v.m_bSelectByWord);
-    EXPECT_TRUE(v.m_bSelectByLine);
-    EXPECT_TRUE(v.m_bDragPending);
     EXPECT_TRUE(v.m_bDragSourceActive);
     EXPECT_EQ(v.m_ptDragFrom, CPoint(1, 1));
     EXPECT_EQ(v.m_ptDragTo, CPoint(2, 2));
-    EXPECT_EQ(v.m_nPageCount, 3);
     EXPECT_TRUE(v.m_bCaretSuspended);
     EXPECT_NE(v.m_pLineBitmap, nullptr) << "the row bitmap survives a reset";
     EXPECT_NE(v.m_hAccelTable, nullptr);
