@@ -1,9 +1,11 @@
 // The application's settings: integers and strings by section and entry, with defaults.
-// Qt: platform/qt/QtProfile (QSettings); tests: tests/support/MemoryProfile.h.
+// Qt: platform/qt/QtProfile (QSettings); in memory: CMemoryProfile below.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class CProfile {
 public:
@@ -13,6 +15,28 @@ public:
     virtual std::string GetProfileString(std::string_view section, std::string_view entry,
                                          std::string_view strDefault) = 0;
     virtual bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) = 0;
+};
+
+// Settings kept in memory: what stands in until the application installs its own store, and
+// what tests inspect.
+class CMemoryProfile : public CProfile {
+public:
+    using Key = std::pair<std::string, std::string>;  // section, entry
+
+    int GetProfileInt(std::string_view section, std::string_view entry, int nDefault) override;
+    bool WriteProfileInt(std::string_view section, std::string_view entry, int nValue) override;
+    std::string GetProfileString(std::string_view section, std::string_view entry,
+                                 std::string_view strDefault) override;
+    bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) override;
+
+    std::map<Key, int> m_ints;
+    std::map<Key, std::string> m_strings;
+
+protected:
+    static Key KeyOf(std::string_view section, std::string_view entry)
+    {
+        return {std::string(section), std::string(entry)};
+    }
 };
 
 // The settings every part of the program reads and writes. Until the application installs its

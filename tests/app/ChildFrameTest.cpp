@@ -32,7 +32,7 @@ protected:
         m_doc.SetTitle("Source1");
     }
 
-    CMemoryProfile m_profile;
+    CRecordingProfile m_profile;
     CProfileScope m_scope{m_profile};
     CMessageBoxScript m_messages;
     CSampleDoc m_doc;

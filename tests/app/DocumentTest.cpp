@@ -24,7 +24,7 @@ using kxtest::PrintTo;
 
 class DocumentTest : public testing::Test {
 protected:
-    CMemoryProfile m_profile;
+    CRecordingProfile m_profile;
     CProfileScope m_scope{m_profile};
     CMessageBoxScript m_messages;
     CTempDir m_dir;
@@ -236,7 +236,7 @@ int SaveInChild(const std::string& path, int nExpectedError, const std::function
     return RunInChild(
         [&]() {
             prepare();
-            CMemoryProfile profile;
+            CRecordingProfile profile;
             CProfileScope scope(profile);
             std::vector<std::string> texts;
             AfxSetMessageBoxHandler([&](std::string_view text, unsigned) {
@@ -295,7 +295,7 @@ TEST_F(DocumentTest, OpeningAFileWithoutReadRightsSaysPermissionDenied)
     ASSERT_EQ(chmod(m_dir.Path().c_str(), 0755), 0);
     const int nResult = RunInChild(
         [&]() {
-            CMemoryProfile profile;
+            CRecordingProfile profile;
             CProfileScope scope(profile);
             std::vector<std::string> texts;
             AfxSetMessageBoxHandler([&](std::string_view text, unsigned) {

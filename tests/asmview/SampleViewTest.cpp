@@ -84,7 +84,7 @@ class SampleViewTest : public testing::Test {
 protected:
     void SetColor(const char* pszEntry, COLORREF clr) { profile.m_ints[{"Colors", pszEntry}] = int(clr); }
 
-    CMemoryProfile profile;
+    CRecordingProfile profile;
     CProfileScope scope{profile};
 };
 

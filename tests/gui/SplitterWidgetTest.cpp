@@ -217,7 +217,7 @@ protected:
             .convertToFormat(QImage::Format_RGB32);
     }
 
-    CMemoryProfile m_profile;
+    CRecordingProfile m_profile;
     CProfileScope m_scope{m_profile};
     CSplitDocument m_doc{LongText()};
     int m_nLiveViews = 0;
