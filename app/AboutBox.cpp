@@ -13,7 +13,10 @@ CAboutBox::CAboutBox(QWidget* pParent) : QDialog(pParent)
 {
     setWindowTitle(QStringLiteral("About Orvale"));
     setModal(true);
-    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    // A caption with a close button only: nothing in the box grows, so there is nothing to
+    // minimize, maximize or resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
 
     m_pIcon = new QLabel(this);
     m_pIcon->setFixedSize(32, 32);
@@ -36,5 +39,6 @@ CAboutBox::CAboutBox(QWidget* pParent) : QDialog(pParent)
     pLayout->addWidget(m_pSecond, 1, 1);
     pLayout->addWidget(m_pOk, 0, 2, Qt::AlignTop);
     pLayout->setColumnStretch(1, 1);
-    setMinimumWidth(360);
+    // As large as its contents (and at least 360 pixels wide), and no larger or smaller.
+    setFixedSize(sizeHint().expandedTo(QSize(360, 0)));
 }

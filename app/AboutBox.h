@@ -1,4 +1,5 @@
-// The About box: the program's icon, name and version, and an OK button.
+// The About box: the program's icon, name and version, and an OK button, in a fixed-size modal
+// dialog with a caption and a close button.
 #pragma once
 
 #include <QDialog>

@@ -1,5 +1,6 @@
-// The document window: its splitter of assembler views, its caption, the save-changes question
-// on closing the last window of a document, and moving between panes.
+// The document window: its splitter of assembler views, its caption with the unsaved-changes
+// marker, the save-changes question on closing the last window of a document, and moving
+// between panes.
 #include "app/ChildFrame.h"
 
 #include "app/SampleDoc.h"
@@ -71,8 +72,16 @@ void CChildFrame::FocusActivePane()
 
 void CChildFrame::SetFrameTitle(const QString& title)
 {
-    setWindowTitle(title);
+    m_caption = title;
+    // Qt shows "[*]" as an asterisk while the window is marked modified, and as nothing
+    // otherwise.
+    setWindowTitle(title + QStringLiteral("[*]"));
     emit titleChanged();
+}
+
+void CChildFrame::UpdateModifiedMarker()
+{
+    setWindowModified(m_pDocument && m_pDocument->IsModified());
 }
 
 bool CChildFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)

@@ -1,5 +1,5 @@
 // The window of one document inside the main window: a dynamic splitter of up to 2 × 2 panes,
-// each an assembler view of the same document.
+// each an assembler view of the same document, under a caption that marks unsaved changes.
 #pragma once
 
 #include "app/CommandRoute.h"
@@ -46,7 +46,12 @@ public:
     // Gives the focus to the active pane.
     void FocusActivePane();
 
+    // The caption as the document gives it ("Source1", "main.kas:2"); the window title adds
+    // the place where an asterisk shows while the document has unsaved changes.
     void SetFrameTitle(const QString& title) override;
+    const QString& Caption() const { return m_caption; }
+    // Shows or hides the asterisk after the document's modified flag; part of the update pass.
+    void UpdateModifiedMarker();
 
     // The route past the view: document, this window, then the next target.
     bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
@@ -74,6 +79,7 @@ private:
     CSampleDoc* m_pDocument;
     CCmdRoute* m_pNext;
     SplitterWidget* m_pSplitter = nullptr;
+    QString m_caption;
 
     static const CommandEntry<CChildFrame> kCommandMap[];
 };

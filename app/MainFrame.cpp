@@ -1,5 +1,5 @@
 // The main window: creation, the menus and keys, command routing, document windows, the
-// Window menu's commands, Set Font, dropped files and closing.
+// Window menu's commands, Set Font, dropped files, closing and the window's place on the screen.
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
@@ -16,6 +16,7 @@
 #include "res/Resource.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -26,6 +27,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
@@ -38,6 +40,9 @@
 namespace {
 
 constexpr const char* kFontSection = "Default Font";
+// The main window's size, place and state (maximized) when it last closed, as Qt saves them.
+constexpr const char* kWindowSection = "Main Window";
+constexpr const char* kGeometryEntry = "Geometry";
 // The marks on actions that the update pass leaves alone.
 constexpr const char* kPlaceholderProperty = "kxRecentPlaceholder";
 constexpr const char* kWindowEntryProperty = "kxWindowEntry";
@@ -104,7 +109,7 @@ bool CMainFrame::Create()
 {
     setWindowTitle(ResText(IDR_MAINFRAME));
     setWindowIcon(QtApplicationIcon());
-    resize(1000, 720);
+    RestoreWindowPlacement();
 
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setViewMode(QMdiArea::SubWindowView);
@@ -278,7 +283,7 @@ void CMainFrame::RefreshWindowList(MenuSet& set)
             continue;
         if (nNumber == 0)
             set.windowEntries.push_back(set.pWindowMenu->addSeparator());
-        QAction* pAction = set.pWindowMenu->addAction(NumberedEntry(++nNumber, pFrame->windowTitle()));
+        QAction* pAction = set.pWindowMenu->addAction(NumberedEntry(++nNumber, pFrame->Caption()));
         pAction->setProperty(kWindowEntryProperty, true);
         pAction->setCheckable(true);
         pAction->setChecked(pFrame == pActive);
@@ -308,14 +313,23 @@ void CMainFrame::CreateAccelerators()
         else
             it->second.append(keys);
     }
-    for (const auto& [nID, keys] : commands) {
-        auto* pAction = new QAction(this);
-        pAction->setShortcuts(keys);
-        pAction->setShortcutContext(Qt::WindowShortcut);
-        pAction->setData(nID);
-        connect(pAction, &QAction::triggered, this, [this, nID = nID] { ExecuteCommand(nID); });
-        addAction(pAction);
-    }
+    for (const auto& [nID, keys] : commands)
+        AddKeyAction(nID, keys);
+    // The keys Linux programs have for these commands, beside the table's. A view does not
+    // claim them, so they reach this window with the focus in a view too, and Redo goes along
+    // the same route as the view's Ctrl+Y. The menus keep showing the table's keys.
+    AddKeyAction(ID_EDIT_REDO, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    AddKeyAction(ID_APP_EXIT, {QKeySequence(Qt::CTRL | Qt::Key_Q)});
+}
+
+void CMainFrame::AddKeyAction(unsigned nID, const QList<QKeySequence>& keys)
+{
+    auto* pAction = new QAction(this);
+    pAction->setShortcuts(keys);
+    pAction->setShortcutContext(Qt::WindowShortcut);
+    pAction->setData(nID);
+    connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
+    addAction(pAction);
 }
 
 // ---- Command routing ---------------------------------------------------------------------------
@@ -390,7 +404,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CSampleDoc* pDoc)
         // top left once it would leave the area.
         const QSize area = m_pMdiArea->viewport()->size();
         const QSize size(std::max(360, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
-        const int nStep = std::max(16, pFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, pFrame));
+        const int nStep = CascadeStep();
         QPoint at(0, 0);
         if (pCurrent && !pCurrent->isMinimized()) {
             at = pCurrent->pos() + QPoint(nStep, nStep);
@@ -427,18 +441,22 @@ void CMainFrame::UpdateFrameTitle()
     const QString app = ResText(IDR_MAINFRAME);
     QString title = app;
     QString shown = app;
-    if (CChildFrame* pFrame = GetActiveFrame()) {
+    CChildFrame* pFrame = GetActiveFrame();
+    if (pFrame) {
         if (pFrame->isMaximized()) {
             // The MDI area adds " - [caption]" of a maximized window to the title it is given,
-            // so that the title reads "Kestrix Editor - [Source1]".
+            // so that the title reads "Kestrix Editor - [Source1]" (and its "[*]" place).
             shown = app + QStringLiteral(" - [") + pFrame->windowTitle() + QLatin1Char(']');
         } else {
-            title = app + QStringLiteral(" - ") + QString::fromStdString(pFrame->GetDocument()->GetTitle());
+            title = app + QStringLiteral(" - ") + QString::fromStdString(pFrame->GetDocument()->GetTitle()) +
+                    QStringLiteral("[*]");
             shown = title;
         }
     }
     if (windowTitle() != shown)
         setWindowTitle(title);
+    // The asterisk of the active document's unsaved changes.
+    setWindowModified(pFrame && pFrame->GetDocument()->IsModified());
 }
 
 // ---- Commands of the main window ---------------------------------------------------------------
@@ -480,9 +498,49 @@ void CMainFrame::OnWindowArrange(unsigned /*nID*/)
     }
 }
 
+int CMainFrame::CascadeStep() const
+{
+    return std::max(16, style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, m_pMdiArea));
+}
+
+std::vector<QRect> CMainFrame::CascadeGeometries(QSize area, int nWindows, int nStep)
+{
+    std::vector<QRect> geometries;
+    if (nWindows <= 0)
+        return geometries;
+    const int nSteps = nWindows - 1;
+    const QSize size(std::max(area.width() / 2, area.width() - nSteps * nStep),
+                     std::max(area.height() / 2, area.height() - nSteps * nStep));
+    // How many places down the diagonal there are before a window would leave the area.
+    const int nPlaces = 1 + std::max(0, std::min(area.width() - size.width(), area.height() - size.height()) /
+                                            std::max(1, nStep));
+    for (int i = 0; i < nWindows; ++i) {
+        const int nOffset = (i % nPlaces) * nStep;
+        geometries.emplace_back(QPoint(nOffset, nOffset), size);
+    }
+    return geometries;
+}
+
 void CMainFrame::OnWindowCascade(unsigned /*nID*/)
 {
-    m_pMdiArea->cascadeSubWindows();
+    // Qt's own cascade sizes each window from its size hint, and a document window has none
+    // worth using: it leaves bare captions. The windows keep their order, the active one
+    // at the front, furthest down.
+    std::vector<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList(QMdiArea::StackingOrder))
+        if (!pWindow->isMinimized())
+            windows.push_back(pWindow);
+    QMdiSubWindow* pActive = m_pMdiArea->activeSubWindow();
+    const std::vector<QRect> geometries =
+        CascadeGeometries(m_pMdiArea->viewport()->size(), int(windows.size()), CascadeStep());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized())
+            windows[i]->showNormal();
+        windows[i]->setGeometry(geometries[i]);
+        windows[i]->raise();
+    }
+    if (pActive)
+        m_pMdiArea->setActiveSubWindow(pActive);
 }
 
 void CMainFrame::OnWindowTile(unsigned /*nID*/)
@@ -555,7 +613,45 @@ void CMainFrame::closeEvent(QCloseEvent* pEvent)
         pEvent->ignore();
         return;
     }
+    SaveWindowPlacement();
     pEvent->accept();
+}
+
+// ---- The window's place on the screen ----------------------------------------------------------
+
+QRect CMainFrame::FitToScreen(QSize wanted, const QRect& available)
+{
+    // The frame the window manager puts around the window is not known before the window is
+    // shown; a tenth of the area is left for it.
+    const QSize room = available.size() * 9 / 10;
+    const QSize size = wanted.boundedTo(room).expandedTo(QSize(1, 1));
+    QRect rect(QPoint(0, 0), size);
+    rect.moveCenter(available.center());
+    return rect;
+}
+
+void CMainFrame::RestoreWindowPlacement()
+{
+    const std::string stored = AfxGetProfile().GetProfileString(kWindowSection, kGeometryEntry, "");
+    if (!stored.empty() && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(stored)))) {
+        // A place on a screen that has gone since (a second monitor unplugged) is no place.
+        const QRect frame = frameGeometry();
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        if (std::any_of(screens.begin(), screens.end(),
+                        [&](const QScreen* pScreen) { return pScreen->availableGeometry().intersects(frame); }))
+            return;
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    }
+    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (pScreen)
+        setGeometry(FitToScreen(kPreferredSize, pScreen->availableGeometry()));
+    else
+        resize(kPreferredSize);
+}
+
+void CMainFrame::SaveWindowPlacement()
+{
+    AfxGetProfile().WriteProfileString(kWindowSection, kGeometryEntry, saveGeometry().toBase64().toStdString());
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* pEvent)
@@ -612,6 +708,9 @@ void CMainFrame::UpdateCommandUI()
     if (m_bClosing)
         return;
     ShowMenu(m_pHost->HasDocuments() ? IDR_KXASMTYPE : IDR_MAINFRAME);
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList())
+        if (auto* pFrame = qobject_cast<CChildFrame*>(pWindow))
+            pFrame->UpdateModifiedMarker();
     UpdateFrameTitle();
     UpdateToolBar();
     UpdateStatusPanes();

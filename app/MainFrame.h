@@ -1,6 +1,7 @@
 // The main window: document windows in an MDI area, the menu bar of resource 128 or 129, the
 // main accelerator keys, the toolbar, the status bar with its nine panes, the update pass of
-// all of them, the Window menu's commands and the Set Font command.
+// all of them, the Window menu's commands, the Set Font command and the window's place on the
+// screen, kept between runs.
 #pragma once
 
 #include "app/CommandRoute.h"
@@ -8,7 +9,10 @@
 #include "platform/CmdTarget.h"
 
 #include <QFont>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
@@ -82,6 +86,18 @@ public:
     // Stores a chosen font's face name and size in tenths of a point.
     void StoreChosenFont(const QFont& font);
 
+    // ---- The window's place on the screen -----------------------------------------------------
+    // The size the window opens at on a screen with room for it.
+    static constexpr QSize kPreferredSize{1000, 720};
+    // Where a window that wants this size opens on a screen whose free area (without panels
+    // and docks) is available: as large as wanted but no larger than the area leaves for the
+    // window's frame, centred in it.
+    static QRect FitToScreen(QSize wanted, const QRect& available);
+    // The size and place of each of nWindows cascaded windows in an area: each nStep below and
+    // right of the one before, as large as the area leaves after the steps but never less than
+    // half of it; back at the top left once a window would leave the area.
+    static std::vector<QRect> CascadeGeometries(QSize area, int nWindows, int nStep);
+
     // ---- What the window shows (for tests and diagnostics) -----------------------------------
     // The resource number of the menu on the menu bar: 128 or 129.
     unsigned CurrentMenuId() const { return m_nCurrentMenu; }
@@ -113,11 +129,20 @@ private:
         std::vector<QAction*> windowEntries;
     };
 
+    // Puts the window where it was when it last closed ("Main Window" / "Geometry"), or fits
+    // it to the screen when there is nothing stored or the stored place is on no screen now.
+    void RestoreWindowPlacement();
+    void SaveWindowPlacement();
+    // The offset between cascaded and newly opened windows: a caption's height.
+    int CascadeStep() const;
     bool CreateToolBar();
     bool CreateStatusBar();
     void CreateMenus();
     QMenu* BuildPopup(MenuSet& set, const MenuItem& popup, QWidget* pParent);
+    // The keys of table 128, then the keys the window has beyond it.
     void CreateAccelerators();
+    // A main-window action that runs the command on the keys.
+    void AddKeyAction(unsigned nID, const QList<QKeySequence>& keys);
     void ShowMenu(unsigned nID);
     void RefreshRecentFiles(MenuSet& set);
     void RefreshWindowList(MenuSet& set);

@@ -80,17 +80,17 @@ TEST_F(ChildFrameTest, CaptionsFollowTheDocumentAndEachNewCaptionIsReported)
 {
     CChildFrame first(&m_doc, &m_next);
     QSignalSpy firstTitles(&first, &CChildFrame::titleChanged);
-    EXPECT_EQ(first.windowTitle(), "Source1");
+    EXPECT_EQ(first.windowTitle(), "Source1[*]");
 
     CChildFrame second(&m_doc, &m_next);
-    EXPECT_EQ(first.windowTitle(), "Source1:1");
-    EXPECT_EQ(second.windowTitle(), "Source1:2");
+    EXPECT_EQ(first.windowTitle(), "Source1:1[*]");
+    EXPECT_EQ(second.windowTitle(), "Source1:2[*]");
     EXPECT_EQ(firstTitles.count(), 1);
 
     QSignalSpy secondTitles(&second, &CChildFrame::titleChanged);
     m_doc.SetTitle("main.kas");
-    EXPECT_EQ(first.windowTitle(), "main.kas:1");
-    EXPECT_EQ(second.windowTitle(), "main.kas:2");
+    EXPECT_EQ(first.windowTitle(), "main.kas:1[*]");
+    EXPECT_EQ(second.windowTitle(), "main.kas:2[*]");
     EXPECT_EQ(firstTitles.count(), 2);
     EXPECT_EQ(secondTitles.count(), 1);
 }
@@ -111,7 +111,7 @@ TEST_F(ChildFrameTest, ClosingLeavesTheDocumentThenReportsItOnce)
     EXPECT_TRUE(pSecond->close());
     CAppHarness::Idle();
     EXPECT_EQ(reports, std::vector<std::string>{"Source1 with 1"});
-    EXPECT_EQ(pFirst->windowTitle(), "Source1");
+    EXPECT_EQ(pFirst->windowTitle(), "Source1[*]");
     EXPECT_TRUE(m_messages.Shown().empty());
 
     // The last one asks, and stays when the answer is Cancel.

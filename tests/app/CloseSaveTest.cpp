@@ -129,7 +129,7 @@ TEST_F(AppTest, ClosingOneOfTwoWindowsOfADocumentAsksNothing)
     EXPECT_TRUE(m_h.Messages().Shown().empty());
     ASSERT_EQ(m_h.Frames().size(), 1u);
     // The one window left is named by the document alone again.
-    EXPECT_EQ(m_h.Frames()[0]->windowTitle(), "Source1");
+    EXPECT_EQ(m_h.Frames()[0]->windowTitle(), "Source1[*]");
     EXPECT_TRUE(m_h.ActiveDocument()->IsModified());
 
     m_h.Messages().Answer(IDNO);
@@ -179,7 +179,7 @@ TEST_F(AppTest, SaveAsGivesTheDocumentItsNewNameAndSaveThenWritesThere)
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
     EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "as.kas");
     EXPECT_EQ(m_h.ActiveDocument()->GetPathName(), path);
-    EXPECT_EQ(m_h.ActiveFrame()->windowTitle(), "as.kas");
+    EXPECT_EQ(m_h.ActiveFrame()->windowTitle(), "as.kas[*]");
     EXPECT_FALSE(m_h.ActiveDocument()->IsModified());
     // A new document is saved with DOS line ends.
     m_h.Key(Qt::Key_Return);

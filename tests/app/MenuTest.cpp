@@ -203,6 +203,8 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128)
         {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},      {"Alt+Backspace", ID_EDIT_UNDO},
         {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY},     {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE},
+        // Beyond the table: the second Redo key and Exit.
+        {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
     };
     EXPECT_EQ(keys, expected);
 }
@@ -243,7 +245,7 @@ TEST_F(AppTest, CtrlSOnANewDocumentAsksForAName)
     EXPECT_EQ(m_h.FileDialogCalls()[0].suggested, "Source1");
     EXPECT_EQ(ReadFileBytes(path), "nop");
     EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "saved.kas");
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - saved.kas");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - saved.kas[*]");
     EXPECT_FALSE(m_h.ActiveDocument()->IsModified());
 }
 

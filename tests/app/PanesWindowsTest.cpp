@@ -117,9 +117,9 @@ TEST_F(AppTest, NewWindowShowsTheSameDocumentUnderNumberedCaptions)
     const std::vector<CChildFrame*> frames = m_h.Frames();
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(m_h.App().GetDocuments().size(), 1u);
-    EXPECT_EQ(frames[0]->windowTitle(), "Source1:1");
-    EXPECT_EQ(frames[1]->windowTitle(), "Source1:2");
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1");
+    EXPECT_EQ(frames[0]->windowTitle(), "Source1:1[*]");
+    EXPECT_EQ(frames[1]->windowTitle(), "Source1:2[*]");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1[*]");
     EXPECT_EQ(m_h.ActiveFrame(), frames[1]);
 
     // Typing in the new window changes the one text both show.
@@ -130,8 +130,8 @@ TEST_F(AppTest, NewWindowShowsTheSameDocumentUnderNumberedCaptions)
     // Saving renames both windows.
     m_h.AnswerFileDialog(m_h.Dir() / "both.kas");
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_SAVE));
-    EXPECT_EQ(frames[0]->windowTitle(), "both.kas:1");
-    EXPECT_EQ(frames[1]->windowTitle(), "both.kas:2");
+    EXPECT_EQ(frames[0]->windowTitle(), "both.kas:1[*]");
+    EXPECT_EQ(frames[1]->windowTitle(), "both.kas:2[*]");
 }
 
 TEST_F(AppTest, WindowMenuListsTheOpenWindowsAndActivatesTheChosenOne)
@@ -258,21 +258,21 @@ TEST_F(AppTest, TheMainTitleNamesTheActiveDocumentWhetherMaximizedOrNot)
     // A maximized window's caption goes in brackets.
     m_h.ActiveFrame()->showMaximized();
     m_h.Idle();
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source1]");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source1[*]]");
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_NEW));
     m_h.Idle();
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source2]");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source2[*]]");
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_WINDOW_NEW));
     m_h.Idle();
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source2:2]");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - [Source2:2[*]]");
     m_h.ActiveFrame()->close();
     m_h.Idle();
     m_h.ActiveFrame()->showNormal();
     m_h.Idle();
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source2");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source2[*]");
     m_h.Frame().ActivateFrame(m_h.Frames().front());
     m_h.Idle();
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1[*]");
     for (CChildFrame* pFrame : m_h.Frames())
         pFrame->close();
     m_h.Idle();

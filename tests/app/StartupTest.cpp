@@ -39,8 +39,8 @@ TEST_F(AppTest, WithoutArgumentsOneNewEmptyDocumentNamedSource1)
     EXPECT_EQ(pDoc->Buffer().LineLength(0), 0);
     EXPECT_EQ(pDoc->Buffer().GetEolStyle(), EOL_DOS);
     EXPECT_FALSE(pDoc->Buffer().IsReadOnly());
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1");
-    EXPECT_EQ(m_h.ActiveFrame()->windowTitle(), "Source1");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source1[*]");
+    EXPECT_EQ(m_h.ActiveFrame()->windowTitle(), "Source1[*]");
     EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
     EXPECT_TRUE(m_h.Messages().Shown().empty());
 }
@@ -55,7 +55,7 @@ TEST_F(AppTest, NewDocumentsAreNumberedOnFromTheFirst)
     for (const auto& pDoc : m_h.App().GetDocuments())
         titles.push_back(pDoc->GetTitle());
     EXPECT_EQ(titles, (std::vector<std::string>{"Source1", "Source2", "Source3"}));
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source3");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - Source3[*]");
     EXPECT_EQ(m_h.Frames().size(), 3u);
 }
 
@@ -70,7 +70,7 @@ TEST_F(AppTest, AFileArgumentIsOpenedInsteadOfANewDocument)
     EXPECT_EQ(pDoc->GetPathName(), path);
     EXPECT_EQ(CAppHarness::DocumentText(pDoc), "\tld a,1\n\tret\n");
     EXPECT_FALSE(pDoc->IsModified());
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - start.kas");
+    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor - start.kas[*]");
     EXPECT_TRUE(m_h.Messages().Shown().empty());
 }
 
@@ -85,7 +85,7 @@ TEST_F(AppTest, SeveralFileArgumentsOpenEachInAWindowOfItsOwn)
     std::vector<QString> titles;
     for (CChildFrame* pFrame : frames)
         titles.push_back(pFrame->windowTitle());
-    EXPECT_EQ(titles, (std::vector<QString>{"a.kas", "b.asm", "c.kas"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"a.kas[*]", "b.asm[*]", "c.kas[*]"}));
     // The last one named is the one in front.
     EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "c.kas");
 }
@@ -256,7 +256,7 @@ TEST_F(AppTest, FilesDroppedOnTheWindowOpenEachAsADocument)
     std::vector<QString> titles;
     for (CChildFrame* pFrame : m_h.Frames())
         titles.push_back(pFrame->windowTitle());
-    EXPECT_EQ(titles, (std::vector<QString>{"Source1", "drop1.kas", "drop2.kas"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"Source1[*]", "drop1.kas[*]", "drop2.kas[*]"}));
 }
 
 }  // namespace
