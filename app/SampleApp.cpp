@@ -74,14 +74,21 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         return false;
     }
     // Shown first, so that a message about a file that cannot be opened has the window
-    // behind it; with nothing opened the window stays, empty, rather than the program ending.
+    // behind it.
     m_pMainFrame->show();
 
     if (arguments.isEmpty()) {
         OpenNewDocument();
     } else {
+        // Every file is tried and every failure reported; the program ends only when none of
+        // them could be opened, as there is then nothing of what was asked for to show.
+        bool bAnyOpened = false;
         for (const QString& argument : arguments)
-            OpenDocumentFile(argument);
+            bAnyOpened = OpenDocumentFile(argument) != nullptr || bAnyOpened;
+        if (!bAnyOpened) {
+            m_pMainFrame.reset();
+            return false;
+        }
     }
     m_pMainFrame->UpdateCommandUI();
     return true;

@@ -45,7 +45,8 @@ public:
     ~CSampleApp() override;
 
     // Settings, recent files, main window and the documents the arguments name (none: a new
-    // document). False only when the main window could not be made.
+    // document). False when the main window could not be made, or when files were named and
+    // none of them could be opened (each failure has been reported): the program ends.
     bool InitInstance(const QStringList& arguments);
     // The event loop; returns the program's exit code.
     int Run();
