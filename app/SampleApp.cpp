@@ -12,6 +12,7 @@
 #include "res/StringTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
@@ -24,6 +25,9 @@
 namespace {
 
 constexpr const char* kRecentFileSection = "Recent File List";
+// Our own section: the folder a file dialog last chose a file in.
+constexpr const char* kFileDialogSection = "File Dialogs";
+constexpr const char* kLastFolderEntry = "LastFolder";
 
 std::string RecentFileEntry(int nIndex)
 {
@@ -263,21 +267,54 @@ QString CSampleApp::DefaultSuffix() const
 
 QString CSampleApp::PromptForFileName(FileDialogKind kind, const QString& suggested)
 {
-    if (m_fileDialog)
-        return m_fileDialog(kind, suggested);
+    const QStringList files = PromptForFileNames({kind, suggested, QString()});
+    return files.isEmpty() ? QString() : files.front();
+}
 
-    const bool bSave = kind == FileDialogKind::SaveAs;
-    QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
-    dialog.setNameFilters(FileDialogFilters());
-    // A name typed without an extension gets ".kas".
-    dialog.setDefaultSuffix(DefaultSuffix());
-    dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!suggested.isEmpty())
-        dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
+QStringList CSampleApp::PromptForFileNames(const FileDialogRequest& request)
+{
+    QStringList files;
+    if (m_fileDialog) {
+        files = m_fileDialog(request);
+    } else {
+        const bool bSave = request.kind == FileDialogKind::SaveAs;
+        QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
+        dialog.setNameFilters(FileDialogFilters());
+        // A name typed without an extension gets ".kas".
+        dialog.setDefaultSuffix(DefaultSuffix());
+        dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+        if (!request.folder.isEmpty())
+            dialog.setDirectory(request.folder);
+        if (!request.suggested.isEmpty())
+            dialog.selectFile(request.suggested);
+        if (dialog.exec() == QDialog::Accepted)
+            files = dialog.selectedFiles();
+    }
+    if (!files.isEmpty())
+        RememberDialogFolder(files.front());
+    return files;
+}
+
+QString CSampleApp::OpenDialogFolder() const
+{
+    if (const CSampleDoc* pDoc = m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr;
+        pDoc && !pDoc->GetPathName().empty()) {
+        const QString folder = QFileInfo(QString::fromStdString(pDoc->GetPathName())).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString last =
+        QString::fromStdString(AfxGetProfile().GetProfileString(kFileDialogSection, kLastFolderEntry, ""));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void CSampleApp::RememberDialogFolder(const QString& chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    AfxGetProfile().WriteProfileString(kFileDialogSection, kLastFolderEntry, folder.toStdString());
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -295,8 +332,9 @@ void CSampleApp::OnFileNew(unsigned /*nID*/)
 
 void CSampleApp::OnFileOpen(unsigned /*nID*/)
 {
-    const QString path = PromptForFileName(FileDialogKind::Open, QString());
-    if (!path.isEmpty())
+    // Each chosen file in a window of its own; one that cannot be opened is reported and the
+    // others still open.
+    for (const QString& path : PromptForFileNames({FileDialogKind::Open, QString(), OpenDialogFolder()}))
         OpenDocumentFile(path);
 }
 

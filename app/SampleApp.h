@@ -77,10 +77,23 @@ public:
     void RemoveFromRecentFileList(int nIndex);
 
     // ---- File dialogs ---------------------------------------------------------------------------
-    // Asks for a file name; empty when the user cancelled. Tests replace the dialog.
-    using FileDialog = std::function<QString(FileDialogKind kind, const QString& suggested)>;
+    // What a file dialog is asked: the kind, the name it suggests (Save As) and the folder it
+    // starts in.
+    struct FileDialogRequest {
+        FileDialogKind kind;
+        QString suggested;
+        QString folder;
+    };
+    // Asks for file names (Open takes several, Save As one); empty when the user cancelled.
+    // Tests replace the dialog.
+    using FileDialog = std::function<QStringList(const FileDialogRequest& request)>;
     void SetFileDialog(FileDialog dialog) { m_fileDialog = std::move(dialog); }
     QString PromptForFileName(FileDialogKind kind, const QString& suggested) override;
+    QStringList PromptForFileNames(const FileDialogRequest& request);
+    // Where the Open dialog starts: the active document's folder, else the folder a file was
+    // last chosen in, else the home folder.
+    QString OpenDialogFolder() const;
+
     // "KXAsm Files (*.kas)" and "All Files (*)", and "kas", from the document type's string.
     QStringList FileDialogFilters() const;
     QString DefaultSuffix() const;
@@ -100,6 +113,7 @@ private:
     void LoadRecentFileList();
     void SaveRecentFileList();
     CSampleDoc* FindOpenDocument(const QString& absolutePath) const;
+    void RememberDialogFolder(const QString& chosenFile);
 
     std::unique_ptr<CProfile> m_pProfile;
     std::unique_ptr<CMainFrame> m_pMainFrame;
