@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -54,6 +55,7 @@ CSampleApp::CSampleApp(std::unique_ptr<CProfile> pProfile) : m_pProfile(std::mov
 
 CSampleApp::~CSampleApp()
 {
+    m_pWatcher.reset();
     CloseAllDocuments();
     m_pMainFrame.reset();
     m_pPrinter.reset();
@@ -77,6 +79,16 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pMainFrame.reset();
         return false;
     }
+    // Files other programs change: looked at when the program comes back to the front, and
+    // when the watcher reports a change.
+    m_pWatcher = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(m_pWatcher.get(), &QFileSystemWatcher::fileChanged, m_pWatcher.get(),
+                     [this](const QString& path) { OnWatchedFileChanged(path); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_pMainFrame.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             CheckFilesOnDisk();
+                     });
     // Shown first, so that a message about a file that cannot be opened has the window
     // behind it.
     m_pMainFrame->show();
@@ -138,6 +150,7 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
     CSampleDoc* p = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     m_pMainFrame->CreateChildFrame(p);
+    RewatchFile(absolutePath);
     return p;
 }
 
@@ -192,6 +205,82 @@ void CSampleApp::CloseDocument(CSampleDoc* pDoc)
     std::unique_ptr<CSampleDoc> pClosing = std::move(*it);
     m_documents.erase(it);
     pClosing->DeleteContents();
+    UnwatchUnusedFiles();
+}
+
+// ---- Files changed by other programs -----------------------------------------------------------
+
+void CSampleApp::CheckFilesOnDisk(CSampleDoc* pOnly)
+{
+    // A question's event loop may bring another reason to look; it is looked at afterwards.
+    if (m_bCheckingFiles) {
+        m_bCheckAgain = true;
+        return;
+    }
+    m_bCheckingFiles = true;
+    do {
+        m_bCheckAgain = false;
+        std::vector<CSampleDoc*> documents;
+        for (const auto& pDoc : m_documents)
+            if (!pOnly || pDoc.get() == pOnly)
+                documents.push_back(pDoc.get());
+        for (CSampleDoc* pDoc : documents) {
+            // A question's event loop may have closed it.
+            if (std::none_of(m_documents.begin(), m_documents.end(), [pDoc](const auto& p) { return p.get() == pDoc; }))
+                continue;
+            pDoc->CheckFileOnDisk();
+            if (!pDoc->GetPathName().empty())
+                RewatchFile(QString::fromStdString(pDoc->GetPathName()));
+        }
+        pOnly = nullptr;
+    } while (m_bCheckAgain);
+    m_bCheckingFiles = false;
+    if (m_pMainFrame)
+        m_pMainFrame->ScheduleIdleUpdate();
+}
+
+void CSampleApp::OnWatchedFileChanged(const QString& path)
+{
+    CSampleDoc* pDoc = FindOpenDocument(path);
+    if (!pDoc) {
+        // A file a document has left by Save As.
+        m_pWatcher->removePath(path);
+        return;
+    }
+    RewatchFile(path);
+    CheckFilesOnDisk(pDoc);
+}
+
+void CSampleApp::RewatchFile(const QString& path)
+{
+    if (!m_pWatcher)
+        return;
+    // Removed and added, so that the watch is on the file the path names now.
+    if (m_pWatcher->files().contains(path))
+        m_pWatcher->removePath(path);
+    if (QFileInfo::exists(path))
+        m_pWatcher->addPath(path);
+}
+
+void CSampleApp::UnwatchUnusedFiles()
+{
+    if (!m_pWatcher)
+        return;
+    for (const QString& path : m_pWatcher->files())
+        if (!FindOpenDocument(path))
+            m_pWatcher->removePath(path);
+}
+
+void CSampleApp::OnDocumentFileWritten(const QString& path)
+{
+    // Saved under a new name, the old file is no longer this document's.
+    UnwatchUnusedFiles();
+    RewatchFile(path);
+}
+
+QStringList CSampleApp::WatchedFiles() const
+{
+    return m_pWatcher ? m_pWatcher->files() : QStringList();
 }
 
 // ---- Recent files ------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 class CMainFrame;
 class CProfile;
 class CSampleDoc;
+class QFileSystemWatcher;
 class QPrinter;
 
 // The fields of the document type's string (string 129), in order.
@@ -98,6 +99,15 @@ public:
     QStringList FileDialogFilters() const;
     QString DefaultSuffix() const;
 
+    // ---- Files changed by other programs ------------------------------------------------------
+    // Asks about every document whose file another program changed or deleted since it was
+    // opened or saved (or only about pOnly). Runs when the program becomes active and when the
+    // watcher reports a change.
+    void CheckFilesOnDisk(CSampleDoc* pOnly = nullptr);
+    // The files being watched, for tests.
+    QStringList WatchedFiles() const;
+    void OnDocumentFileWritten(const QString& path) override;
+
     std::string GetDocString(DocString field) const;
 
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
@@ -114,6 +124,10 @@ private:
     void SaveRecentFileList();
     CSampleDoc* FindOpenDocument(const QString& absolutePath) const;
     void RememberDialogFolder(const QString& chosenFile);
+    // Watches the file again: a file replaced by rename is a new file the old watch does not see.
+    void RewatchFile(const QString& path);
+    void UnwatchUnusedFiles();
+    void OnWatchedFileChanged(const QString& path);
 
     std::unique_ptr<CProfile> m_pProfile;
     std::unique_ptr<CMainFrame> m_pMainFrame;
@@ -122,6 +136,11 @@ private:
     QStringList m_recentFiles;
     FileDialog m_fileDialog;
     std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<QFileSystemWatcher> m_pWatcher;
+    // A check is running (its questions have nested event loops); one asked for meanwhile runs
+    // after it.
+    bool m_bCheckingFiles = false;
+    bool m_bCheckAgain = false;
 
     static const CommandEntry<CSampleApp> kCommandMap[];
 };
