@@ -78,6 +78,8 @@ protected:
     void OnFileSave(unsigned nID);
     void OnFileSaveAs(unsigned nID);
 
+    CDocumentHost* GetHost() const { return m_pHost; }
+
     bool m_bOpenFailureReported = false;
 
 private:

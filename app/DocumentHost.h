@@ -1,5 +1,5 @@
-// What a document asks of the application that holds it: a place in the recent-file list and a
-// file name from the user.
+// What a document asks of the application that holds it: a place in the recent-file list, a
+// file name from the user, and word that its file was written.
 #pragma once
 
 #include <QString>
@@ -12,6 +12,8 @@ public:
     virtual void AddToRecentFileList(const QString& path) = 0;
     // Asks the user for a file name; empty when the user cancelled.
     virtual QString PromptForFileName(FileDialogKind kind, const QString& suggested) = 0;
+    // The document has just written its file (a new file replaced the old one).
+    virtual void OnDocumentFileWritten(const QString& /*path*/) {}
 
 protected:
     ~CDocumentHost() = default;

@@ -12,8 +12,10 @@
 #include "res/StringTable.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -24,6 +26,9 @@
 namespace {
 
 constexpr const char* kRecentFileSection = "Recent File List";
+// Our own section: the folder a file dialog last chose a file in.
+constexpr const char* kFileDialogSection = "File Dialogs";
+constexpr const char* kLastFolderEntry = "LastFolder";
 
 std::string RecentFileEntry(int nIndex)
 {
@@ -50,6 +55,7 @@ CSampleApp::CSampleApp(std::unique_ptr<CProfile> pProfile) : m_pProfile(std::mov
 
 CSampleApp::~CSampleApp()
 {
+    m_pWatcher.reset();
     CloseAllDocuments();
     m_pMainFrame.reset();
     m_pPrinter.reset();
@@ -73,15 +79,32 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pMainFrame.reset();
         return false;
     }
+    // Files other programs change: looked at when the program comes back to the front, and
+    // when the watcher reports a change.
+    m_pWatcher = std::make_unique<QFileSystemWatcher>();
+    QObject::connect(m_pWatcher.get(), &QFileSystemWatcher::fileChanged, m_pWatcher.get(),
+                     [this](const QString& path) { OnWatchedFileChanged(path); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_pMainFrame.get(),
+                     [this](Qt::ApplicationState state) {
+                         if (state == Qt::ApplicationActive)
+                             CheckFilesOnDisk();
+                     });
     // Shown first, so that a message about a file that cannot be opened has the window
-    // behind it; with nothing opened the window stays, empty, rather than the program ending.
+    // behind it.
     m_pMainFrame->show();
 
     if (arguments.isEmpty()) {
         OpenNewDocument();
     } else {
+        // Every file is tried and every failure reported; the program ends only when none of
+        // them could be opened, as there is then nothing of what was asked for to show.
+        bool bAnyOpened = false;
         for (const QString& argument : arguments)
-            OpenDocumentFile(argument);
+            bAnyOpened = OpenDocumentFile(argument) != nullptr || bAnyOpened;
+        if (!bAnyOpened) {
+            m_pMainFrame.reset();
+            return false;
+        }
     }
     m_pMainFrame->UpdateCommandUI();
     return true;
@@ -127,6 +150,7 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
     CSampleDoc* p = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     m_pMainFrame->CreateChildFrame(p);
+    RewatchFile(absolutePath);
     return p;
 }
 
@@ -181,6 +205,82 @@ void CSampleApp::CloseDocument(CSampleDoc* pDoc)
     std::unique_ptr<CSampleDoc> pClosing = std::move(*it);
     m_documents.erase(it);
     pClosing->DeleteContents();
+    UnwatchUnusedFiles();
+}
+
+// ---- Files changed by other programs -----------------------------------------------------------
+
+void CSampleApp::CheckFilesOnDisk(CSampleDoc* pOnly)
+{
+    // A question's event loop may bring another reason to look; it is looked at afterwards.
+    if (m_bCheckingFiles) {
+        m_bCheckAgain = true;
+        return;
+    }
+    m_bCheckingFiles = true;
+    do {
+        m_bCheckAgain = false;
+        std::vector<CSampleDoc*> documents;
+        for (const auto& pDoc : m_documents)
+            if (!pOnly || pDoc.get() == pOnly)
+                documents.push_back(pDoc.get());
+        for (CSampleDoc* pDoc : documents) {
+            // A question's event loop may have closed it.
+            if (std::none_of(m_documents.begin(), m_documents.end(), [pDoc](const auto& p) { return p.get() == pDoc; }))
+                continue;
+            pDoc->CheckFileOnDisk();
+            if (!pDoc->GetPathName().empty())
+                RewatchFile(QString::fromStdString(pDoc->GetPathName()));
+        }
+        pOnly = nullptr;
+    } while (m_bCheckAgain);
+    m_bCheckingFiles = false;
+    if (m_pMainFrame)
+        m_pMainFrame->ScheduleIdleUpdate();
+}
+
+void CSampleApp::OnWatchedFileChanged(const QString& path)
+{
+    CSampleDoc* pDoc = FindOpenDocument(path);
+    if (!pDoc) {
+        // A file a document has left by Save As.
+        m_pWatcher->removePath(path);
+        return;
+    }
+    RewatchFile(path);
+    CheckFilesOnDisk(pDoc);
+}
+
+void CSampleApp::RewatchFile(const QString& path)
+{
+    if (!m_pWatcher)
+        return;
+    // Removed and added, so that the watch is on the file the path names now.
+    if (m_pWatcher->files().contains(path))
+        m_pWatcher->removePath(path);
+    if (QFileInfo::exists(path))
+        m_pWatcher->addPath(path);
+}
+
+void CSampleApp::UnwatchUnusedFiles()
+{
+    if (!m_pWatcher)
+        return;
+    for (const QString& path : m_pWatcher->files())
+        if (!FindOpenDocument(path))
+            m_pWatcher->removePath(path);
+}
+
+void CSampleApp::OnDocumentFileWritten(const QString& path)
+{
+    // Saved under a new name, the old file is no longer this document's.
+    UnwatchUnusedFiles();
+    RewatchFile(path);
+}
+
+QStringList CSampleApp::WatchedFiles() const
+{
+    return m_pWatcher ? m_pWatcher->files() : QStringList();
 }
 
 // ---- Recent files ------------------------------------------------------------------------------
@@ -256,21 +356,54 @@ QString CSampleApp::DefaultSuffix() const
 
 QString CSampleApp::PromptForFileName(FileDialogKind kind, const QString& suggested)
 {
-    if (m_fileDialog)
-        return m_fileDialog(kind, suggested);
+    const QStringList files = PromptForFileNames({kind, suggested, QString()});
+    return files.isEmpty() ? QString() : files.front();
+}
 
-    const bool bSave = kind == FileDialogKind::SaveAs;
-    QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
-    dialog.setNameFilters(FileDialogFilters());
-    // A name typed without an extension gets ".kas".
-    dialog.setDefaultSuffix(DefaultSuffix());
-    dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (!suggested.isEmpty())
-        dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return QString();
-    return dialog.selectedFiles().front();
+QStringList CSampleApp::PromptForFileNames(const FileDialogRequest& request)
+{
+    QStringList files;
+    if (m_fileDialog) {
+        files = m_fileDialog(request);
+    } else {
+        const bool bSave = request.kind == FileDialogKind::SaveAs;
+        QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
+        dialog.setNameFilters(FileDialogFilters());
+        // A name typed without an extension gets ".kas".
+        dialog.setDefaultSuffix(DefaultSuffix());
+        dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+        if (!request.folder.isEmpty())
+            dialog.setDirectory(request.folder);
+        if (!request.suggested.isEmpty())
+            dialog.selectFile(request.suggested);
+        if (dialog.exec() == QDialog::Accepted)
+            files = dialog.selectedFiles();
+    }
+    if (!files.isEmpty())
+        RememberDialogFolder(files.front());
+    return files;
+}
+
+QString CSampleApp::OpenDialogFolder() const
+{
+    if (const CSampleDoc* pDoc = m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr;
+        pDoc && !pDoc->GetPathName().empty()) {
+        const QString folder = QFileInfo(QString::fromStdString(pDoc->GetPathName())).absolutePath();
+        if (QFileInfo(folder).isDir())
+            return folder;
+    }
+    const QString last =
+        QString::fromStdString(AfxGetProfile().GetProfileString(kFileDialogSection, kLastFolderEntry, ""));
+    if (!last.isEmpty() && QFileInfo(last).isDir())
+        return last;
+    return QDir::homePath();
+}
+
+void CSampleApp::RememberDialogFolder(const QString& chosenFile)
+{
+    const QString folder = QFileInfo(chosenFile).absolutePath();
+    AfxGetProfile().WriteProfileString(kFileDialogSection, kLastFolderEntry, folder.toStdString());
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -288,8 +421,9 @@ void CSampleApp::OnFileNew(unsigned /*nID*/)
 
 void CSampleApp::OnFileOpen(unsigned /*nID*/)
 {
-    const QString path = PromptForFileName(FileDialogKind::Open, QString());
-    if (!path.isEmpty())
+    // Each chosen file in a window of its own; one that cannot be opened is reported and the
+    // others still open.
+    for (const QString& path : PromptForFileNames({FileDialogKind::Open, QString(), OpenDialogFolder()}))
         OpenDocumentFile(path);
 }
 

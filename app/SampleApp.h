@@ -17,6 +17,7 @@
 class CMainFrame;
 class CProfile;
 class CSampleDoc;
+class QFileSystemWatcher;
 class QPrinter;
 
 // The fields of the document type's string (string 129), in order.
@@ -45,7 +46,8 @@ public:
     ~CSampleApp() override;
 
     // Settings, recent files, main window and the documents the arguments name (none: a new
-    // document). False only when the main window could not be made.
+    // document). False when the main window could not be made, or when files were named and
+    // none of them could be opened (each failure has been reported): the program ends.
     bool InitInstance(const QStringList& arguments);
     // The event loop; returns the program's exit code.
     int Run();
@@ -76,13 +78,35 @@ public:
     void RemoveFromRecentFileList(int nIndex);
 
     // ---- File dialogs ---------------------------------------------------------------------------
-    // Asks for a file name; empty when the user cancelled. Tests replace the dialog.
-    using FileDialog = std::function<QString(FileDialogKind kind, const QString& suggested)>;
+    // What a file dialog is asked: the kind, the name it suggests (Save As) and the folder it
+    // starts in.
+    struct FileDialogRequest {
+        FileDialogKind kind;
+        QString suggested;
+        QString folder;
+    };
+    // Asks for file names (Open takes several, Save As one); empty when the user cancelled.
+    // Tests replace the dialog.
+    using FileDialog = std::function<QStringList(const FileDialogRequest& request)>;
     void SetFileDialog(FileDialog dialog) { m_fileDialog = std::move(dialog); }
     QString PromptForFileName(FileDialogKind kind, const QString& suggested) override;
+    QStringList PromptForFileNames(const FileDialogRequest& request);
+    // Where the Open dialog starts: the active document's folder, else the folder a file was
+    // last chosen in, else the home folder.
+    QString OpenDialogFolder() const;
+
     // "KXAsm Files (*.kas)" and "All Files (*)", and "kas", from the document type's string.
     QStringList FileDialogFilters() const;
     QString DefaultSuffix() const;
+
+    // ---- Files changed by other programs ------------------------------------------------------
+    // Asks about every document whose file another program changed or deleted since it was
+    // opened or saved (or only about pOnly). Runs when the program becomes active and when the
+    // watcher reports a change.
+    void CheckFilesOnDisk(CSampleDoc* pOnly = nullptr);
+    // The files being watched, for tests.
+    QStringList WatchedFiles() const;
+    void OnDocumentFileWritten(const QString& path) override;
 
     std::string GetDocString(DocString field) const;
 
@@ -99,6 +123,11 @@ private:
     void LoadRecentFileList();
     void SaveRecentFileList();
     CSampleDoc* FindOpenDocument(const QString& absolutePath) const;
+    void RememberDialogFolder(const QString& chosenFile);
+    // Watches the file again: a file replaced by rename is a new file the old watch does not see.
+    void RewatchFile(const QString& path);
+    void UnwatchUnusedFiles();
+    void OnWatchedFileChanged(const QString& path);
 
     std::unique_ptr<CProfile> m_pProfile;
     std::unique_ptr<CMainFrame> m_pMainFrame;
@@ -107,6 +136,11 @@ private:
     QStringList m_recentFiles;
     FileDialog m_fileDialog;
     std::unique_ptr<QPrinter> m_pPrinter;
+    std::unique_ptr<QFileSystemWatcher> m_pWatcher;
+    // A check is running (its questions have nested event loops); one asked for meanwhile runs
+    // after it.
+    bool m_bCheckingFiles = false;
+    bool m_bCheckAgain = false;
 
     static const CommandEntry<CSampleApp> kCommandMap[];
 };

@@ -2,9 +2,15 @@
 // Read Only command.
 #include "app/SampleDoc.h"
 
+#include "app/DocumentHost.h"
+#include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstring>
@@ -33,7 +39,51 @@ bool IsDirectory(const std::string& strPath)
     return stat(strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+std::string ChangedOnDiskQuestion(const std::string& strPath, bool bModified)
+{
+    std::string strText = "The file \"" + strPath + "\" has been changed by another program.\n";
+    if (bModified)
+        strText += "Reloading it discards the changes you have made here.\n";
+    return strText + "Do you want to reload it?";
+}
+
+std::string DeletedOnDiskMessage(const std::string& strPath)
+{
+    return "The file \"" + strPath +
+           "\" has been deleted or moved by another program.\n"
+           "The text stays open here; save it to write the file again.";
+}
+
+std::string SaveOverChangedQuestion(const std::string& strPath)
+{
+    return "The file \"" + strPath +
+           "\" has been changed by another program since it was opened or last saved.\n"
+           "Saving replaces those changes with the text shown here.\n"
+           "Do you want to save it anyway?";
+}
+
+bool IsSamePath(const std::string& strA, const std::string& strB)
+{
+    return QFileInfo(QString::fromStdString(strA)).absoluteFilePath() ==
+           QFileInfo(QString::fromStdString(strB)).absoluteFilePath();
+}
+
 }  // namespace
+
+FileStamp FileStamp::Of(const std::string& strPath)
+{
+    FileStamp stamp;
+    struct stat st {};
+    if (stat(strPath.c_str(), &st) != 0)
+        return stamp;
+    stamp.bExists = true;
+    stamp.device = st.st_dev;
+    stamp.inode = st.st_ino;
+    stamp.nMtimeSec = st.st_mtim.tv_sec;
+    stamp.nMtimeNsec = st.st_mtim.tv_nsec;
+    stamp.nSize = st.st_size;
+    return stamp;
+}
 
 void CDocBuffer::SetModified(bool bModified)
 {
@@ -75,14 +125,35 @@ bool CSampleDoc::OnOpenDocument(const std::string& strPath)
 {
     if (!CDocument::OnOpenDocument(strPath))
         return false;
-    return m_textBuffer.LoadFile(strPath.c_str());
+    // Taken before reading: a change made while the file is read then shows as a change.
+    const FileStamp stamp = FileStamp::Of(strPath);
+    if (!m_textBuffer.LoadFile(strPath.c_str()))
+        return false;
+    m_loadedStamp = stamp;
+    m_keptAgainstStamp = FileStamp();
+    m_bDeletionReported = false;
+    return true;
 }
 
 bool CSampleDoc::OnSaveDocument(const std::string& strPath)
 {
+    // A file that is gone is simply written again; one that another program changed is not
+    // overwritten without asking.
+    if (m_loadedStamp.bExists && IsSamePath(strPath, GetPathName())) {
+        const FileStamp now = FileStamp::Of(strPath);
+        if (now.bExists && now != m_loadedStamp &&
+            AfxMessageBox(SaveOverChangedQuestion(GetPathName()), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return false;
+    }
     errno = 0;
-    if (m_textBuffer.SaveFile(strPath.c_str()))
+    if (m_textBuffer.SaveFile(strPath.c_str())) {
+        m_loadedStamp = FileStamp::Of(strPath);
+        m_keptAgainstStamp = FileStamp();
+        m_bDeletionReported = false;
+        if (CDocumentHost* pHost = GetHost())
+            pHost->OnDocumentFileWritten(QFileInfo(QString::fromStdString(strPath)).absoluteFilePath());
         return true;
+    }
     const int nError = errno;
     AfxMessageBox(SaveFailureMessage(strPath, nError), MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -123,4 +194,75 @@ void CSampleDoc::OnReadOnly(unsigned /*nID*/)
 void CSampleDoc::OnUpdateReadOnly(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_textBuffer.IsReadOnly() ? 1 : 0);
+}
+
+// ---- The file on disk --------------------------------------------------------------------------
+
+DiskCheck CSampleDoc::CheckFileOnDisk()
+{
+    if (GetPathName().empty() || !m_loadedStamp.bExists)
+        return DiskCheck::Unchanged;
+    const FileStamp now = FileStamp::Of(GetPathName());
+    if (!now.bExists) {
+        if (m_bDeletionReported)
+            return DiskCheck::Unchanged;
+        m_bDeletionReported = true;
+        AfxMessageBox(DeletedOnDiskMessage(GetPathName()), MB_OK | MB_ICONEXCLAMATION);
+        return DiskCheck::DeletedReported;
+    }
+    m_bDeletionReported = false;
+    if (now == m_loadedStamp || now == m_keptAgainstStamp)
+        return DiskCheck::Unchanged;
+    const unsigned nIcon = IsModified() ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
+    if (AfxMessageBox(ChangedOnDiskQuestion(GetPathName(), IsModified()), MB_YESNO | nIcon) == IDYES &&
+        ReloadFromDisk())
+        return DiskCheck::Reloaded;
+    // Asked once about this version; saving over it still asks.
+    m_keptAgainstStamp = now;
+    return DiskCheck::KeptText;
+}
+
+bool CSampleDoc::ReloadFromDisk()
+{
+    struct ViewPlace {
+        CVantorTextView* pView;
+        CPoint ptCaret;
+        int nTopLine;
+    };
+    std::vector<ViewPlace> places;
+    for (CView* pView : m_textBuffer.AttachedViews())
+        if (auto* pTextView = dynamic_cast<CVantorTextView*>(pView))
+            places.push_back({pTextView, pTextView->CaretPosition(), pTextView->GetTopLine()});
+    const bool bReadOnly = m_textBuffer.IsReadOnly();
+
+    // The base step checks that the file can be read (and says why not) before anything is
+    // released, so a file that cannot be read leaves the text as it is.
+    if (!CDocument::OnOpenDocument(GetPathName()))
+        return false;
+    const FileStamp stamp = FileStamp::Of(GetPathName());
+    if (!m_textBuffer.LoadFile(GetPathName().c_str())) {
+        // Released but not read again (the file went between the check and the read): the
+        // views need a text, and nothing of it is saved.
+        m_textBuffer.CreateEmpty(EOL_DOS);
+        SetModifiedFlag(true);
+        return false;
+    }
+    m_loadedStamp = stamp;
+    m_keptAgainstStamp = FileStamp();
+    // The document was writable or read-only by the user's choice, not by the file's bits.
+    m_textBuffer.SetReadOnly(bReadOnly);
+
+    const int nLastLine = m_textBuffer.LineCount() - 1;
+    for (const ViewPlace& place : places) {
+        const int nLine = std::min(place.ptCaret.y, nLastLine);
+        const CPoint ptCaret(std::min(place.ptCaret.x, m_textBuffer.LineLength(nLine)), nLine);
+        place.pView->ScrollToTopLine(std::min(place.nTopLine, nLastLine), true, true);
+        place.pView->PlaceCaret(ptCaret);
+        place.pView->SetSelOrigin(ptCaret);
+        place.pView->SetSelRange(ptCaret, ptCaret);
+        place.pView->MakePosVisible(ptCaret);
+        // The reset that loading sends does not repaint what is on the screen.
+        place.pView->RepaintLines(place.pView->GetTopLine(), -1);
+    }
+    return true;
 }

@@ -7,7 +7,27 @@
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/Font.h"
 
+#include <sys/types.h>
+
 class CSampleDoc;
+
+// Which file a path names and which version of it: identity (device, inode), modification
+// time in nanoseconds and size. Two stamps that differ mean another program changed,
+// replaced or deleted the file in between.
+struct FileStamp {
+    bool bExists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    long long nMtimeSec = 0;
+    long nMtimeNsec = 0;
+    long long nSize = 0;
+
+    static FileStamp Of(const std::string& strPath);
+    bool operator==(const FileStamp&) const = default;
+};
+
+// What CheckFileOnDisk found.
+enum class DiskCheck { Unchanged, Reloaded, KeptText, DeletedReported };
 
 // The document's buffer. Its changes mark the document modified rather than the buffer, so
 // the buffer's own flag stays false and only a successful save (or a new or opened file)
@@ -17,6 +37,7 @@ public:
     explicit CDocBuffer(CSampleDoc* pOwner) : m_pOwner(pOwner) {}
 
     void SetModified(bool bModified = true) override;
+    const std::vector<CView*>& AttachedViews() const { return m_views; }
 
     CSampleDoc* m_pOwner;
 };
@@ -36,8 +57,20 @@ public:
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& strPath) override;
     // A failed save tells the user which file and why (read-only, disk full, no permission).
+    // Saving over the document's own file after another program changed it asks first.
     bool OnSaveDocument(const std::string& strPath) override;
     void DeleteContents() override;
+
+    // ---- The file on disk ---------------------------------------------------------------------
+    // Compares the file with the version last loaded or saved. Changed: asks whether to reload
+    // (warning that the changes are lost when the document is modified); a version the user
+    // kept the text against is not asked about again. Deleted: says so once, until the file
+    // is back or the document is saved.
+    DiskCheck CheckFileOnDisk();
+    // Reads the file again; every view keeps its caret's line. False (text kept) when the file
+    // cannot be read.
+    bool ReloadFromDisk();
+    const FileStamp& LoadedStamp() const { return m_loadedStamp; }
 
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
@@ -49,6 +82,12 @@ protected:
     LOGFONT m_defaultFont;
 
 private:
+    // The file as this document last read or wrote it.
+    FileStamp m_loadedStamp;
+    // The changed version the user chose to keep the text against.
+    FileStamp m_keptAgainstStamp;
+    bool m_bDeletionReported = false;
+
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
 

@@ -1,22 +1,42 @@
-// The program: the Qt application, its message boxes, and the editor application on it.
+// The program: its options, the Qt application, its message boxes, and the editor application
+// on it.
 #include "app/SampleApp.h"
+#include "app/SampleAppCommandLine.h"
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <iostream>
 
 int main(int argc, char** argv)
 {
+    const std::string strProgram = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
+    // --help and --version are answered before Qt starts, so that they work without a display.
+    QStringList rawArguments;
+    for (int i = 1; i < argc; ++i)
+        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const CCommandLineInfo early = ParseCommandLine(rawArguments);
+        early.action == CCommandLineInfo::Action::Help || early.action == CCommandLineInfo::Action::Version)
+        return ReportCommandLine(early, strProgram, std::cout, std::cerr);
+
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrix Editor"));
     QApplication::setOrganizationName(QStringLiteral("Dovrel"));
-    InstallQtMessageBox();
 
-    CSampleApp app;
-    // Qt has taken its own options out of the arguments; the rest name files to open.
+    // Qt has taken its own options out of the arguments; what is left is ours.
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    if (!app.InitInstance(arguments))
+    const CCommandLineInfo info = ParseCommandLine(arguments);
+    if (const int nExit = ReportCommandLine(info, strProgram, std::cout, std::cerr); nExit >= 0)
+        return nExit;
+
+    InstallQtMessageBox();
+    CSampleApp app;
+    // False when the main window could not be made or none of the named files could be opened
+    // (each was reported); the program ends.
+    if (!app.InitInstance(info.files))
         return 1;
     return app.Run();
 }

@@ -79,6 +79,7 @@ private:
 struct FileDialogCall {
     FileDialogKind kind;
     QString suggested;
+    QString folder;
 };
 
 class CAppHarness {
@@ -95,13 +96,13 @@ public:
         auto pProfile = std::make_unique<QtProfile>(SettingsFile(), QSettings::IniFormat);
         m_pProfile = pProfile.get();
         m_pApp = std::make_unique<CSampleApp>(std::move(pProfile));
-        m_pApp->SetFileDialog([this](FileDialogKind kind, const QString& suggested) {
-            m_dialogCalls.push_back({kind, suggested});
+        m_pApp->SetFileDialog([this](const CSampleApp::FileDialogRequest& request) {
+            m_dialogCalls.push_back({request.kind, request.suggested, request.folder});
             if (m_dialogAnswers.empty()) {
                 ADD_FAILURE() << "a file dialog nobody expected";
-                return QString();
+                return QStringList();
             }
-            QString answer = m_dialogAnswers.front();
+            QStringList answer = m_dialogAnswers.front();
             m_dialogAnswers.pop_front();
             return answer;
         });
@@ -133,8 +134,19 @@ public:
     std::string SettingsPath() const { return m_dir / "settings.ini"; }
     QString SettingsFile() const { return QString::fromStdString(SettingsPath()); }
 
-    // The answers of the file dialogs to come: a path, or an empty string for Cancel.
-    void AnswerFileDialog(const std::string& path) { m_dialogAnswers.push_back(QString::fromStdString(path)); }
+    // The answers of the file dialogs to come: a path, or an empty string for Cancel; or
+    // several paths chosen at once.
+    void AnswerFileDialog(const std::string& path)
+    {
+        m_dialogAnswers.push_back(path.empty() ? QStringList() : QStringList{QString::fromStdString(path)});
+    }
+    void AnswerFileDialog(const std::vector<std::string>& paths)
+    {
+        QStringList answer;
+        for (const std::string& path : paths)
+            answer.append(QString::fromStdString(path));
+        m_dialogAnswers.push_back(answer);
+    }
     const std::vector<FileDialogCall>& FileDialogCalls() const { return m_dialogCalls; }
 
     // A file in the temporary folder with exactly these bytes; its path.
@@ -210,7 +222,7 @@ private:
     CMessageBoxScript m_messages;
     QtProfile* m_pProfile = nullptr;
     std::unique_ptr<CSampleApp> m_pApp;
-    std::deque<QString> m_dialogAnswers;
+    std::deque<QStringList> m_dialogAnswers;
     std::vector<FileDialogCall> m_dialogCalls;
 };
 

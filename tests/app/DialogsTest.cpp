@@ -60,7 +60,7 @@ TEST_F(DialogsTest, OpenOffersTheDocumentFilterAndOpensTheChosenFile)
     CModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
         filters = dialog.nameFilters();
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptOpen);
-        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFile);
+        EXPECT_EQ(dialog.fileMode(), QFileDialog::ExistingFiles);
         dialog.selectFile(QString::fromStdString(path));
         static_cast<QDialog&>(dialog).accept();
     });

@@ -129,7 +129,8 @@ TEST_P(UnopenableFileTest, IsReportedByNameAndReasonAndGivesNoDocument)
         path = m_h.Dir() / "folder.kas";
         ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
     }
-    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
+    // The only file named cannot be opened: the program ends after saying so.
+    EXPECT_FALSE(m_h.Start({QString::fromStdString(path)}));
 
     ASSERT_EQ(m_h.Messages().Shown().size(), 1u);
     const std::string& text = m_h.Messages().Shown()[0].text;
@@ -137,12 +138,8 @@ TEST_P(UnopenableFileTest, IsReportedByNameAndReasonAndGivesNoDocument)
     EXPECT_TRUE(Contains(text, std::strerror(c.nError))) << text;
     EXPECT_EQ(m_h.Messages().Shown()[0].nType & 0xF, MB_OK);
 
-    // The program stays, with its window and nothing in it.
     EXPECT_TRUE(m_h.App().GetDocuments().empty());
-    EXPECT_TRUE(m_h.Frames().empty());
-    EXPECT_TRUE(m_h.Frame().isVisible());
-    EXPECT_EQ(m_h.Frame().windowTitle(), "Kestrix Editor");
-    EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_MAINFRAME);
+    EXPECT_EQ(m_h.App().GetMainFrame(), nullptr);
     // Nothing that failed to open is remembered as a recent file.
     EXPECT_TRUE(m_h.App().GetRecentFiles().isEmpty());
 }
@@ -152,8 +149,8 @@ INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,
                          [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.pszName; });
 
 // In a child process that drops root's rights, since root may read any file. The child answers
-// 0 when the failure was reported with the reason and nothing opened, 1 when not, 2 when the
-// program did not start, 125 when it could not drop its rights.
+// 0 when the failure was reported with the reason and the program ended, 1 when not, 2 when the
+// program started anyway, 125 when it could not drop its rights.
 TEST_F(AppTest, AFileThatCannotBeReadIsReportedAsNotPermitted)
 {
     const std::string path = m_h.MakeFile("secret.kas", "x\n");
@@ -162,7 +159,7 @@ TEST_F(AppTest, AFileThatCannotBeReadIsReportedAsNotPermitted)
     ASSERT_EQ(chmod(m_h.Dir().Path().c_str(), 0777), 0);
     const int nResult = RunInChild(
         [&] {
-            if (!m_h.Start({QString::fromStdString(path)}))
+            if (m_h.Start({QString::fromStdString(path)}))
                 return 2;
             const std::vector<ShownMessage>& shown = m_h.Messages().Shown();
             const bool bReported = shown.size() == 1 && Contains(shown[0].text, path) &&

@@ -1,0 +1,30 @@
+// The program's command line: the options it knows (--help, --version, "--"), the file names
+// it opens, and the texts it prints for the options.
+#pragma once
+
+#include <QStringList>
+
+#include <iosfwd>
+#include <string>
+
+struct CCommandLineInfo {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    // The files to open, in the order given; with none, a new empty document.
+    QStringList files;
+    // For Error: the argument that is not an option of ours.
+    QString strBadOption;
+};
+
+// Reads the arguments after the program's name, once Qt has taken its own options out. The
+// first --help or --version decides; "--" ends the options, so that every argument after it is
+// a file name (a file called "--help" can still be opened); "-" alone is a file name.
+CCommandLineInfo ParseCommandLine(const QStringList& arguments);
+
+std::string CommandLineUsage(const std::string& strProgram);
+std::string ProgramVersionText();
+
+// Carries out Help, Version and Error: the usage or the version on out and 0, or a message and
+// the usage on err and 2. Run prints nothing and gives -1: the program goes on.
+int ReportCommandLine(const CCommandLineInfo& info, const std::string& strProgram, std::ostream& out,
+                      std::ostream& err);
