@@ -142,7 +142,7 @@ TEST_F(AppTest, OneMissingFileAmongSeveralKeepsTheWindowWithTheOthers)
     std::vector<QString> titles;
     for (CChildFrame* pFrame : m_h.Frames())
         titles.push_back(pFrame->windowTitle());
-    EXPECT_EQ(titles, (std::vector<QString>{"here1.kas", "here2.kas"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"here1.kas[*]", "here2.kas[*]"}));
     EXPECT_TRUE(m_h.Frame().isVisible());
 }
 

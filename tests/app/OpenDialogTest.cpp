@@ -88,7 +88,7 @@ TEST_F(OpenDialogTest, SeveralChosenFilesOpenEachInAWindowOfItsOwn)
     std::vector<QString> titles;
     for (CChildFrame* pFrame : m_h.Frames())
         titles.push_back(pFrame->windowTitle());
-    EXPECT_EQ(titles, (std::vector<QString>{"Source1", "one.kas", "two.kas"}));
+    EXPECT_EQ(titles, (std::vector<QString>{"Source1[*]", "one.kas[*]", "two.kas[*]"}));
     EXPECT_EQ(m_h.ActiveDocument()->GetPathName(), b);
     // The one that went before it could be opened is reported; the others still open.
     ASSERT_EQ(m_h.Messages().Shown().size(), 1u);
