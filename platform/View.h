@@ -47,6 +47,13 @@ public:
     virtual bool OnSetCursor() { return false; }
     // A typed character (1 to 255, 13 for Enter) that no key table claimed.
     virtual void OnChar(unsigned nChar) { (void)nChar; }
+    // Mouse buttons and moves over the client area, at client points. A button press arrives
+    // before any context menu it leads to.
+    virtual void OnLButtonDown(const CPoint& pt) { (void)pt; }
+    virtual void OnLButtonUp(const CPoint& pt) { (void)pt; }
+    virtual void OnLButtonDblClk(const CPoint& pt) { (void)pt; }
+    virtual void OnMouseMove(const CPoint& pt) { (void)pt; }
+    virtual void OnRButtonDown(const CPoint& pt) { (void)pt; }
     // The user asked for a context menu at a client point (right button, menu key).
     virtual void OnContextMenu(const CPoint& pt) { (void)pt; }
 

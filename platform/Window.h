@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Clipboard.h"
+#include "platform/DragDrop.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
@@ -51,6 +52,9 @@ struct SCROLLINFO {
 
 enum class CursorShape { Arrow, IBeam, Margin, Wait };
 
+// The text caret, and the grey one that shows where a drop would land.
+enum class CaretStyle { Solid, Grey };
+
 class CWindow {
 public:
     virtual ~CWindow() = default;
@@ -72,7 +76,7 @@ public:
     virtual bool HasSharedScrollBar(int nBar) const = 0;
     virtual void EnableSharedScrollBar(int nBar, bool bEnable) = 0;
 
-    virtual void CreateCaret(int nWidth, int nHeight) = 0;
+    virtual void CreateCaret(int nWidth, int nHeight, CaretStyle style) = 0;
     virtual void SetCaretPos(const CPoint& pt) = 0;
     virtual void ShowCaret() = 0;
     virtual void HideCaret() = 0;
@@ -102,6 +106,17 @@ public:
     virtual std::unique_ptr<CImageList> CreateImageList(unsigned nBitmapID, int nWidth, COLORREF clrMask) = 0;
 
     virtual CClipboard& GetClipboard() = 0;
+
+    // Runs the drag loop with the text (CR LF line breaks) as the dragged data and returns the
+    // effect the drop target reported: DROPEFFECT_NONE when the drag was cancelled or refused.
+    // The loop runs inside the call, so drops (into this window too) happen before it returns.
+    virtual DROPEFFECT DoDragDrop(std::string_view text, DROPEFFECT allowed) = 0;
+    // Lets drags over this window reach the target (not owned) until it is revoked. False
+    // when drops cannot be had here.
+    virtual bool RegisterDropTarget(CDropTarget* pTarget) = 0;
+    virtual void RevokeDropTarget() = 0;
+    // How far, in pixels, the pointer must move from a press before a drag starts.
+    virtual int GetDragDistance() const = 0;
 
     // The splitter holding this window as a pane, or null.
     virtual CSplitter* GetParentSplitter() const = 0;

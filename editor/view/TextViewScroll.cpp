@@ -121,7 +121,7 @@ void CVantorTextView::RefreshCaret()
     if (!m_pWnd)
         return;
     if (m_bHasFocus && !m_bCaretSuspended && ScreenColumnOf(m_ptCaret.y, m_ptCaret.x) >= m_nFirstColumn) {
-        m_pWnd->CreateCaret(2, RowHeight());
+        m_pWnd->CreateCaret(2, RowHeight(), CaretStyle::Solid);
         m_pWnd->SetCaretPos(TextPosToPoint(m_ptCaret));
         m_pWnd->ShowCaret();
     } else {

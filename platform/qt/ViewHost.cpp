@@ -10,6 +10,7 @@
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -484,8 +485,9 @@ void ViewHost::RestartCaretBlink()
         m_caretBlink.stop();
 }
 
-void ViewHost::CreateCaret(int nWidth, int nHeight)
+void ViewHost::CreateCaret(int nWidth, int nHeight, CaretStyle style)
 {
+    m_caretStyle = style;
     // A new caret replaces the old one and starts hidden.
     InvalidateCaret();
     m_bCaretShown = false;
@@ -552,6 +554,29 @@ void ViewHost::timerEvent(QTimerEvent* pEvent)
         }
     }
     QAbstractScrollArea::timerEvent(pEvent);
+}
+
+DROPEFFECT ViewHost::DoDragDrop(std::string_view text, DROPEFFECT allowed)
+{
+    // The drag loop comes with mouse selection; until then nothing is dragged.
+    (void)text, (void)allowed;
+    return DROPEFFECT_NONE;
+}
+
+bool ViewHost::RegisterDropTarget(CDropTarget* pTarget)
+{
+    m_pDropTarget = pTarget;
+    return true;
+}
+
+void ViewHost::RevokeDropTarget()
+{
+    m_pDropTarget = nullptr;
+}
+
+int ViewHost::GetDragDistance() const
+{
+    return QApplication::startDragDistance();
 }
 
 void ViewHost::SetCapture()

@@ -115,7 +115,7 @@ public:
     bool HasSharedScrollBar(int nBar) const override;
     void EnableSharedScrollBar(int nBar, bool bEnable) override;
 
-    void CreateCaret(int nWidth, int nHeight) override;
+    void CreateCaret(int nWidth, int nHeight, CaretStyle style) override;
     void SetCaretPos(const CPoint& pt) override;
     void ShowCaret() override;
     void HideCaret() override;
@@ -137,6 +137,11 @@ public:
     std::unique_ptr<CImageList> CreateImageList(unsigned nBitmapID, int nWidth, COLORREF clrMask) override;
 
     CClipboard& GetClipboard() override { return m_clipboard; }
+    DROPEFFECT DoDragDrop(std::string_view text, DROPEFFECT allowed) override;
+    bool RegisterDropTarget(CDropTarget* pTarget) override;
+    void RevokeDropTarget() override;
+    int GetDragDistance() const override;
+
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
 
@@ -197,6 +202,8 @@ private:
     QRegion m_rgnPending;
 
     QRect m_rcCaret;
+    CaretStyle m_caretStyle = CaretStyle::Solid;
+    CDropTarget* m_pDropTarget = nullptr;
     bool m_bCaretShown = false;
     bool m_bCaretPhaseOn = true;
     QTimer m_caretBlink;

@@ -276,7 +276,7 @@ TEST_F(HostTest, CaretInvertsTheCellsUnderIt)
         dc.FillSolidRect(CRect(0, 0, rc.right, 40), RGB(255, 255, 255));
         dc.FillSolidRect(CRect(0, 40, rc.right, rc.bottom), RGB(0, 0, 0));
     };
-    m_pHost->CreateCaret(2, 16);
+    m_pHost->CreateCaret(2, 16, CaretStyle::Solid);
     m_pHost->SetCaretPos(CPoint(30, 20));
     EXPECT_FALSE(m_pHost->IsCaretShown());
     m_pHost->ShowCaret();
@@ -298,7 +298,7 @@ TEST_F(HostTest, CaretInvertsTheCellsUnderIt)
     EXPECT_EQ(Render().pixel(50, 60), qRgb(0, 0, 0));
     // A new caret starts hidden.
     m_pHost->ShowCaret();
-    m_pHost->CreateCaret(2, 16);
+    m_pHost->CreateCaret(2, 16, CaretStyle::Solid);
     EXPECT_FALSE(m_pHost->IsCaretShown());
     EXPECT_EQ(Render().pixel(50, 60), qRgb(0, 0, 0));
 }
@@ -312,7 +312,7 @@ TEST_F(HostTest, CaretBlinksAtTheDesktopsRateAndShowsAgainWhenMoved)
     const std::unique_ptr<QStyleHints, void (*)(QStyleHints*)> restore(pHints, [](QStyleHints* p) {
         p->setCursorFlashTime(0);
     });
-    m_pHost->CreateCaret(2, 16);
+    m_pHost->CreateCaret(2, 16, CaretStyle::Solid);
     m_pHost->SetCaretPos(CPoint(30, 20));
     m_pHost->ShowCaret();
     const auto caretPixel = [this] { return Render().pixel(30, 20); };
@@ -332,7 +332,7 @@ TEST_F(HostTest, CaretBlinksAtTheDesktopsRateAndShowsAgainWhenMoved)
 TEST_F(HostTest, CaretMovesWithTheScrolledContents)
 {
     CreateShown();
-    m_pHost->CreateCaret(2, 16);
+    m_pHost->CreateCaret(2, 16, CaretStyle::Solid);
     m_pHost->SetCaretPos(CPoint(30, 40));
     m_pHost->ShowCaret();
     m_pHost->ScrollWindow(0, -16, nullptr, nullptr);

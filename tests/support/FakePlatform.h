@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -208,9 +209,10 @@ public:
         Log(std::string("sharedbar ") + (nBar == SB_VERT ? "V" : "H") + (bEnable ? " enable" : " disable"));
     }
 
-    void CreateCaret(int nWidth, int nHeight) override
+    void CreateCaret(int nWidth, int nHeight, CaretStyle style) override
     {
-        Log("caret create " + std::to_string(nWidth) + "x" + std::to_string(nHeight));
+        Log(std::string("caret create ") + (style == CaretStyle::Grey ? "grey " : "") + std::to_string(nWidth) + "x" +
+            std::to_string(nHeight));
     }
     void SetCaretPos(const CPoint& pt) override
     {
@@ -259,6 +261,26 @@ public:
     void EndWaitCursor() override { Log("wait end"); }
     bool IsKeyDown(unsigned vk) const override { return m_keysDown.count(vk) != 0; }
     CPoint GetCursorPos() const override { return m_ptMouse; }
+
+    // The drag loop: a test's script runs while the view's handler is still on the stack, as
+    // the platform's loop does, and returns the effect the target reported.
+    DROPEFFECT DoDragDrop(std::string_view text, DROPEFFECT allowed) override
+    {
+        Log("drag start " + std::to_string(allowed));
+        return m_dragLoop ? m_dragLoop(text, allowed) : DROPEFFECT_NONE;
+    }
+    bool RegisterDropTarget(CDropTarget* pTarget) override
+    {
+        m_pDropTarget = pTarget;
+        Log("droptarget register");
+        return m_bDropTargetsWork;
+    }
+    void RevokeDropTarget() override
+    {
+        m_pDropTarget = nullptr;
+        Log("droptarget revoke");
+    }
+    int GetDragDistance() const override { return m_nDragDistance; }
 
     std::unique_ptr<CFont> CreateFont(const LOGFONT& lf) override
     {
@@ -324,6 +346,10 @@ public:
     CFakeClipboard m_clipboard;
     CSplitter* m_pSplitter = nullptr;
     int m_nCtrlID = 0;
+    std::function<DROPEFFECT(std::string_view, DROPEFFECT)> m_dragLoop;
+    CDropTarget* m_pDropTarget = nullptr;
+    bool m_bDropTargetsWork = true;
+    int m_nDragDistance = 0;
 
 private:
     void Log(std::string s) { m_log.push_back(std::move(s)); }
