@@ -24,6 +24,8 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrix Editor"));
     QApplication::setOrganizationName(QStringLiteral("Dovrel"));
+    // Lets the desktop match the windows to the installed entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kestrix-editor"));
 
     // Qt has taken its own options out of the arguments; what is left is ours.
     QStringList arguments = QApplication::arguments();
