@@ -213,8 +213,9 @@ DiskCheck CSampleDoc::CheckFileOnDisk()
     m_bDeletionReported = false;
     if (now == m_loadedStamp || now == m_keptAgainstStamp)
         return DiskCheck::Unchanged;
-    const unsigned nIcon = IsModified() ? MB_ICONEXCLAMATION : MB_ICONQUESTION;
-    if (AfxMessageBox(ChangedOnDiskQuestion(GetPathName(), IsModified()), MB_YESNO | nIcon) == IDYES &&
+    // Reloading a modified document throws the changes away, so Enter must not do it.
+    const unsigned nStyle = IsModified() ? MB_ICONEXCLAMATION | MB_DEFBUTTON2 : MB_ICONQUESTION;
+    if (AfxMessageBox(ChangedOnDiskQuestion(GetPathName(), IsModified()), MB_YESNO | nStyle) == IDYES &&
         ReloadFromDisk())
         return DiskCheck::Reloaded;
     // Asked once about this version; saving over it still asks.

@@ -12,6 +12,8 @@ constexpr unsigned MB_ICONERROR = 0x10;
 constexpr unsigned MB_ICONQUESTION = 0x20;
 constexpr unsigned MB_ICONEXCLAMATION = 0x30;
 constexpr unsigned MB_ICONINFORMATION = 0x40;
+// The second button (No) is the one Enter presses: for questions whose Yes loses something.
+constexpr unsigned MB_DEFBUTTON2 = 0x100;
 
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;

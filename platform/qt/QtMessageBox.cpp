@@ -70,7 +70,7 @@ void InstallQtMessageBox(QWidget* pParent)
                         QMessageBox::StandardButtons(QtMessageBoxButtons(nType)), pOwner);
         const unsigned nButtons = nType & 0xF;
         if (nButtons == MB_YESNOCANCEL || nButtons == MB_YESNO)
-            box.setDefaultButton(QMessageBox::Yes);
+            box.setDefaultButton((nType & MB_DEFBUTTON2) ? QMessageBox::No : QMessageBox::Yes);
         if (nButtons == MB_YESNO)
             box.setEscapeButton(QMessageBox::No);
         const int nAnswer = box.exec();

@@ -65,6 +65,8 @@ protected:
         EXPECT_TRUE(Contains(question.text, "changed by another program")) << question.text;
         EXPECT_TRUE(Contains(question.text, "reload")) << question.text;
         EXPECT_EQ(Contains(question.text, "discards the changes"), bWarnsOfChanges) << question.text;
+        // Enter keeps the changes: No is the default button exactly when Yes would lose them.
+        EXPECT_EQ((question.nType & MB_DEFBUTTON2) != 0, bWarnsOfChanges);
     }
 
     // Another program writes the file while the program stays in front: the watcher brings
