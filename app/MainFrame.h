@@ -77,9 +77,11 @@ public:
     // the user cancelled. Tests replace it to choose without the modal dialog.
     using FontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* pParent)>;
     void SetFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
-    // The font the dialog starts from: the stored face name and size ("Default Font").
+    // The font the dialog starts from: the family the stored face name ("Default Font") is
+    // drawn in, at the stored size.
     QFont InitialDialogFont() const;
-    // Stores a chosen font's face name and size in tenths of a point.
+    // Stores a chosen font's face name (as the fixed-pitch family it is drawn in) and its size
+    // in tenths of a point.
     void StoreChosenFont(const QFont& font);
 
     // ---- What the window shows (for tests and diagnostics) -----------------------------------
