@@ -24,6 +24,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QtLockKeys;
 struct MenuItem;
 struct MenuResource;
 
@@ -147,6 +148,8 @@ private:
     std::vector<QAction*> m_toolBarActions;
     std::vector<StatusPaneState> m_panes;
     std::vector<QLabel*> m_paneLabels;
+    // What the CAP, NUM and SCRL panes show; a child of the window.
+    QtLockKeys* m_pLockKeys = nullptr;
     MenuSet m_menus[2];  // 128, 129
     unsigned m_nCurrentMenu = 0;
     QTimer m_idleTimer;
