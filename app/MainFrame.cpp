@@ -566,9 +566,9 @@ QFont CMainFrame::InitialDialogFont() const
     LOGFONT lf;
     lf.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
     lf.lfWeight = FW_NORMAL;
+    // The dialog opens on the family the text is drawn in for the stored name: "Courier New"
+    // is rarely installed here, and the dialog would preselect a proportional stand-in for it.
     QFont font = QFontFromLogFont(lf);
-    // The dialog offers the stored name itself, not the family the text is drawn in for it.
-    font.setFamily(QString::fromLatin1(lf.lfFaceName, qsizetype(strnlen(lf.lfFaceName, sizeof lf.lfFaceName))));
     // The dialog works in points: the stored tenths of a point become whole points.
     font.setPointSize(std::max(1, profile.GetProfileInt(kFontSection, "Size", 140) / 10));
     return font;
@@ -577,8 +577,10 @@ QFont CMainFrame::InitialDialogFont() const
 void CMainFrame::StoreChosenFont(const QFont& font)
 {
     // Only the face and the size are kept; style, effects and character set are not.
+    // The face is stored as the family it resolves to (the chosen one when it is installed and
+    // fixed pitch), so that a proportional face never reaches the settings.
     LOGFONT lf;
-    lf.SetFaceName(font.family().toStdString());
+    lf.SetFaceName(FixedPitchFamilyFor(font.family()).toStdString());
     int nTenths = 0;
     if (font.pointSizeF() > 0)
         nTenths = int(std::lround(font.pointSizeF() * 10));
@@ -597,7 +599,9 @@ void CMainFrame::OnSetFont(unsigned /*nID*/)
         chosen = m_fontChooser(initial, this);
     } else {
         bool bOk = false;
-        const QFont font = QFontDialog::getFont(&bOk, initial, this, QStringLiteral("Font"));
+        // Only fixed-pitch faces are offered: the text is laid out in a grid of equal cells.
+        const QFont font =
+            QFontDialog::getFont(&bOk, initial, this, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
         if (bOk)
             chosen = font;
     }

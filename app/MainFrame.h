@@ -28,6 +28,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QToolBar;
+class QtLockKeys;
 struct MenuItem;
 struct MenuResource;
 
@@ -81,9 +82,11 @@ public:
     // the user cancelled. Tests replace it to choose without the modal dialog.
     using FontChooser = std::function<std::optional<QFont>(const QFont& initial, QWidget* pParent)>;
     void SetFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
-    // The font the dialog starts from: the stored face name and size ("Default Font").
+    // The font the dialog starts from: the family the stored face name ("Default Font") is
+    // drawn in, at the stored size.
     QFont InitialDialogFont() const;
-    // Stores a chosen font's face name and size in tenths of a point.
+    // Stores a chosen font's face name (as the fixed-pitch family it is drawn in) and its size
+    // in tenths of a point.
     void StoreChosenFont(const QFont& font);
 
     // ---- The window's place on the screen -----------------------------------------------------
@@ -170,6 +173,8 @@ private:
     std::vector<QAction*> m_toolBarActions;
     std::vector<StatusPaneState> m_panes;
     std::vector<QLabel*> m_paneLabels;
+    // What the CAP, NUM and SCRL panes show; a child of the window.
+    QtLockKeys* m_pLockKeys = nullptr;
     MenuSet m_menus[2];  // 128, 129
     unsigned m_nCurrentMenu = 0;
     QTimer m_idleTimer;

@@ -3,13 +3,12 @@
 
 #include "app/ResText.h"
 
+#include "platform/qt/QtLockKeys.h"
 #include "platform/qt/QtResources.h"
 #include "res/Menus.h"
 #include "res/Resource.h"
 #include "res/Toolbar.h"
 
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -25,23 +24,6 @@ constexpr unsigned kStatusPaneIds[] = {
 
 // Room around a pane's text, so that a string as wide as the pane still fits in its frame.
 constexpr int kPanePadding = 10;
-
-// The keyboard lamps as the kernel shows them ("/sys/class/leds/input3::capslock"). A desktop
-// without them (a virtual X server, a remote session) leaves the three panes empty.
-bool IsLockKeyOn(unsigned nID)
-{
-    const char* pszSuffix = nID == ID_INDICATOR_CAPS ? "::capslock" : nID == ID_INDICATOR_NUM ? "::numlock" : "::scrolllock";
-    static const QStringList leds =
-        QDir(QStringLiteral("/sys/class/leds")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    for (const QString& led : leds) {
-        if (!led.endsWith(QLatin1String(pszSuffix)))
-            continue;
-        QFile brightness(QStringLiteral("/sys/class/leds/") + led + QStringLiteral("/brightness"));
-        if (brightness.open(QIODevice::ReadOnly) && brightness.readAll().trimmed().toInt() != 0)
-            return true;
-    }
-    return false;
-}
 
 // A button's tooltip: the part of its string after the newline, or for a command whose string
 // has none (the bookmark commands), the label of its item in the document menu.
@@ -103,6 +85,7 @@ bool CMainFrame::CreateStatusBar()
     QStatusBar* pBar = statusBar();
     if (!pBar)
         return false;
+    m_pLockKeys = new QtLockKeys(this);
     for (unsigned nID : kStatusPaneIds) {
         StatusPaneState pane;
         pane.nID = nID;
@@ -160,5 +143,8 @@ void CMainFrame::UpdateStatusPanes()
 
 void CMainFrame::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(IsLockKeyOn(pCmdUI->m_nID));
+    const QtLockKeys::Key key = pCmdUI->m_nID == ID_INDICATOR_CAPS  ? QtLockKeys::CapsLock
+                                : pCmdUI->m_nID == ID_INDICATOR_NUM ? QtLockKeys::NumLock
+                                                                    : QtLockKeys::ScrollLock;
+    pCmdUI->Enable(m_pLockKeys && m_pLockKeys->IsOn(key));
 }

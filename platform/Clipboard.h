@@ -1,4 +1,4 @@
-// The desktop clipboard holding plain 8-bit text. Qt: platform/qt/QtClipboard.cpp.
+// The desktop clipboard holding plain 8-bit text, and the X primary selection. Qt: platform/qt/QtClipboard.cpp.
 // Text goes in and comes out with CR LF line breaks; other programs see LF.
 #pragma once
 
@@ -17,4 +17,14 @@ public:
     // While open: the text on the clipboard; false when there is none.
     virtual bool GetText(std::string& text) = 0;
     virtual bool IsTextAvailable() = 0;
+
+    // The X primary selection: the text selected last, which a middle click pastes. It needs no
+    // Open. A desktop without one ignores the text and has none to give.
+    virtual void SetPrimaryText(std::string_view text) { (void)text; }
+    // False when there is no primary selection or it holds no text.
+    virtual bool GetPrimaryText(std::string& text)
+    {
+        (void)text;
+        return false;
+    }
 };

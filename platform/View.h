@@ -56,6 +56,8 @@ public:
     virtual void OnRButtonDown(const CPoint& pt) { (void)pt; }
     // The user asked for a context menu at a client point (right button, menu key).
     virtual void OnContextMenu(const CPoint& pt) { (void)pt; }
+    // The middle button went down at a client point.
+    virtual void OnMButtonDown(const CPoint& pt) { (void)pt; }
 
     // Runs a command or its update handler through the targets that may handle it: the view
     // itself here; the application shell routes on to the document and frames.

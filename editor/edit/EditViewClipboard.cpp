@@ -1,5 +1,6 @@
 // The Edit menu commands that change text through the clipboard or the undo history: Cut,
-// Paste, Undo and Redo, with the menu texts that name what Undo and Redo would do.
+// Paste, Undo and Redo, with the menu texts that name what Undo and Redo would do; and the
+// middle button's paste of the primary selection.
 #include "editor/edit/VantorEditView.h"
 
 #include "editor/buffer/UndoGroup.h"
@@ -72,6 +73,21 @@ void CVantorEditView::OnEditPaste(unsigned)
 void CVantorEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(ClipboardHasText());
+}
+
+void CVantorEditView::OnMButtonDown(const CPoint& pt)
+{
+    std::string strText;
+    if (!CanEdit() || !m_pWnd || !m_pWnd->GetClipboard().GetPrimaryText(strText) || strText.empty())
+        return;
+    // The text goes where the pointer is, not to the caret, and the selection stays in the
+    // text: only Paste replaces it.
+    CPoint ptClient = pt;
+    RoundPointToCharEdge(ptClient);
+    const CPoint ptAt = PointToTextPos(ptClient);
+    int nEndLine = ptAt.y, nEndChar = ptAt.x;
+    m_pBuffer->InsertString(this, ptAt.y, ptAt.x, strText, nEndLine, nEndChar, ACTION_PASTE);
+    CollapseAt(CPoint(nEndChar, nEndLine));
 }
 
 void CVantorEditView::OnEditUndo(unsigned)

@@ -1,5 +1,6 @@
 // The editing view: typing, Enter, overwrite mode, Delete and Backspace, Tab and Shift+Tab,
-// automatic indentation, and Cut, Paste, Undo and Redo, on top of the read-only text view.
+// automatic indentation, and Cut, Paste (the middle button's too), Undo and Redo, on top of the
+// read-only text view.
 #pragma once
 
 #include "editor/view/VantorTextView.h"
@@ -16,6 +17,8 @@ public:
 
     // ---- Window events and commands ---------------------------------------------------------
     void OnChar(unsigned nChar) override;
+    // Pastes the desktop's primary selection at the clicked character, as X programs do.
+    void OnMButtonDown(const CPoint& pt) override;
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
     // ---- Operations ---------------------------------------------------------------------

@@ -414,15 +414,20 @@ void CVantorTextView::PlaceCaret(const CPoint& pt)
     RefreshCaret();
 }
 
-void CVantorTextView::NormalizeSelection()
+void CVantorTextView::OrderSelection(CPoint& ptFirst, CPoint& ptLast) const
 {
     if (IsBefore(m_ptSelFrom, m_ptSelTo)) {
-        m_ptSelFirst = m_ptSelFrom;
-        m_ptSelLast = m_ptSelTo;
+        ptFirst = m_ptSelFrom;
+        ptLast = m_ptSelTo;
     } else {
-        m_ptSelFirst = m_ptSelTo;
-        m_ptSelLast = m_ptSelFrom;
+        ptFirst = m_ptSelTo;
+        ptLast = m_ptSelFrom;
     }
+}
+
+void CVantorTextView::NormalizeSelection()
+{
+    OrderSelection(m_ptSelFirst, m_ptSelLast);
 }
 
 void CVantorTextView::GetSelRange(CPoint& ptFirst, CPoint& ptLast)
@@ -441,8 +446,25 @@ void CVantorTextView::SetSelRange(const CPoint& ptFrom, const CPoint& ptTo)
         RepaintLines(ptFrom.y, ptTo.y);
         RepaintLines(m_ptSelFrom.y, m_ptSelTo.y);
     }
+    const bool bChanged = !(ptFrom == m_ptSelFrom) || !(ptTo == m_ptSelTo);
     m_ptSelFrom = ptFrom;
     m_ptSelTo = ptTo;
+    if (bChanged && HasSelection())
+        PublishSelection();
+}
+
+void CVantorTextView::PublishSelection()
+{
+    // Every selection made in the view is offered to other programs as the primary selection,
+    // as X desktops expect; an empty one leaves the last text offered.
+    if (!m_pWnd)
+        return;
+    // m_ptSelFirst and m_ptSelLast keep the range last normalised: offering the text leaves them.
+    CPoint ptFirst, ptLast;
+    OrderSelection(ptFirst, ptLast);
+    std::string strText;
+    ExtractText(ptFirst, ptLast, strText);
+    m_pWnd->GetClipboard().SetPrimaryText(strText);
 }
 
 bool CVantorTextView::IsPosInSelection(int x, int y) const

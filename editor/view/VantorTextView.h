@@ -217,6 +217,10 @@ private:
     void StopLengthTracking();
     void AdjustLineCaches(unsigned nHints, int nLine, bool bEdit);
     void UpdateScrollBar(int nBar, int& nFirst, int nVisible, int nCount, bool bPositionOnly);
+    // Offers the selection's text as the desktop's primary selection.
+    void PublishSelection();
+    // The selection's ends in text order.
+    void OrderSelection(CPoint& ptFirst, CPoint& ptLast) const;
 
     // The run array DrawLine hands to the parser, kept between rows.
     std::vector<ColorRun> m_runBuffer;

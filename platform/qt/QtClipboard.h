@@ -1,5 +1,6 @@
-// The desktop clipboard through QGuiApplication::clipboard(). Views exchange CR LF text; the
-// desktop sees LF, and every byte is one Latin-1 character, so any byte survives a round trip.
+// The desktop clipboard and the X primary selection through QGuiApplication::clipboard(). Views
+// exchange CR LF text; the desktop sees LF, and every byte is one Latin-1 character, so any byte
+// survives a round trip.
 #pragma once
 
 #include "platform/Clipboard.h"
@@ -18,6 +19,9 @@ public:
     bool SetText(std::string_view text) override;
     bool GetText(std::string& text) override;
     bool IsTextAvailable() override;
+    // QClipboard::Selection, where the platform has it (X11); the same conversions.
+    void SetPrimaryText(std::string_view text) override;
+    bool GetPrimaryText(std::string& text) override;
 
     // CR LF pairs become LF; lone CRs and LFs stay.
     static std::string ToDesktopText(std::string_view text);

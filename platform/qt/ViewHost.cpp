@@ -799,6 +799,17 @@ void ViewHost::mouseMoveEvent(QMouseEvent* pEvent)
     QAbstractScrollArea::mouseMoveEvent(pEvent);
 }
 
+void ViewHost::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::MiddleButton && IsViewReady()) {
+        const QPoint pt = pEvent->position().toPoint();
+        m_pView->OnMButtonDown(CPoint(pt.x(), pt.y()));
+        pEvent->accept();
+        return;
+    }
+    QAbstractScrollArea::mousePressEvent(pEvent);
+}
+
 void ViewHost::changeEvent(QEvent* pEvent)
 {
     if (pEvent->type() == QEvent::PaletteChange) {

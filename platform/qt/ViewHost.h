@@ -156,6 +156,7 @@ protected:
     void keyPressEvent(QKeyEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     // The view scrolls itself; the bars only report what the user asked for.

@@ -1,11 +1,13 @@
-// Set Font: the dialog starts from the stored face and size, the choice is stored as a face
-// name and tenths of a point, documents opened afterwards get it and open ones keep theirs.
+// Set Font: the dialog starts from the fixed-pitch face the stored face is drawn in and the stored
+// size, the choice is stored as a fixed-pitch face name and tenths of a point, documents opened
+// afterwards get it and open ones keep theirs.
 // The font is chosen through the main window's chooser, in place of the modal dialog.
 #include "tests/app/AppHarness.h"
 
 #include "res/Resource.h"
 #include "tests/support/CaseName.h"
 
+#include <QFontInfo>
 #include <QSettings>
 
 #include <optional>
@@ -33,30 +35,56 @@ protected:
     std::vector<QFont> m_shown;
 };
 
-TEST_F(SetFontTest, TheDialogStartsAtCourierNew14PointsAndCancelWritesNothing)
+// "Courier New" is not installed here: the dialog opens on the fixed-pitch family the text is
+// drawn in for it, never on the proportional face fontconfig would substitute.
+TEST_F(SetFontTest, TheDialogStartsAtTheFixedPitchFaceOfCourierNew14PointsAndCancelWritesNothing)
 {
     ASSERT_TRUE(m_h.Start());
     ChooseFont(std::nullopt);
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_SET_FONT));
     ASSERT_EQ(m_shown.size(), 1u);
-    EXPECT_EQ(m_shown[0].family(), "Courier New");
+    EXPECT_TRUE(QFontInfo(m_shown[0]).fixedPitch()) << m_shown[0].family().toStdString();
+    EXPECT_EQ(m_shown[0].family(), "Liberation Mono");
     EXPECT_EQ(m_shown[0].pointSize(), 14);
     EXPECT_FALSE(Stored("FaceName").isValid());
     EXPECT_FALSE(Stored("Size").isValid());
 }
 
+// OK on the preselected font stores the family the dialog showed, so the settings name the
+// face the text is drawn in.
+TEST_F(SetFontTest, OkWithoutChangesStoresTheShownFixedPitchFace)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Frame().SetFontChooser([](const QFont& initial, QWidget*) { return std::optional<QFont>(initial); });
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_SET_FONT));
+    EXPECT_EQ(Stored("FaceName").toString(), "Liberation Mono");
+    EXPECT_EQ(Stored("Size").toInt(), 140);
+}
+
 TEST_F(SetFontTest, TheDialogStartsFromTheStoredFont)
 {
-    const std::string longFace(40, 'F');
     ASSERT_TRUE(m_h.Start());
-    m_h.Profile().WriteProfileString("Default Font", "FaceName", longFace);
+    m_h.Profile().WriteProfileString("Default Font", "FaceName", "DejaVu Sans Mono");
     m_h.Profile().WriteProfileInt("Default Font", "Size", 125);
     ChooseFont(std::nullopt);
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_SET_FONT));
     ASSERT_EQ(m_shown.size(), 1u);
-    // Cut to the 31 characters a face name holds; whole points.
-    EXPECT_EQ(m_shown[0].family().toStdString(), std::string(31, 'F'));
+    EXPECT_EQ(m_shown[0].family(), "DejaVu Sans Mono");
+    // Whole points.
     EXPECT_EQ(m_shown[0].pointSize(), 12);
+}
+
+TEST_F(SetFontTest, AStoredFaceThatIsMissingOrProportionalOpensOnAFixedPitchFace)
+{
+    ASSERT_TRUE(m_h.Start());
+    ChooseFont(std::nullopt);
+    for (const char* pszFace : {"No Such Face Installed Anywhere Here", "DejaVu Sans"}) {
+        m_h.Profile().WriteProfileString("Default Font", "FaceName", pszFace);
+        ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_SET_FONT));
+        ASSERT_FALSE(m_shown.empty());
+        EXPECT_TRUE(QFontInfo(m_shown.back()).fixedPitch()) << pszFace;
+        EXPECT_EQ(m_shown.back().family(), "Liberation Mono") << pszFace;
+    }
 }
 
 struct ChosenFontCase {
@@ -102,7 +130,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ChosenFontCase{"ten_points", QFont("Liberation Mono", 10), "Liberation Mono", 100},
                     ChosenFontCase{"half_points", HalfPoints("DejaVu Sans Mono", 10.5), "DejaVu Sans Mono", 105},
                     // Style and effects are not kept, only face and size.
-                    ChosenFontCase{"styled", BoldItalic("Liberation Mono", 18), "Liberation Mono", 180}),
+                    ChosenFontCase{"styled", BoldItalic("Liberation Mono", 18), "Liberation Mono", 180},
+                    // A face that would draw proportional glyphs in the cells is stored as
+                    // the fixed-pitch family the text would be drawn in instead.
+                    ChosenFontCase{"proportional", QFont("DejaVu Sans", 12), "Liberation Mono", 120},
+                    ChosenFontCase{"missing", QFont("No Such Face", 11), "Liberation Mono", 110}),
     [](const testing::TestParamInfo<ChosenFontCase>& info) { return info.param.pszName; });
 
 TEST_F(SetFontTest, DocumentsOpenedAfterwardsGetTheNewFontAndOpenOnesKeepTheirs)

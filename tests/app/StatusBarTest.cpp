@@ -9,6 +9,7 @@
 #include "tests/support/SampleSources.h"
 
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QStatusBar>
 
 namespace {
@@ -84,6 +85,49 @@ TEST_F(AppTest, PanesOfANewDocument)
     EXPECT_EQ(texts[kOvr], "");
     EXPECT_EQ(texts[kReadOnly], "");
     ExpectLockPanes(texts);
+}
+
+// The lock panes follow the lock keys pressed in the program: a press on the focused pane (which
+// passes the key on to the windows around it) or on the main window toggles once, the pane
+// lighting up on the update pass after the key, and each lock is on its own.
+TEST_F(AppTest, LockPanesFollowTheLockKeys)
+{
+    ASSERT_TRUE(m_h.Start());
+    struct Press {
+        Qt::Key key;
+        bool bOnMainWindow;
+        QString caps, num, scrl;  // afterwards
+    };
+    const Press kPresses[] = {
+        {Qt::Key_CapsLock, false, "CAP", "", ""},
+        {Qt::Key_NumLock, true, "CAP", "NUM", ""},
+        {Qt::Key_ScrollLock, false, "CAP", "NUM", "SCRL"},
+        {Qt::Key_CapsLock, true, "", "NUM", "SCRL"},
+        {Qt::Key_NumLock, false, "", "", "SCRL"},
+        {Qt::Key_ScrollLock, true, "", "", ""},
+    };
+    ASSERT_TRUE(m_h.PaneTexts()[kCaps].isEmpty() && m_h.PaneTexts()[kNum].isEmpty() &&
+                m_h.PaneTexts()[kScrl].isEmpty())
+        << "the offscreen platform starts with every lock off";
+    int nStep = 0;
+    for (const Press& press : kPresses) {
+        ++nStep;
+        QWidget* pTarget = press.bOnMainWindow ? &m_h.Frame() : QApplication::focusWidget();
+        ASSERT_NE(pTarget, nullptr);
+        QTest::keyClick(pTarget, press.key);
+        m_h.Idle();
+        const std::vector<QString> texts = m_h.PaneTexts();
+        EXPECT_EQ(texts[kCaps], press.caps) << "step " << nStep;
+        EXPECT_EQ(texts[kNum], press.num) << "step " << nStep;
+        EXPECT_EQ(texts[kScrl], press.scrl) << "step " << nStep;
+    }
+    // Caps Lock held down: the repeats of the key do not toggle it again.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_CapsLock);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_CapsLock, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(QApplication::focusWidget(), &repeat);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_CapsLock);
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kCaps], "CAP");
 }
 
 TEST_F(AppTest, PositionPaneFollowsTheCaretAfterInput)

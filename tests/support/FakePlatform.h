@@ -140,8 +140,22 @@ public:
         return true;
     }
     bool IsTextAvailable() override { return m_text.has_value(); }
+    void SetPrimaryText(std::string_view text) override
+    {
+        m_primary = std::string(text);
+        ++m_nPrimaryPublished;
+    }
+    bool GetPrimaryText(std::string& text) override
+    {
+        if (!m_primary)
+            return false;
+        text = *m_primary;
+        return true;
+    }
 
     std::optional<std::string> m_text;
+    std::optional<std::string> m_primary;  // the primary selection
+    int m_nPrimaryPublished = 0;
     bool m_bOpen = false;
     bool m_bLocked = false;  // another program holds the clipboard open
     bool m_bRefuse = false;  // the clipboard does not take the data

@@ -299,6 +299,52 @@ TEST(ClipboardSelectAll, AnchorStaysWhereItWas)
     EXPECT_EQ(Pos(h.view.m_ptSelTo), Pos(CPoint(2, 1)));
 }
 
+// ---- Primary selection ----------------------------------------------------------------------
+
+// Each selection the keyboard makes is offered as the primary selection, once per change, with
+// the view's CR LF line breaks (the desktop layer turns them into LF).
+TEST(PrimarySelection, KeyboardSelectionsAreOfferedOncePerChange)
+{
+    struct Step {
+        unsigned vk;
+        unsigned fModifiers;
+        const char* pszPrimary;  // afterwards; null: none offered yet
+        int nPublished;
+    };
+    Harness h("ld a,b\nld c,d\nret");
+    h.view.PlaceCaret(CPoint(3, 0));
+    const Step kSteps[] = {
+        {VK_RIGHT, 0, nullptr, 0},
+        {VK_END, FSHIFT, ",b", 1},
+        {VK_DOWN, FSHIFT, ",b\r\nld c,d", 2},
+        {VK_LEFT, FSHIFT, ",b\r\nld c,", 3},
+        // Collapsing the selection offers nothing and leaves the last text offered.
+        {VK_RIGHT, 0, ",b\r\nld c,", 3},
+        {VK_HOME, FSHIFT, "ld c,", 4},
+        {'A', FCONTROL, "ld a,b\r\nld c,d\r\nret", 5},
+    };
+    CFakeClipboard& clip = h.wnd.m_clipboard;
+    for (const Step& step : kSteps) {
+        EXPECT_TRUE(h.view.PreTranslateKey(step.vk, step.fModifiers)) << step.vk;
+        EXPECT_EQ(clip.m_primary, step.pszPrimary ? std::optional<std::string>(step.pszPrimary) : std::nullopt)
+            << "after key " << step.vk << " modifiers " << step.fModifiers;
+        EXPECT_EQ(clip.m_nPrimaryPublished, step.nPublished) << "after key " << step.vk;
+    }
+    // The clipboard itself is left alone.
+    EXPECT_FALSE(clip.m_text.has_value());
+}
+
+// Setting the range that is already selected offers nothing anew; a backward selection is
+// offered in text order.
+TEST(PrimarySelection, SameRangeIsNotOfferedAgainAndBackwardRangesAreInOrder)
+{
+    Harness h("ld a,b\nld c,d");
+    Select(h, CPoint(2, 1), CPoint(3, 0));
+    Select(h, CPoint(2, 1), CPoint(3, 0));
+    EXPECT_EQ(h.wnd.m_clipboard.m_primary, "a,b\r\nld");
+    EXPECT_EQ(h.wnd.m_clipboard.m_nPrimaryPublished, 1);
+}
+
 // ---- Drag payload ---------------------------------------------------------------------------
 
 TEST(ClipboardDrag, PayloadIsTheOrderedSelectionAndRemembersItsRange)
