@@ -2,6 +2,7 @@
 // Text goes in and comes out with CR LF line breaks; other programs see LF.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,11 @@ public:
     virtual bool IsTextAvailable() = 0;
 
     // The X primary selection: the text selected last, which a middle click pastes. It needs no
-    // Open. A desktop without one ignores the text and has none to give.
-    virtual void SetPrimaryText(std::string_view text) { (void)text; }
+    // Open. The text is asked of the provider only when someone pastes it (once, then kept), so
+    // that a selection of a whole large file costs nothing per key. A desktop without a primary
+    // selection ignores the offer and has none to give.
+    using TextProvider = std::function<std::string()>;
+    virtual void OfferPrimaryText(TextProvider provider) { (void)provider; }
     // False when there is no primary selection or it holds no text.
     virtual bool GetPrimaryText(std::string& text)
     {

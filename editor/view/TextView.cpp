@@ -462,9 +462,21 @@ void CVantorTextView::PublishSelection()
     // m_ptSelFirst and m_ptSelLast keep the range last normalised: offering the text leaves them.
     CPoint ptFirst, ptLast;
     OrderSelection(ptFirst, ptLast);
-    std::string strText;
-    ExtractText(ptFirst, ptLast, strText);
-    m_pWnd->GetClipboard().SetPrimaryText(strText);
+    // The text is taken only when someone pastes it, from the range as it was offered (cut to the
+    // text as it is by then); a view that is gone gives none.
+    std::weak_ptr<int> pAlive = m_pAlive;
+    m_pWnd->GetClipboard().OfferPrimaryText([this, pAlive, ptFirst, ptLast]() {
+        std::string strText;
+        if (pAlive.expired() || !m_pBuffer || CountLines() <= 0)
+            return strText;
+        const auto clamp = [this](CPoint pt) {
+            pt.y = std::clamp(pt.y, 0, CountLines() - 1);
+            pt.x = std::clamp(pt.x, 0, LineLengthAt(pt.y));
+            return pt;
+        };
+        ExtractText(clamp(ptFirst), clamp(ptLast), strText);
+        return strText;
+    });
 }
 
 bool CVantorTextView::IsPosInSelection(int x, int y) const

@@ -198,6 +198,9 @@ protected:
     bool m_bHasMarks = false;
     std::unique_ptr<CImageList> m_pMarginIcons;
     CVantorTextBuffer* m_pBuffer = nullptr;
+    // Expires with the view, so that text offered to other programs is not read from a view
+    // that is gone.
+    std::shared_ptr<int> m_pAlive = std::make_shared<int>(0);
     bool m_bHoldHorzScroll = false;
     CPoint m_ptDragFrom;
     CPoint m_ptDragTo;

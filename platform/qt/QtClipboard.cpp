@@ -83,10 +83,41 @@ bool QtClipboard::IsTextAvailable()
     return pData && pData->hasText();
 }
 
-void QtClipboard::SetPrimaryText(std::string_view text)
+namespace {
+
+// Plain text that is made only when a program asks for it.
+class LazyTextMimeData : public QMimeData {
+public:
+    explicit LazyTextMimeData(CClipboard::TextProvider provider) : m_provider(std::move(provider)) {}
+
+    QStringList formats() const override { return {QStringLiteral("text/plain")}; }
+    bool hasFormat(const QString& mimeType) const override { return mimeType == QLatin1String("text/plain"); }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override
+    {
+        (void)type;
+        if (mimeType != QLatin1String("text/plain"))
+            return {};
+        if (m_provider) {
+            const std::string text = QtClipboard::ToDesktopText(m_provider());
+            m_text = QString::fromLatin1(text.data(), qsizetype(text.size()));
+            m_provider = nullptr;
+        }
+        return m_text;
+    }
+
+private:
+    mutable CClipboard::TextProvider m_provider;
+    mutable QString m_text;
+};
+
+}  // namespace
+
+void QtClipboard::OfferPrimaryText(TextProvider provider)
 {
     if (QGuiApplication::clipboard()->supportsSelection())
-        PublishText(text, QClipboard::Selection);
+        QGuiApplication::clipboard()->setMimeData(new LazyTextMimeData(std::move(provider)), QClipboard::Selection);
 }
 
 bool QtClipboard::GetPrimaryText(std::string& text)

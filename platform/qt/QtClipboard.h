@@ -20,7 +20,7 @@ public:
     bool GetText(std::string& text) override;
     bool IsTextAvailable() override;
     // QClipboard::Selection, where the platform has it (X11); the same conversions.
-    void SetPrimaryText(std::string_view text) override;
+    void OfferPrimaryText(TextProvider provider) override;
     bool GetPrimaryText(std::string& text) override;
 
     // CR LF pairs become LF; lone CRs and LFs stay.

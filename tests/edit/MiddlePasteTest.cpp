@@ -33,7 +33,7 @@ TEST_P(MiddlePaste, InsertsThePrimarySelectionAtTheClickedCharacter)
 {
     const MiddlePasteCase& c = GetParam();
     CEditHarness h(c.pszMarked);
-    h.wnd.m_clipboard.m_primary = "xy\r\nz";
+    h.wnd.m_clipboard.SetPrimaryFromOtherProgram("xy\r\nz");
     h.view.OnMButtonDown(CellPoint(c.ptClickCell.x, c.ptClickCell.y));
     EXPECT_EQ(h.Text(), c.pszAfter);
     EXPECT_EQ(h.LastAction(), ACTION_PASTE);
@@ -70,7 +70,7 @@ TEST(MiddlePasteRefused, NothingHappensWithoutPrimaryTextOrOnAReadOnlyText)
     };
     for (const Case& c : kCases) {
         CEditHarness h("l[d a,|b\nret");
-        h.wnd.m_clipboard.m_primary = c.primary;
+        h.wnd.m_clipboard.SetPrimaryFromOtherProgram(c.primary);
         h.buffer.SetReadOnly(c.bReadOnly);
         h.view.OnMButtonDown(CellPoint(1, 1));
         EXPECT_EQ(h.Text(), "l[d a,|b\nret") << c.pszName;

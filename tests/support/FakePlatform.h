@@ -140,20 +140,37 @@ public:
         return true;
     }
     bool IsTextAvailable() override { return m_text.has_value(); }
-    void SetPrimaryText(std::string_view text) override
+    void OfferPrimaryText(TextProvider provider) override
     {
-        m_primary = std::string(text);
+        m_primaryProvider = std::move(provider);
+        m_primary.reset();
         ++m_nPrimaryPublished;
     }
     bool GetPrimaryText(std::string& text) override
     {
-        if (!m_primary)
+        if (!PrimaryText())
             return false;
         text = *m_primary;
         return true;
     }
+    // Another program takes the primary selection (nothing: no program holds one).
+    void SetPrimaryFromOtherProgram(std::optional<std::string> text)
+    {
+        m_primaryProvider = nullptr;
+        m_primary = std::move(text);
+    }
+    // The primary text as a paste gets it: the provider is asked once, on the first paste.
+    const std::optional<std::string>& PrimaryText()
+    {
+        if (m_primaryProvider) {
+            m_primary = m_primaryProvider();
+            m_primaryProvider = nullptr;
+        }
+        return m_primary;
+    }
 
     std::optional<std::string> m_text;
+    TextProvider m_primaryProvider;
     std::optional<std::string> m_primary;  // the primary selection
     int m_nPrimaryPublished = 0;
     bool m_bOpen = false;

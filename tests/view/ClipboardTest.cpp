@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -326,7 +327,7 @@ TEST(PrimarySelection, KeyboardSelectionsAreOfferedOncePerChange)
     CFakeClipboard& clip = h.wnd.m_clipboard;
     for (const Step& step : kSteps) {
         EXPECT_TRUE(h.view.PreTranslateKey(step.vk, step.fModifiers)) << step.vk;
-        EXPECT_EQ(clip.m_primary, step.pszPrimary ? std::optional<std::string>(step.pszPrimary) : std::nullopt)
+        EXPECT_EQ(clip.PrimaryText(), step.pszPrimary ? std::optional<std::string>(step.pszPrimary) : std::nullopt)
             << "after key " << step.vk << " modifiers " << step.fModifiers;
         EXPECT_EQ(clip.m_nPrimaryPublished, step.nPublished) << "after key " << step.vk;
     }
@@ -341,8 +342,28 @@ TEST(PrimarySelection, SameRangeIsNotOfferedAgainAndBackwardRangesAreInOrder)
     Harness h("ld a,b\nld c,d");
     Select(h, CPoint(2, 1), CPoint(3, 0));
     Select(h, CPoint(2, 1), CPoint(3, 0));
-    EXPECT_EQ(h.wnd.m_clipboard.m_primary, "a,b\r\nld");
+    EXPECT_EQ(h.wnd.m_clipboard.PrimaryText(), "a,b\r\nld");
     EXPECT_EQ(h.wnd.m_clipboard.m_nPrimaryPublished, 1);
+}
+
+// The text is taken when it is pasted, not at every selection step (a selection of a whole large
+// file would copy it per key): from the range offered, cut to the text as it is by then; a view
+// that is gone gives none.
+TEST(PrimarySelection, TextIsTakenWhenPastedFromTheOfferedRange)
+{
+    auto pHarness = std::make_unique<Harness>("ld a,b\nld c,d\nret");
+    Harness& h = *pHarness;
+    Select(h, CPoint(3, 0), CPoint(2, 2));
+    ASSERT_TRUE(h.wnd.m_clipboard.m_primaryProvider);
+    EXPECT_FALSE(h.wnd.m_clipboard.m_primary.has_value()) << "nothing is copied before a paste";
+    h.buffer.DeleteRange(nullptr, 1, 0, 2, 3);  // "ld a,b" and an empty line: the range reaches past the text
+    EXPECT_EQ(h.wnd.m_clipboard.PrimaryText(), std::string("a,b\r\n"));
+
+    Select(h, CPoint(0, 0), CPoint(2, 0));
+    const CClipboard::TextProvider provider = h.wnd.m_clipboard.m_primaryProvider;
+    ASSERT_TRUE(provider);
+    pHarness.reset();
+    EXPECT_EQ(provider(), "");
 }
 
 // ---- Drag payload ---------------------------------------------------------------------------
