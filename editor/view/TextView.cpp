@@ -387,7 +387,10 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
     const int nLines = CountLines();
     const int nLine = std::clamp(ptClient.y / RowHeight() + m_nTopLine, 0, nLines - 1);
     const int nCell = CellWidth();
-    const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn, 0);
+    // A point in the margin, or left of the window, names the first visible column: the
+    // truncating division alone would give one or two columns less once the view is scrolled.
+    const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn,
+                                 std::max(m_nFirstColumn, 0));
 
     // The character whose cells cover the column.
     int nEnd = 0;

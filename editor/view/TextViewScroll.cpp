@@ -97,6 +97,9 @@ void CVantorTextView::OnKillFocus()
         }
         m_bMouseSelecting = false;
     }
+    // The release of a press on the selection will not come here any more; a later move
+    // must not start a drag with the button up.
+    m_bDragPending = false;
 }
 
 bool CVantorTextView::OnSetCursor()
