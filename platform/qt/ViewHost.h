@@ -155,6 +155,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
@@ -184,6 +187,10 @@ private:
     void InvalidateCaret();
     void RestartCaretBlink();
     void ChooseCursor();
+    // Runs a mouse handler of the view at the event's viewport point; meanwhile IsKeyDown
+    // reports Shift and Ctrl as the event saw them, as a key state read during a message does.
+    template <class Handler>
+    void DeliverMouse(QMouseEvent* pEvent, Handler handler);
     bool IsViewLive() const { return m_pView && m_bCreated && m_bWindowAlive; }
     // Events reach the view only once it has had its initial update.
     bool IsViewReady() const { return IsViewLive() && m_bInitialized; }
@@ -210,6 +217,7 @@ private:
 
     std::map<unsigned, int> m_timers;  // view's timer id -> Qt timer id
     bool m_bCaptured = false;
+    std::optional<Qt::KeyboardModifiers> m_mouseModifiers;
     int m_nWaitCursors = 0;
     std::unique_ptr<QtFont> m_pWindowFont;
     QtClipboard m_clipboard;
