@@ -807,15 +807,32 @@ void ViewHost::DeliverMouse(QMouseEvent* pEvent, Handler handler)
     m_mouseModifiers.reset();
 }
 
-void ViewHost::mousePressEvent(QMouseEvent* pEvent)
+void ViewHost::DeliverPress(QMouseEvent* pEvent, bool bDouble)
 {
-    // The right press comes before the context menu event that Qt sends after it.
+    // The right press comes before the context menu event that Qt sends after it. The second
+    // press of a double click is the view's double click for the left button, and just another
+    // press for the right one.
     if (pEvent->button() == Qt::LeftButton)
-        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnLButtonDown(pt); });
+        DeliverMouse(pEvent, [this, bDouble](const CPoint& pt) {
+            if (bDouble)
+                m_pView->OnLButtonDblClk(pt);
+            else
+                m_pView->OnLButtonDown(pt);
+        });
     else if (pEvent->button() == Qt::RightButton)
         DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); });
     else
         QAbstractScrollArea::mousePressEvent(pEvent);
+}
+
+void ViewHost::mousePressEvent(QMouseEvent* pEvent)
+{
+    DeliverPress(pEvent, false);
+}
+
+void ViewHost::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    DeliverPress(pEvent, true);
 }
 
 void ViewHost::mouseReleaseEvent(QMouseEvent* pEvent)
@@ -824,18 +841,6 @@ void ViewHost::mouseReleaseEvent(QMouseEvent* pEvent)
         DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnLButtonUp(pt); });
     else
         QAbstractScrollArea::mouseReleaseEvent(pEvent);
-}
-
-void ViewHost::mouseDoubleClickEvent(QMouseEvent* pEvent)
-{
-    // The second press of a double click: a left one is the view's double click, a right one
-    // just another right press.
-    if (pEvent->button() == Qt::LeftButton)
-        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnLButtonDblClk(pt); });
-    else if (pEvent->button() == Qt::RightButton)
-        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); });
-    else
-        QAbstractScrollArea::mouseDoubleClickEvent(pEvent);
 }
 
 void ViewHost::mouseMoveEvent(QMouseEvent* pEvent)

@@ -191,6 +191,8 @@ private:
     // reports Shift and Ctrl as the event saw them, as a key state read during a message does.
     template <class Handler>
     void DeliverMouse(QMouseEvent* pEvent, Handler handler);
+    // A press or the second press of a double click.
+    void DeliverPress(QMouseEvent* pEvent, bool bDouble);
     bool IsViewLive() const { return m_pView && m_bCreated && m_bWindowAlive; }
     // Events reach the view only once it has had its initial update.
     bool IsViewReady() const { return IsViewLive() && m_bInitialized; }

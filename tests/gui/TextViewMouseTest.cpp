@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 
 #include <memory>
+#include <string_view>
 
 #include <string>
 #include <vector>
@@ -23,6 +24,13 @@ QPoint CellPoint(CHostedTextView& hv, CPoint pos)
 {
     const CPoint pt = hv.View().TextPosToPoint(pos);
     return QPoint(pt.x + 1, pt.y + hv.View().RowHeight() / 2);
+}
+
+// Fills the view, shows the window and gives back the viewport, or null when it did not come up.
+QWidget* ShowText(CHostedTextView& hv, std::string_view text)
+{
+    hv.Fill(text);
+    return hv.Show() ? &hv.Viewport() : nullptr;
 }
 
 std::string Range(CHostedTextView& hv)
@@ -37,9 +45,8 @@ std::string Range(CHostedTextView& hv)
 TEST(TextViewMouse, ClickDoubleClickAndDragSelectInTheWidget)
 {
     CHostedTextView hv;
-    hv.Fill("ld value_2,b\nret\nnop");
-    ASSERT_TRUE(hv.Show());
-    QWidget* pViewport = &hv.Viewport();
+    QWidget* pViewport = ShowText(hv, "ld value_2,b\nret\nnop");
+    ASSERT_NE(pViewport, nullptr);
 
     QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, CellPoint(hv, CPoint(5, 0)));
     EXPECT_EQ(Range(hv), "(5,0)-(5,0) caret (5,0)");
@@ -66,9 +73,8 @@ TEST(TextViewMouse, ClickDoubleClickAndDragSelectInTheWidget)
 TEST(TextViewMouse, MarginClickSelectsTheLineAndCtrlEverything)
 {
     CHostedTextView hv;
-    hv.Fill("ld a,b\nret\nnop");
-    ASSERT_TRUE(hv.Show());
-    QWidget* pViewport = &hv.Viewport();
+    QWidget* pViewport = ShowText(hv, "ld a,b\nret\nnop");
+    ASSERT_NE(pViewport, nullptr);
     const int nRow = hv.View().RowHeight();
 
     QTest::mouseClick(pViewport, Qt::LeftButton, Qt::NoModifier, QPoint(5, nRow + nRow / 2));
@@ -83,9 +89,8 @@ TEST(TextViewMouse, HoldingTheButtonBelowTheWindowScrollsDown)
     std::string text;
     for (int i = 0; i < 200; ++i)
         text += "line " + std::to_string(i) + "\n";
-    hv.Fill(text);
-    ASSERT_TRUE(hv.Show());
-    QWidget* pViewport = &hv.Viewport();
+    QWidget* pViewport = ShowText(hv, text);
+    ASSERT_NE(pViewport, nullptr);
     QTest::mousePress(pViewport, Qt::LeftButton, Qt::NoModifier, CellPoint(hv, CPoint(0, 1)));
     QCursor::setPos(pViewport->mapToGlobal(QPoint(40, pViewport->height() + 3 * hv.View().RowHeight())));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hv.View().GetTopLine() >= 6; }, 5000));
@@ -101,9 +106,8 @@ TEST(TextViewMouse, HoldingTheButtonBelowTheWindowScrollsDown)
 TEST(TextViewMouse, RightClickOutsideTheSelectionMovesTheCaretBeforeTheMenu)
 {
     CHostedTextView hv;
-    hv.Fill("ld value_2,b");
-    ASSERT_TRUE(hv.Show());
-    QWidget* pViewport = &hv.Viewport();
+    QWidget* pViewport = ShowText(hv, "ld value_2,b");
+    ASSERT_NE(pViewport, nullptr);
     hv.View().SetSelRange(CPoint(3, 0), CPoint(10, 0));
 
     QTest::mouseClick(pViewport, Qt::RightButton, Qt::NoModifier, CellPoint(hv, CPoint(5, 0)));
@@ -115,9 +119,8 @@ TEST(TextViewMouse, RightClickOutsideTheSelectionMovesTheCaretBeforeTheMenu)
 TEST(TextViewMouse, PointerShapeFollowsTheMarginAndTheSelection)
 {
     CHostedTextView hv;
-    hv.Fill("ld value_2,b\nret");
-    ASSERT_TRUE(hv.Show());
-    QWidget* pViewport = &hv.Viewport();
+    QWidget* pViewport = ShowText(hv, "ld value_2,b\nret");
+    ASSERT_NE(pViewport, nullptr);
     hv.View().SetSelRange(CPoint(3, 0), CPoint(10, 0));
     struct Place {
         const char* name;

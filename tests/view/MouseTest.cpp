@@ -98,14 +98,6 @@ std::string Shown(Harness& h)
     return out;
 }
 
-// Puts the caret and the anchor where the caret notation says, as keys would leave them.
-void SetMarked(Harness& h, const Marked& m)
-{
-    h.view.PlaceCaret(m.caret);
-    h.view.SetSelOrigin(m.anchor);
-    h.view.SetSelRange(m.anchor, m.caret);
-}
-
 enum class Ev { Down, ShiftDown, CtrlDown, CtrlShiftDown, Move, Up, DblClk, Right, ShiftRight };
 
 struct Step {

@@ -35,14 +35,6 @@ const char* KeyName(unsigned nID)
 
 using Harness = CViewHarness<>;
 
-// Puts the caret and the selection where the notation says, as a mouse drag would leave them.
-void SetMarked(Harness& h, const Marked& m)
-{
-    h.view.PlaceCaret(m.caret);
-    h.view.SetSelOrigin(m.anchor);
-    h.view.SetSelRange(m.anchor, m.caret);
-}
-
 // The view's text with its caret and, when not empty, its selection in the notation above.
 // The movements always leave the selection running from the anchor to the caret, so that is
 // checked here too.
