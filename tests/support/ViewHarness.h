@@ -74,3 +74,13 @@ void SetMarked(Harness& h, const Marked& m)
     h.view.SetSelOrigin(m.anchor);
     h.view.SetSelRange(m.anchor, m.caret);
 }
+
+// A harness whose text, caret and anchor come from caret notation, with the view focused.
+template <class View = CTestView<>>
+struct CMarkedHarness : CViewHarness<View> {
+    explicit CMarkedHarness(std::string_view marked) : CViewHarness<View>(ParseMarked(marked).text)
+    {
+        this->Focus();
+        SetMarked(*this, ParseMarked(marked));
+    }
+};

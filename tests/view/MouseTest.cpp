@@ -254,12 +254,9 @@ class MouseGestures : public testing::TestWithParam<GestureCase> {};
 TEST_P(MouseGestures, LeaveCaretAndSelection)
 {
     const GestureCase& c = GetParam();
-    const Marked before = ParseMarked(c.before);
-    Harness h(before.text);
-    h.Focus();
+    CMarkedHarness<CMouseView> h(c.before);
     h.wnd.m_nDragDistance = c.nDragDistance;
     h.view.m_nFirstColumn = c.nFirstColumn;
-    SetMarked(h, before);
     for (size_t i = 0; i < c.steps.size(); ++i) {
         h.wnd.ClearLog();
         Perform(h, c.steps[i]);

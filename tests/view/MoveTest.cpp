@@ -195,10 +195,7 @@ class MoveKeys : public testing::TestWithParam<MoveCase> {};
 TEST_P(MoveKeys, Steps)
 {
     const MoveCase& c = GetParam();
-    const Marked start = ParseMarked(c.before);
-    Harness h(start.text);
-    h.Focus();
-    SetMarked(h, start);
+    CMarkedHarness<> h(c.before);
     ASSERT_EQ(MarkedOf(h), c.before) << "the notation round-trips";
 
     int nStep = 0;
