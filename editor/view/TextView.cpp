@@ -43,7 +43,8 @@ void CVantorTextView::ResetViewState()
     m_nExpandedLengthCount = 0;
     StopLengthTracking();
     m_ptSelFrom = m_ptSelTo = m_ptCaret = CPoint(0, 0);
-    m_bMouseSelecting = false;
+    // A new text ends a selection the mouse is making in the old one, capture and timer too.
+    EndMouseSelection();
     m_bHoldHorzScroll = false;
     if (m_pWnd && m_pWnd->IsWindow())
         RefreshCaret();

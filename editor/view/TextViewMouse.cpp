@@ -103,6 +103,17 @@ void CVantorTextView::StartMouseSelection(bool bByWord, bool bByLine)
     m_bMouseSelecting = true;
 }
 
+void CVantorTextView::EndMouseSelection()
+{
+    if (!m_bMouseSelecting)
+        return;
+    if (m_pWnd) {
+        m_pWnd->ReleaseCapture();
+        m_pWnd->KillTimer(m_uAutoScrollTimer);
+    }
+    m_bMouseSelecting = false;
+}
+
 // ---- Buttons and moves ---------------------------------------------------------------------------
 
 void CVantorTextView::OnLButtonDown(const CPoint& pt)
@@ -181,9 +192,7 @@ void CVantorTextView::OnLButtonUp(const CPoint& pt)
         } else {
             ApplyMouseRule(rule, MousePos(pt), true, true);
         }
-        m_pWnd->ReleaseCapture();
-        m_pWnd->KillTimer(m_uAutoScrollTimer);
-        m_bMouseSelecting = false;
+        EndMouseSelection();
     }
     if (m_bDragPending) {
         // Pressed on the selection and released without dragging: a plain click there.

@@ -249,6 +249,8 @@ private:
     // The text position of a client point rounded to the nearer character edge.
     CPoint MousePos(CPoint ptClient);
     void StartMouseSelection(bool bByWord, bool bByLine);
+    // Releases the capture and kills the timer of a mouse selection; the selection stays.
+    void EndMouseSelection();
     void StartDrag();
     // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty there.
     void CollapseSelectionAt(const CPoint& ptPos);

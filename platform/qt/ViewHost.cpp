@@ -796,13 +796,14 @@ void ViewHost::focusOutEvent(QFocusEvent* pEvent)
 }
 
 template <class Handler>
-void ViewHost::DeliverMouse(QMouseEvent* pEvent, Handler handler)
+void ViewHost::DeliverMouse(QMouseEvent* pEvent, Handler handler, bool bEventKeys)
 {
     pEvent->accept();
     if (!IsViewReady())
         return;
     const QPoint pt = pEvent->position().toPoint();
-    m_mouseModifiers = pEvent->modifiers();
+    if (bEventKeys)
+        m_mouseModifiers = pEvent->modifiers();
     handler(CPoint(pt.x(), pt.y()));
     m_mouseModifiers.reset();
 }
@@ -813,14 +814,17 @@ void ViewHost::DeliverPress(QMouseEvent* pEvent, bool bDouble)
     // press of a double click is the view's double click for the left button, and just another
     // press for the right one.
     if (pEvent->button() == Qt::LeftButton)
-        DeliverMouse(pEvent, [this, bDouble](const CPoint& pt) {
-            if (bDouble)
-                m_pView->OnLButtonDblClk(pt);
-            else
-                m_pView->OnLButtonDown(pt);
-        });
+        DeliverMouse(
+            pEvent,
+            [this, bDouble](const CPoint& pt) {
+                if (bDouble)
+                    m_pView->OnLButtonDblClk(pt);
+                else
+                    m_pView->OnLButtonDown(pt);
+            },
+            true);
     else if (pEvent->button() == Qt::RightButton)
-        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); });
+        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); }, true);
     else
         QAbstractScrollArea::mousePressEvent(pEvent);
 }

@@ -187,10 +187,11 @@ private:
     void InvalidateCaret();
     void RestartCaretBlink();
     void ChooseCursor();
-    // Runs a mouse handler of the view at the event's viewport point; meanwhile IsKeyDown
-    // reports Shift and Ctrl as the event saw them, as a key state read during a message does.
+    // Runs a mouse handler of the view at the event's viewport point. With bEventKeys IsKeyDown
+    // reports Shift and Ctrl as the event saw them meanwhile, as a key state read during a
+    // message does; only presses ask, and a move may run a whole drag loop.
     template <class Handler>
-    void DeliverMouse(QMouseEvent* pEvent, Handler handler);
+    void DeliverMouse(QMouseEvent* pEvent, Handler handler, bool bEventKeys = false);
     // A press or the second press of a double click.
     void DeliverPress(QMouseEvent* pEvent, bool bDouble);
     bool IsViewLive() const { return m_pView && m_bCreated && m_bWindowAlive; }

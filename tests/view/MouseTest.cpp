@@ -360,6 +360,23 @@ TEST(ViewMouse, LosingTheFocusEndsTheSelectionAndKeepsIt)
     EXPECT_EQ(Shown(h), "ld [val]|ue_2,b");
 }
 
+TEST(ViewMouse, ANewTextEndsAMouseSelection)
+{
+    Harness h("ld value_2,b");
+    h.Focus();
+    h.view.OnLButtonDown(L(3, 0));
+    h.wnd.ClearLog();
+    h.buffer.NotifyViews(nullptr, nullptr, HINT_RESET, -1);
+    EXPECT_FALSE(h.wnd.m_bCaptured) << "the mouse is not left held by the view";
+    EXPECT_TRUE(h.wnd.m_timers.empty());
+    EXPECT_EQ(h.wnd.LogOf("release"), Lines{"release capture"});
+    h.wnd.ClearLog();
+    h.view.OnMouseMove(L(8, 0));
+    h.view.OnLButtonUp(L(8, 0));
+    EXPECT_EQ(Shown(h), "|ld value_2,b");
+    EXPECT_TRUE(h.wnd.LogOf("release").empty());
+}
+
 // ---- Auto-scroll ------------------------------------------------------------------------------
 
 struct ScrollCase {
