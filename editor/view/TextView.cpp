@@ -43,7 +43,8 @@ void CVantorTextView::ResetViewState()
     m_nExpandedLengthCount = 0;
     StopLengthTracking();
     m_ptSelFrom = m_ptSelTo = m_ptCaret = CPoint(0, 0);
-    m_bMouseSelecting = false;
+    // A new text ends a selection the mouse is making in the old one, capture and timer too.
+    EndMouseSelection();
     m_bHoldHorzScroll = false;
     if (m_pWnd && m_pWnd->IsWindow())
         RefreshCaret();
@@ -387,7 +388,10 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
     const int nLines = CountLines();
     const int nLine = std::clamp(ptClient.y / RowHeight() + m_nTopLine, 0, nLines - 1);
     const int nCell = CellWidth();
-    const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn, 0);
+    // A point in the margin, or left of the window, names the first visible column: the
+    // truncating division alone would give one or two columns less once the view is scrolled.
+    const int nColumn = std::max((nCell > 0 ? (ptClient.x - MarginWidth()) / nCell : 0) + m_nFirstColumn,
+                                 std::max(m_nFirstColumn, 0));
 
     // The character whose cells cover the column.
     int nEnd = 0;

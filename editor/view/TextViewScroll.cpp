@@ -90,13 +90,10 @@ void CVantorTextView::OnKillFocus()
     RefreshCaret();
     if (HasSelection())
         RepaintLines(m_ptSelFrom.y, m_ptSelTo.y);
-    if (m_bMouseSelecting) {
-        if (m_pWnd) {
-            m_pWnd->ReleaseCapture();
-            m_pWnd->KillTimer(m_uAutoScrollTimer);
-        }
-        m_bMouseSelecting = false;
-    }
+    EndMouseSelection();
+    // The release of a press on the selection will not come here any more; a later move
+    // must not start a drag with the button up.
+    m_bDragPending = false;
 }
 
 bool CVantorTextView::OnSetCursor()

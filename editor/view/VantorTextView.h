@@ -17,8 +17,9 @@
 #include <string>
 #include <vector>
 
-// Timer of the automatic scrolling while a mouse selection is held.
-constexpr unsigned TIMER_AUTOSCROLL = 1001;
+// Timer of the automatic scrolling while a mouse selection is held, and its interval.
+constexpr unsigned AUTOSCROLL_TIMER_ID = 1001;
+constexpr unsigned AUTOSCROLL_INTERVAL_MS = 100;
 
 class CVantorTextView : public CView {
 public:
@@ -41,6 +42,10 @@ public:
     virtual bool ReadTextFromClipboard(std::string& strText);
     // The text a drag carries, or nothing when the selection is empty.
     virtual std::optional<std::string> MakeDragPayload();
+    // What a drag out of this view lets the target do with the text.
+    virtual DROPEFFECT AllowedDropEffects();
+    // A drag out of this view ended with a drop that took the text (effect is not none).
+    virtual void OnDragSourceDone(DROPEFFECT effect);
     virtual COLORREF ColorFor(int nColorIndex);
     virtual void LineColorsFor(int nLine, COLORREF& clrBk, COLORREF& clrText, bool& bFillToEnd);
     virtual bool IsItalicFor(int nColorIndex);
@@ -66,6 +71,12 @@ public:
     bool OnSetCursor() override;
     void OnSysColorChange() override;
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+    void OnTimer(unsigned nID) override;
+    void OnLButtonDown(const CPoint& pt) override;
+    void OnLButtonUp(const CPoint& pt) override;
+    void OnLButtonDblClk(const CPoint& pt) override;
+    void OnMouseMove(const CPoint& pt) override;
+    void OnRButtonDown(const CPoint& pt) override;
 
     // ---- Metrics and fonts ----------------------------------------------------------------
     int RowHeight();
@@ -143,6 +154,11 @@ public:
     void ScrollColumnLeft();
     void ScrollColumnRight();
 
+    // ---- Mouse selection --------------------------------------------------------------------
+    // On the same line: back over the word characters before pt, and on over those at pt.
+    CPoint WordStartBefore(const CPoint& pt);
+    CPoint WordEndAfter(const CPoint& pt);
+
     // ---- Clipboard ------------------------------------------------------------------------
     void CopySelection();
     void SelectWholeText();
@@ -187,8 +203,11 @@ protected:
     // Expanded length of each line (-1: not computed). Entries of lines that only moved keep
     // their values.
     CGapArray<int> m_pnExpandedLengths;
+    bool m_bDragPending = false;
     bool m_bDragSourceActive = false;
     bool m_bMouseSelecting = false;
+    bool m_bSelectByWord = false;
+    bool m_bSelectByLine = false;
     unsigned m_uAutoScrollTimer = 0;
     CPoint m_ptSelFirst;
     CPoint m_ptSelLast;
@@ -224,6 +243,27 @@ private:
     void PublishSelection();
     // The selection's ends in text order.
     void OrderSelection(CPoint& ptFirst, CPoint& ptLast) const;
+
+    // How a mouse selection grows from the anchor to the pointer.
+    enum class MouseRule { Char, Word, Line };
+    // Selects from the anchor to the pointer's text position by the rule and shows the result;
+    // bRelease puts the caret of a line selection at its moving end, and scrolls the caret into
+    // view, as bScroll does.
+    void ApplyMouseRule(MouseRule rule, const CPoint& ptPos, bool bRelease, bool bScroll);
+    MouseRule CurrentMouseRule() const;
+    // The position after a line: the start of the next one, or the end of the last line.
+    CPoint PosAfterLine(int nLine);
+    // The text position of a client point rounded to the nearer character edge.
+    CPoint MousePos(CPoint ptClient);
+    void StartMouseSelection(bool bByWord, bool bByLine);
+    // Releases the capture and kills the timer of a mouse selection; the selection stays.
+    void EndMouseSelection();
+    void StartDrag();
+    // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty there.
+    void CollapseSelectionAt(const CPoint& ptPos);
+    // Where the button went down inside the selection; a drag starts once the pointer has moved
+    // the platform's drag distance from there.
+    CPoint m_ptDragPress;
 
     // The run array DrawLine hands to the parser, kept between rows.
     std::vector<ColorRun> m_runBuffer;

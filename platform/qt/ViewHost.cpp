@@ -628,6 +628,8 @@ void ViewHost::ChooseCursor()
 
 bool ViewHost::IsKeyDown(unsigned vk) const
 {
+    if (m_mouseModifiers && (vk == VK_SHIFT || vk == VK_CONTROL))
+        return *m_mouseModifiers & (vk == VK_SHIFT ? Qt::ShiftModifier : Qt::ControlModifier);
     switch (vk) {
     case VK_SHIFT: return QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
     case VK_CONTROL: return QGuiApplication::queryKeyboardModifiers() & Qt::ControlModifier;
@@ -793,10 +795,62 @@ void ViewHost::focusOutEvent(QFocusEvent* pEvent)
         m_pView->OnKillFocus();
 }
 
+template <class Handler>
+void ViewHost::DeliverMouse(QMouseEvent* pEvent, Handler handler, bool bEventKeys)
+{
+    pEvent->accept();
+    if (!IsViewReady())
+        return;
+    const QPoint pt = pEvent->position().toPoint();
+    if (bEventKeys)
+        m_mouseModifiers = pEvent->modifiers();
+    handler(CPoint(pt.x(), pt.y()));
+    m_mouseModifiers.reset();
+}
+
+void ViewHost::DeliverPress(QMouseEvent* pEvent, bool bDouble)
+{
+    // The right press comes before the context menu event that Qt sends after it. The second
+    // press of a double click is the view's double click for the left button, and just another
+    // press for the right one.
+    if (pEvent->button() == Qt::LeftButton)
+        DeliverMouse(
+            pEvent,
+            [this, bDouble](const CPoint& pt) {
+                if (bDouble)
+                    m_pView->OnLButtonDblClk(pt);
+                else
+                    m_pView->OnLButtonDown(pt);
+            },
+            true);
+    else if (pEvent->button() == Qt::RightButton)
+        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); }, true);
+    else
+        QAbstractScrollArea::mousePressEvent(pEvent);
+}
+
+void ViewHost::mousePressEvent(QMouseEvent* pEvent)
+{
+    DeliverPress(pEvent, false);
+}
+
+void ViewHost::mouseDoubleClickEvent(QMouseEvent* pEvent)
+{
+    DeliverPress(pEvent, true);
+}
+
+void ViewHost::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnLButtonUp(pt); });
+    else
+        QAbstractScrollArea::mouseReleaseEvent(pEvent);
+}
+
 void ViewHost::mouseMoveEvent(QMouseEvent* pEvent)
 {
     ChooseCursor();
-    QAbstractScrollArea::mouseMoveEvent(pEvent);
+    DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnMouseMove(pt); });
 }
 
 void ViewHost::mousePressEvent(QMouseEvent* pEvent)

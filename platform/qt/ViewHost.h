@@ -155,6 +155,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* pEvent) override;
     void keyPressEvent(QKeyEvent* pEvent) override;
     void wheelEvent(QWheelEvent* pEvent) override;
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
     void mousePressEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
@@ -185,6 +188,13 @@ private:
     void InvalidateCaret();
     void RestartCaretBlink();
     void ChooseCursor();
+    // Runs a mouse handler of the view at the event's viewport point. With bEventKeys IsKeyDown
+    // reports Shift and Ctrl as the event saw them meanwhile, as a key state read during a
+    // message does; only presses ask, and a move may run a whole drag loop.
+    template <class Handler>
+    void DeliverMouse(QMouseEvent* pEvent, Handler handler, bool bEventKeys = false);
+    // A press or the second press of a double click.
+    void DeliverPress(QMouseEvent* pEvent, bool bDouble);
     bool IsViewLive() const { return m_pView && m_bCreated && m_bWindowAlive; }
     // Events reach the view only once it has had its initial update.
     bool IsViewReady() const { return IsViewLive() && m_bInitialized; }
@@ -211,6 +221,7 @@ private:
 
     std::map<unsigned, int> m_timers;  // view's timer id -> Qt timer id
     bool m_bCaptured = false;
+    std::optional<Qt::KeyboardModifiers> m_mouseModifiers;
     int m_nWaitCursors = 0;
     std::unique_ptr<QtFont> m_pWindowFont;
     QtClipboard m_clipboard;

@@ -64,3 +64,23 @@ struct CViewHarness {
     void Focus() { view.OnSetFocus(); }
     void Command(unsigned nID) { view.OnCmdMsg(nID, nullptr); }
 };
+
+// Puts the caret and the anchor where the caret notation says, as a Shift movement or a mouse
+// drag would leave them: the selection runs from the anchor to the caret.
+template <class Harness>
+void SetMarked(Harness& h, const Marked& m)
+{
+    h.view.PlaceCaret(m.caret);
+    h.view.SetSelOrigin(m.anchor);
+    h.view.SetSelRange(m.anchor, m.caret);
+}
+
+// A harness whose text, caret and anchor come from caret notation, with the view focused.
+template <class View = CTestView<>>
+struct CMarkedHarness : CViewHarness<View> {
+    explicit CMarkedHarness(std::string_view marked) : CViewHarness<View>(ParseMarked(marked).text)
+    {
+        this->Focus();
+        SetMarked(*this, ParseMarked(marked));
+    }
+};

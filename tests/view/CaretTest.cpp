@@ -135,7 +135,7 @@ TEST(ViewCaret, LosingFocusEndsAMouseSelection)
     h.Focus();
     // A mouse selection in progress: button held, mouse captured, auto-scroll timer running.
     h.wnd.SetCapture();
-    h.view.m_uAutoScrollTimer = h.wnd.SetTimer(TIMER_AUTOSCROLL, 100);
+    h.view.m_uAutoScrollTimer = h.wnd.SetTimer(AUTOSCROLL_TIMER_ID, 100);
     h.view.m_bMouseSelecting = true;
     h.wnd.ClearLog();
 

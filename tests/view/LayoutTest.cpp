@@ -215,6 +215,12 @@ const PointCase kPointCases[] = {
     {"first_column_2_third_cell_is_a", 0, 2, false, {36, 36}, {1, 2}},
     {"first_column_2_fourth_cell_is_b", 0, 2, false, {44, 36}, {2, 2}},
     {"first_column_3_margin_edge", 0, 3, false, {19, 20}, {3, 1}},
+    // Further left in the margin the division would give column 2 or 1: the first visible
+    // column it stays.
+    {"first_column_3_margin_x_12", 0, 3, false, {12, 20}, {3, 1}},
+    {"first_column_3_margin_left_edge", 0, 3, false, {0, 20}, {3, 1}},
+    {"first_column_3_margin_rounded", 0, 3, true, {4, 20}, {3, 1}},
+    {"first_column_3_left_of_the_window", 0, 3, false, {-30, 20}, {3, 1}},
 };
 
 class PointToText : public testing::TestWithParam<PointCase> {};

@@ -35,14 +35,6 @@ const char* KeyName(unsigned nID)
 
 using Harness = CViewHarness<>;
 
-// Puts the caret and the selection where the notation says, as a mouse drag would leave them.
-void SetMarked(Harness& h, const Marked& m)
-{
-    h.view.PlaceCaret(m.caret);
-    h.view.SetSelOrigin(m.anchor);
-    h.view.SetSelRange(m.anchor, m.caret);
-}
-
 // The view's text with its caret and, when not empty, its selection in the notation above.
 // The movements always leave the selection running from the anchor to the caret, so that is
 // checked here too.
@@ -203,10 +195,7 @@ class MoveKeys : public testing::TestWithParam<MoveCase> {};
 TEST_P(MoveKeys, Steps)
 {
     const MoveCase& c = GetParam();
-    const Marked start = ParseMarked(c.before);
-    Harness h(start.text);
-    h.Focus();
-    SetMarked(h, start);
+    CMarkedHarness<> h(c.before);
     ASSERT_EQ(MarkedOf(h), c.before) << "the notation round-trips";
 
     int nStep = 0;
