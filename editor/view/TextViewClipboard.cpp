@@ -63,6 +63,15 @@ std::optional<std::string> CVantorTextView::MakeDragPayload()
     return strText;
 }
 
+DROPEFFECT CVantorTextView::AllowedDropEffects()
+{
+    return DROPEFFECT_COPY;
+}
+
+void CVantorTextView::OnDragSourceDone(DROPEFFECT)
+{
+}
+
 void CVantorTextView::CopySelection()
 {
     if (!HasSelection())

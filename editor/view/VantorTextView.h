@@ -41,6 +41,10 @@ public:
     virtual bool ReadTextFromClipboard(std::string& strText);
     // The text a drag carries, or nothing when the selection is empty.
     virtual std::optional<std::string> MakeDragPayload();
+    // The effects a drag out of this view offers: copy only, since this view cannot delete.
+    virtual DROPEFFECT AllowedDropEffects();
+    // Called after a drag out of this view ended in a drop (effect not DROPEFFECT_NONE).
+    virtual void OnDragSourceDone(DROPEFFECT effect);
     virtual COLORREF ColorFor(int nColorIndex);
     virtual void LineColorsFor(int nLine, COLORREF& clrBk, COLORREF& clrText, bool& bFillToEnd);
     virtual bool IsItalicFor(int nColorIndex);
