@@ -45,10 +45,7 @@ bool QtClipboard::SetText(std::string_view text)
 {
     if (!m_bOpen)
         return false;
-    const std::string desktop = ToDesktopText(text);
-    auto* pData = new QMimeData;
-    pData->setText(QString::fromLatin1(desktop.data(), qsizetype(desktop.size())));
-    QGuiApplication::clipboard()->setMimeData(pData);
+    QGuiApplication::clipboard()->setMimeData(MimeDataFromViewText(text));
     return true;
 }
 
@@ -56,14 +53,10 @@ bool QtClipboard::GetText(std::string& text)
 {
     if (!m_bOpen)
         return false;
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    if (!pData || !pData->hasText())
+    std::optional<std::string> read = ViewTextFromMimeData(QGuiApplication::clipboard()->mimeData());
+    if (!read)
         return false;
-    // Characters beyond Latin-1 cannot be one byte each; they arrive as '?'.
-    const QByteArray bytes = pData->text().toLatin1();
-    // Zero bytes are characters like any other, so a line that holds one survives a cut and a
-    // paste whole.
-    text = FromDesktopText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    text = std::move(*read);
     return true;
 }
 
@@ -71,6 +64,25 @@ bool QtClipboard::IsTextAvailable()
 {
     const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
     return pData && pData->hasText();
+}
+
+QMimeData* MimeDataFromViewText(std::string_view text)
+{
+    const std::string desktop = QtClipboard::ToDesktopText(text);
+    auto* pData = new QMimeData;
+    pData->setText(QString::fromLatin1(desktop.data(), qsizetype(desktop.size())));
+    return pData;
+}
+
+std::optional<std::string> ViewTextFromMimeData(const QMimeData* pData)
+{
+    if (!pData || !pData->hasText())
+        return std::nullopt;
+    // Characters beyond Latin-1 cannot be one byte each; they arrive as '?'.
+    const QByteArray bytes = pData->text().toLatin1();
+    // Zero bytes are characters like any other, so a line that holds one survives a cut and a
+    // paste whole.
+    return QtClipboard::FromDesktopText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::string QtClipboard::ToDesktopText(std::string_view text)
