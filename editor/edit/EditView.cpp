@@ -26,6 +26,7 @@ const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
 };
 
 CVantorEditView::CVantorEditView() = default;
+CVantorEditView::~CVantorEditView() = default;
 
 bool CVantorEditView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {

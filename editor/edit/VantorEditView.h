@@ -1,21 +1,33 @@
 // The editing view: typing, Enter, overwrite mode, Delete and Backspace, Tab and Shift+Tab,
-// automatic indentation, and Cut, Paste (the middle button's too), Undo and Redo, on top of the
-// read-only text view.
+// automatic indentation, Cut, Paste (the middle button's too), Undo and Redo, and dropped text, on
+// top of the read-only text view.
 #pragma once
 
+#include "editor/edit/ViewDropTarget.h"
 #include "editor/view/VantorTextView.h"
+
+#include <memory>
 
 class CVantorEditView : public CVantorTextView {
 public:
     CVantorEditView();
+    ~CVantorEditView() override;
 
     // ---- Overridables -------------------------------------------------------------------
     void ResetViewState() override;
+    // A drag out of the edit view may move the text as well as copy it.
+    DROPEFFECT AllowedDropEffects() override;
+    // After a move out of this view, deletes the dragged text.
+    void OnDragSourceDone(DROPEFFECT effect) override;
     void OnAfterEdit(int nAction, std::string_view text) override;
     // Whether the text may be changed: a buffer is attached and it is not read-only.
     virtual bool CanEdit();
 
     // ---- Window events and commands ---------------------------------------------------------
+    // The drop target is registered for the window here; when that fails the view takes no
+    // drops and works otherwise.
+    int OnCreate() override;
+    void OnDestroy() override;
     void OnChar(unsigned nChar) override;
     // Pastes the desktop's primary selection at the clicked character, as X programs do.
     void OnMButtonDown(const CPoint& pt) override;
@@ -27,6 +39,18 @@ public:
     bool SetBackspaceStopsAtLineStart(bool bValue);
     bool GetBackspaceStopsAtLineStart() const { return m_bBackspaceStopsAtLineStart; }
     bool IsOverwrite() const { return m_bOverwrite; }
+
+    // ---- Dropping text (the drop target calls these; points are client coordinates) -------
+    // Shows the grey drop caret before the character under the point, the normal caret
+    // suspended meanwhile.
+    void ShowDropCaret(const CPoint& pt);
+    // Takes the drop caret away and brings the normal caret back where it was.
+    void HideDropCaret();
+    // Scrolls one line or column when the point is near an edge of the view.
+    void ScrollForDrag(const CPoint& pt);
+    // Inserts the dragged text before the character under the point and selects it; false when
+    // the drop is refused and nothing was inserted.
+    bool InsertDroppedText(CDataObject& data, const CPoint& pt);
 
 protected:
     // The selection becomes empty at pt, with the anchor and the caret there, scrolled into view.
@@ -53,7 +77,11 @@ protected:
 
     // Members, in the order of the edit view's data model.
     bool m_bOverwrite = false;
+    bool m_bDropCaretShown = false;
+    CPoint m_ptCaretBeforeDrop;
+    CPoint m_ptDropAt;
     bool m_bBackspaceStopsAtLineStart = false;
+    std::unique_ptr<CViewDropTarget> m_pDropHandler;
 
 private:
     // Steps of the typed-character and the Tab and Shift+Tab handlers.

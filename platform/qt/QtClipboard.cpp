@@ -12,25 +12,17 @@ namespace {
 // The clipboard is one per desktop: only one object may hold it open at a time.
 bool g_bClipboardHeld = false;
 
-// Text of a clipboard mode as the desktop takes it: LF line breaks, one Latin-1 character per byte.
 void PublishText(std::string_view text, QClipboard::Mode mode)
 {
-    const std::string desktop = QtClipboard::ToDesktopText(text);
-    auto* pData = new QMimeData;
-    pData->setText(QString::fromLatin1(desktop.data(), qsizetype(desktop.size())));
-    QGuiApplication::clipboard()->setMimeData(pData, mode);
+    QGuiApplication::clipboard()->setMimeData(MimeDataFromViewText(text), mode);
 }
 
 bool ReadText(std::string& text, QClipboard::Mode mode)
 {
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData(mode);
-    if (!pData || !pData->hasText())
+    std::optional<std::string> read = ViewTextFromMimeData(QGuiApplication::clipboard()->mimeData(mode));
+    if (!read)
         return false;
-    // Characters beyond Latin-1 cannot be one byte each; they arrive as '?'.
-    const QByteArray bytes = pData->text().toLatin1();
-    // Zero bytes are characters like any other, so a line that holds one survives a cut and a
-    // paste whole.
-    text = QtClipboard::FromDesktopText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    text = std::move(*read);
     return true;
 }
 
@@ -123,6 +115,26 @@ void QtClipboard::OfferPrimaryText(TextProvider provider)
 bool QtClipboard::GetPrimaryText(std::string& text)
 {
     return QGuiApplication::clipboard()->supportsSelection() && ReadText(text, QClipboard::Selection);
+}
+
+// Text as the desktop takes it: LF line breaks, one Latin-1 character per byte.
+QMimeData* MimeDataFromViewText(std::string_view text)
+{
+    const std::string desktop = QtClipboard::ToDesktopText(text);
+    auto* pData = new QMimeData;
+    pData->setText(QString::fromLatin1(desktop.data(), qsizetype(desktop.size())));
+    return pData;
+}
+
+std::optional<std::string> ViewTextFromMimeData(const QMimeData* pData)
+{
+    if (!pData || !pData->hasText())
+        return std::nullopt;
+    // Characters beyond Latin-1 cannot be one byte each; they arrive as '?'.
+    const QByteArray bytes = pData->text().toLatin1();
+    // Zero bytes are characters like any other, so a line that holds one survives a cut and a
+    // paste whole.
+    return QtClipboard::FromDesktopText(std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 
 std::string QtClipboard::ToDesktopText(std::string_view text)

@@ -5,8 +5,17 @@
 
 #include "platform/Clipboard.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+class QMimeData;
+
+// Text as views exchange it (CR LF, one byte per character) to and from the desktop's mime data
+// (LF, Latin-1), for the clipboard and for drag and drop. Null data or data without text gives
+// nothing; characters beyond Latin-1 arrive as '?'.
+QMimeData* MimeDataFromViewText(std::string_view text);
+std::optional<std::string> ViewTextFromMimeData(const QMimeData* pData);
 
 class QtClipboard : public CClipboard {
 public:

@@ -13,8 +13,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -61,6 +67,61 @@ void FillScrollInfo(const ScrollBarState& state, int nTrackPos, SCROLLINFO& info
     info.nPage = state.nPage;
     info.nPos = state.nPos;
     info.nTrackPos = nTrackPos;
+}
+
+// The data of a drag over a view: the text of its mime data, CR LF and one byte a character.
+class QtDragData : public CDataObject {
+public:
+    explicit QtDragData(const QMimeData* pData) : m_pData(pData) {}
+    bool IsTextAvailable() const override { return m_pData && m_pData->hasText(); }
+    std::optional<std::string> GetText() const override { return ViewTextFromMimeData(m_pData); }
+
+private:
+    const QMimeData* m_pData;
+};
+
+Qt::DropActions DropActionsOf(DROPEFFECT effects)
+{
+    Qt::DropActions actions;
+    if (effects & DROPEFFECT_COPY)
+        actions |= Qt::CopyAction;
+    if (effects & DROPEFFECT_MOVE)
+        actions |= Qt::MoveAction;
+    return actions;
+}
+
+DROPEFFECT DropEffectOf(Qt::DropAction action)
+{
+    switch (action) {
+    case Qt::CopyAction: return DROPEFFECT_COPY;
+    case Qt::MoveAction: return DROPEFFECT_MOVE;
+    default: return DROPEFFECT_NONE;
+    }
+}
+
+// The key-state bits of a drag event.
+unsigned DragKeyState(const QDropEvent& event)
+{
+    unsigned nState = 0;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const Qt::MouseButtons buttons = event.buttons();
+    if (modifiers & Qt::ControlModifier)
+        nState |= MK_CONTROL;
+    if (modifiers & Qt::ShiftModifier)
+        nState |= MK_SHIFT;
+    if (buttons & Qt::LeftButton)
+        nState |= MK_LBUTTON;
+    if (buttons & Qt::RightButton)
+        nState |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton)
+        nState |= MK_MBUTTON;
+    return nState;
+}
+
+CPoint DragPoint(const QDropEvent& event)
+{
+    const QPoint pt = event.position().toPoint();
+    return CPoint(pt.x(), pt.y());
 }
 
 QCursor MarginCursor()
@@ -334,10 +395,14 @@ void ViewHost::paintEvent(QPaintEvent* pEvent)
     m_rgnPending -= pEvent->region();
 
     if (m_bCaretShown && m_bCaretPhaseOn && pEvent->region().intersects(m_rcCaret)) {
-        // A solid caret inverts what lies under it, so it shows on any background.
+        // A caret inverts what lies under it, so it shows on any background; the grey one, where
+        // a drop would land, only every other pixel.
         painter.setClipping(false);
         painter.setCompositionMode(QPainter::CompositionMode_Difference);
-        painter.fillRect(m_rcCaret, Qt::white);
+        if (m_caretStyle == CaretStyle::Grey)
+            painter.fillRect(m_rcCaret, QBrush(Qt::white, Qt::Dense4Pattern));
+        else
+            painter.fillRect(m_rcCaret, Qt::white);
     }
 }
 
@@ -558,20 +623,102 @@ void ViewHost::timerEvent(QTimerEvent* pEvent)
 
 DROPEFFECT ViewHost::DoDragDrop(std::string_view text, DROPEFFECT allowed)
 {
-    // The drag loop comes with mouse selection; until then nothing is dragged.
-    (void)text, (void)allowed;
-    return DROPEFFECT_NONE;
+    const Qt::DropActions actions = DropActionsOf(allowed);
+    if (!actions)
+        return DROPEFFECT_NONE;
+    // Other programs get LF line breaks, as from the clipboard. The drag owns its data, and
+    // the loop runs inside exec: a drop into this very view happens before it returns.
+    auto* pDrag = new QDrag(viewport());
+    pDrag->setMimeData(MimeDataFromViewText(text));
+    const Qt::DropAction result =
+        pDrag->exec(actions, (actions & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction);
+    pDrag->deleteLater();
+    return DropEffectOf(result);
 }
 
 bool ViewHost::RegisterDropTarget(CDropTarget* pTarget)
 {
     m_pDropTarget = pTarget;
+    viewport()->setAcceptDrops(pTarget != nullptr);
     return true;
 }
 
 void ViewHost::RevokeDropTarget()
 {
     m_pDropTarget = nullptr;
+    m_dragEffect = DROPEFFECT_NONE;
+    viewport()->setAcceptDrops(false);
+}
+
+bool ViewHost::ReportDropEffect(QDropEvent* pEvent, DROPEFFECT effect)
+{
+    Qt::DropAction action = Qt::IgnoreAction;
+    if (effect & DROPEFFECT_MOVE)
+        action = Qt::MoveAction;
+    else if (effect & DROPEFFECT_COPY)
+        action = Qt::CopyAction;
+    // A source that cannot give up its text (a read-only view, or a program that offers copies
+    // only) has it copied where a move was asked for.
+    if (action == Qt::MoveAction && !(pEvent->possibleActions() & Qt::MoveAction))
+        action = Qt::CopyAction;
+    if (action == Qt::IgnoreAction || !(pEvent->possibleActions() & action)) {
+        m_dragEffect = DROPEFFECT_NONE;
+        pEvent->ignore();
+        return false;
+    }
+    m_dragEffect = DropEffectOf(action);
+    pEvent->setDropAction(action);
+    pEvent->accept();
+    return true;
+}
+
+void ViewHost::dragEnterEvent(QDragEnterEvent* pEvent)
+{
+    if (!m_pDropTarget || !IsViewReady()) {
+        pEvent->ignore();
+        return;
+    }
+    QtDragData data(pEvent->mimeData());
+    // Refused here, the drag sends this viewport no moves and no drop until it comes in again.
+    ReportDropEffect(pEvent, m_pDropTarget->OnDragEnter(data, DragKeyState(*pEvent), DragPoint(*pEvent)));
+}
+
+void ViewHost::dragMoveEvent(QDragMoveEvent* pEvent)
+{
+    if (!m_pDropTarget || !IsViewReady()) {
+        pEvent->ignore();
+        return;
+    }
+    QtDragData data(pEvent->mimeData());
+    const unsigned nKeys = DragKeyState(*pEvent);
+    const CPoint pt = DragPoint(*pEvent);
+    m_pDropTarget->OnDragScroll(nKeys, pt);
+    ReportDropEffect(pEvent, m_pDropTarget->OnDragOver(data, nKeys, pt));
+}
+
+void ViewHost::dragLeaveEvent(QDragLeaveEvent* pEvent)
+{
+    m_dragEffect = DROPEFFECT_NONE;
+    if (m_pDropTarget && IsViewReady())
+        m_pDropTarget->OnDragLeave();
+    pEvent->accept();
+}
+
+void ViewHost::dropEvent(QDropEvent* pEvent)
+{
+    const DROPEFFECT effect = std::exchange(m_dragEffect, DROPEFFECT_NONE);
+    if (!m_pDropTarget || !IsViewReady()) {
+        pEvent->ignore();
+        return;
+    }
+    QtDragData data(pEvent->mimeData());
+    // A refused drop is ignored, so that the source sees no drop and deletes nothing.
+    if (m_pDropTarget->OnDrop(data, effect, DragPoint(*pEvent)) && effect != DROPEFFECT_NONE) {
+        pEvent->setDropAction(effect == DROPEFFECT_MOVE ? Qt::MoveAction : Qt::CopyAction);
+        pEvent->accept();
+    } else {
+        pEvent->ignore();
+    }
 }
 
 int ViewHost::GetDragDistance() const
@@ -825,6 +972,8 @@ void ViewHost::DeliverPress(QMouseEvent* pEvent, bool bDouble)
             true);
     else if (pEvent->button() == Qt::RightButton)
         DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnRButtonDown(pt); }, true);
+    else if (pEvent->button() == Qt::MiddleButton && !bDouble)
+        DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnMButtonDown(pt); });
     else
         QAbstractScrollArea::mousePressEvent(pEvent);
 }
@@ -851,17 +1000,6 @@ void ViewHost::mouseMoveEvent(QMouseEvent* pEvent)
 {
     ChooseCursor();
     DeliverMouse(pEvent, [this](const CPoint& pt) { m_pView->OnMouseMove(pt); });
-}
-
-void ViewHost::mousePressEvent(QMouseEvent* pEvent)
-{
-    if (pEvent->button() == Qt::MiddleButton && IsViewReady()) {
-        const QPoint pt = pEvent->position().toPoint();
-        m_pView->OnMButtonDown(CPoint(pt.x(), pt.y()));
-        pEvent->accept();
-        return;
-    }
-    QAbstractScrollArea::mousePressEvent(pEvent);
 }
 
 void ViewHost::changeEvent(QEvent* pEvent)

@@ -159,8 +159,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent* pEvent) override;
     void mouseDoubleClickEvent(QMouseEvent* pEvent) override;
     void mouseMoveEvent(QMouseEvent* pEvent) override;
-    void mousePressEvent(QMouseEvent* pEvent) override;
     void timerEvent(QTimerEvent* pEvent) override;
+    // Drags over the viewport go to the registered drop target.
+    void dragEnterEvent(QDragEnterEvent* pEvent) override;
+    void dragMoveEvent(QDragMoveEvent* pEvent) override;
+    void dragLeaveEvent(QDragLeaveEvent* pEvent) override;
+    void dropEvent(QDropEvent* pEvent) override;
     void changeEvent(QEvent* pEvent) override;
     // The view scrolls itself; the bars only report what the user asked for.
     void scrollContentsBy(int dx, int dy) override;
@@ -195,6 +199,8 @@ private:
     void DeliverMouse(QMouseEvent* pEvent, Handler handler, bool bEventKeys = false);
     // A press or the second press of a double click.
     void DeliverPress(QMouseEvent* pEvent, bool bDouble);
+    // Tells the drag source the effect the drop target reported; false when it is none.
+    bool ReportDropEffect(QDropEvent* pEvent, DROPEFFECT effect);
     bool IsViewLive() const { return m_pView && m_bCreated && m_bWindowAlive; }
     // Events reach the view only once it has had its initial update.
     bool IsViewReady() const { return IsViewLive() && m_bInitialized; }
@@ -215,6 +221,8 @@ private:
     QRect m_rcCaret;
     CaretStyle m_caretStyle = CaretStyle::Solid;
     CDropTarget* m_pDropTarget = nullptr;
+    // What the drop target last reported for the drag over the viewport.
+    DROPEFFECT m_dragEffect = DROPEFFECT_NONE;
     bool m_bCaretShown = false;
     bool m_bCaretPhaseOn = true;
     QTimer m_caretBlink;

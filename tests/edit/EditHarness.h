@@ -20,9 +20,13 @@ class CEditProbe : public CTestView<CVantorEditView> {
 public:
     using CVantorEditView::CollapseAt;
     using CVantorEditView::m_bBackspaceStopsAtLineStart;
+    using CVantorEditView::m_bDragSourceActive;
+    using CVantorEditView::m_bDropCaretShown;
     using CVantorEditView::m_bHoldHorzScroll;
     using CVantorEditView::m_bOverwrite;
     using CVantorEditView::m_hAccelTable;
+    using CVantorEditView::m_pDropHandler;
+    using CVantorEditView::m_ptDropAt;
 
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override
     {
