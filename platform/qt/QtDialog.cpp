@@ -161,9 +161,8 @@ private:
             pWidget->setObjectName(QStringLiteral("ctl%1").arg(control.nID));
             if (control.nID != -1)
                 m_items[control.nID] = pWidget;
-            // Tab visits the controls in the template's order; a radio group is one stop,
-            // its checked button, as Qt does for an exclusive group.
-            if (pWidget->focusPolicy() & Qt::TabFocus) {
+            // Tab visits the controls in the template's order.
+            if ((pWidget->focusPolicy() & Qt::TabFocus) || control.kind == DialogControlKind::RadioButton) {
                 if (!m_tabStops.empty())
                     QWidget::setTabOrder(m_tabStops.back(), pWidget);
                 m_tabStops.push_back(pWidget);
@@ -195,10 +194,12 @@ private:
             if (!pRadioGroup || (control.nStyle & DS_GROUP)) {
                 pRadioGroup = new QButtonGroup(this);
                 pRadioGroup->setExclusive(true);
+                QButtonGroup* pGroup = pRadioGroup;
+                connect(pGroup, &QButtonGroup::buttonToggled, this, [pGroup] { UpdateRadioStop(*pGroup); });
             }
             auto* pRadio = new QRadioButton(text, this);
-            pRadio->setFocusPolicy(Qt::StrongFocus);
             pRadioGroup->addButton(pRadio);
+            UpdateRadioStop(*pRadioGroup);
             return pRadio;
         }
         case DialogControlKind::GroupBox: {
@@ -220,6 +221,18 @@ private:
         }
         }
         return new QWidget(this);
+    }
+
+    // Tab reaches a radio group once, at its checked button (the first when none is); the
+    // arrow keys move within it.
+    static void UpdateRadioStop(QButtonGroup& group)
+    {
+        const QList<QAbstractButton*> buttons = group.buttons();
+        QAbstractButton* pStop = group.checkedButton();
+        if (!pStop && !buttons.isEmpty())
+            pStop = buttons.first();
+        for (QAbstractButton* pButton : buttons)
+            pButton->setFocusPolicy(pButton == pStop ? Qt::StrongFocus : Qt::ClickFocus);
     }
 
     void FocusFirstTabStop()
