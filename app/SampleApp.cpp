@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SampleDoc.h"
+#include "editor/dialogs/FindDlg.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtProfile.h"
 #include "res/Resource.h"
@@ -73,6 +74,8 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pProfile = std::make_unique<QtProfile>();
     AfxSetProfile(m_pProfile.get());
     LoadRecentFileList();
+    // The views' Find command opens the Find dialog, which sits in a layer above them.
+    InstallFindDialog();
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, this);
     if (!m_pMainFrame->Create()) {

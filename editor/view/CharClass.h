@@ -1,5 +1,5 @@
-// What a byte is for the word-wise operations of the views: caret movement by words and
-// selecting whole words with the mouse.
+// What a byte is for the word-wise operations of the views: caret movement by words, selecting
+// whole words with the mouse, and whole-word search.
 #pragma once
 
 // Bytes are classified as unsigned values the way the C locale does it, independent of whatever
