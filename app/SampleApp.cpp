@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SampleDoc.h"
+#include "editor/dialogs/ReplaceDlg.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtProfile.h"
 #include "res/Resource.h"
@@ -73,6 +74,8 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pProfile = std::make_unique<QtProfile>();
     AfxSetProfile(m_pProfile.get());
     LoadRecentFileList();
+    // The edit views' Replace command shows its dialog through this.
+    InstallReplaceDialog();
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, this);
     if (!m_pMainFrame->Create()) {
