@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SampleDoc.h"
+#include "editor/dialogs/FindDlg.h"
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtProfile.h"
@@ -74,7 +75,9 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pProfile = std::make_unique<QtProfile>();
     AfxSetProfile(m_pProfile.get());
     LoadRecentFileList();
-    // The edit views' Replace command shows its dialog through this.
+    // The views' Find and the edit views' Replace command open their dialogs, which sit in a
+    // layer above them.
+    InstallFindDialog();
     InstallReplaceDialog();
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, this);

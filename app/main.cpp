@@ -1,7 +1,8 @@
-// The program: its options, the Qt application, its message boxes, and the editor application
-// on it.
+// The program: its options, the Qt application, its message boxes and dialogs, and the editor
+// application on it.
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBox.h"
 
 #include <QApplication>
@@ -35,6 +36,7 @@ int main(int argc, char** argv)
         return nExit;
 
     InstallQtMessageBox();
+    InstallQtDialogRunner();
     CSampleApp app;
     // False when the main window could not be made or none of the named files could be opened
     // (each was reported); the program ends.

@@ -2,12 +2,9 @@
 // and the edit view's substitution of the selected hit.
 #include "editor/dialogs/ReplaceDlg.h"
 
-#include "platform/MessageBox.h"
-#include "platform/Window.h"
-#include "res/Resource.h"
-#include "res/StringTable.h"
+#include "editor/dialogs/DialogIds.h"
 
-#include <string>
+#include "platform/Window.h"
 
 namespace {
 
@@ -37,19 +34,19 @@ CReplaceDlg::CReplaceDlg(CVantorEditView* pView) : CReplaceDlgBase(pView) {}
 
 void CReplaceDlg::DoDataExchange(CDataExchange& dx)
 {
-    DDX_Check(dx, IDC_REPLACE_MATCH_CASE, m_bCaseSensitive);
-    DDX_Check(dx, IDC_REPLACE_WHOLE_WORD, m_bWholeWordsOnly);
-    DDX_Text(dx, IDC_REPLACE_FIND_WHAT, m_strFindWhat);
-    DDX_Text(dx, IDC_REPLACE_REPLACE_WITH, m_strReplaceWith);
-    DDX_Radio(dx, IDC_REPLACE_SCOPE_SELECTION, m_iScope);
+    DDX_Check(dx, IDC_MATCH_CASE, m_bCaseSensitive);
+    DDX_Check(dx, IDC_WHOLE_WORD, m_bWholeWordsOnly);
+    DDX_Text(dx, IDC_FIND_WHAT, m_strFindWhat);
+    DDX_Text(dx, IDC_REPLACE_WITH, m_strReplaceWith);
+    DDX_Radio(dx, IDC_SCOPE_SELECTION, m_iScope);
 }
 
 bool CReplaceDlg::OnInitDialog()
 {
     CReplaceDlgBase::OnInitDialog();
     if (CDialogWindow* pWnd = GetDialogWindow()) {
-        pWnd->EnableItem(IDC_REPLACE_FIND_NEXT, !m_strFindWhat.empty());
-        pWnd->EnableItem(IDC_REPLACE_SCOPE_SELECTION, m_bSelectionScopeAllowed);
+        pWnd->EnableItem(IDC_FIND_NEXT, !m_strFindWhat.empty());
+        pWnd->EnableItem(IDC_SCOPE_SELECTION, m_bSelectionScopeAllowed);
     }
     m_bMatchPending = false;
     return true;
@@ -59,15 +56,15 @@ void CReplaceDlg::OnCommand(int nID, unsigned nCode)
 {
     if (nCode == EN_CHANGE) {
         // Replace and Replace All stay enabled: with nothing to find they report a miss.
-        if (nID == IDC_REPLACE_FIND_WHAT)
+        if (nID == IDC_FIND_WHAT)
             if (CDialogWindow* pWnd = GetDialogWindow())
-                pWnd->EnableItem(IDC_REPLACE_FIND_NEXT, !pWnd->GetItemText(IDC_REPLACE_FIND_WHAT).empty());
+                pWnd->EnableItem(IDC_FIND_NEXT, !pWnd->GetItemText(IDC_FIND_WHAT).empty());
         return;
     }
     switch (nID) {
-    case IDC_REPLACE_FIND_NEXT: OnFindNext(); break;
-    case IDC_REPLACE_REPLACE: OnReplace(); break;
-    case IDC_REPLACE_REPLACE_ALL: OnReplaceAll(); break;
+    case IDC_FIND_NEXT: OnFindNext(); break;
+    case IDC_REPLACE: OnReplace(); break;
+    case IDC_REPLACE_ALL: OnReplaceAll(); break;
     default: CReplaceDlgBase::OnCommand(nID, nCode); break;
     }
 }
@@ -97,11 +94,7 @@ bool CReplaceDlg::SelectNextHit()
 
 void CReplaceDlg::ReportMiss()
 {
-    // The user's text is an argument of the message, never its format.
-    std::string strMessage(ResString(IDS_CANNOT_FIND_STRING));
-    if (const size_t nAt = strMessage.find("%s"); nAt != std::string::npos)
-        strMessage.replace(nAt, 2, m_strFindWhat);
-    AfxMessageBox(strMessage, MB_OK);
+    ShowNotFoundMessage(m_strFindWhat);
     m_ptSearchFrom = m_iScope == 0 ? m_ptRangeFrom : CPoint(0, 0);
 }
 

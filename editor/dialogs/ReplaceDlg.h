@@ -4,17 +4,6 @@
 
 #include "editor/edit/VantorEditView.h"
 
-// Controls of the Replace dialog's template.
-constexpr int IDC_REPLACE_WHOLE_WORD = 8603;
-constexpr int IDC_REPLACE_MATCH_CASE = 8604;
-constexpr int IDC_REPLACE_FIND_WHAT = 8605;
-constexpr int IDC_REPLACE_REPLACE = 8607;
-constexpr int IDC_REPLACE_REPLACE_ALL = 8608;
-constexpr int IDC_REPLACE_REPLACE_WITH = 8609;
-constexpr int IDC_REPLACE_FIND_NEXT = 8610;
-constexpr int IDC_REPLACE_SCOPE_SELECTION = 8613;
-constexpr int IDC_REPLACE_SCOPE_WHOLE_FILE = 8614;
-
 class CReplaceDlg : public CReplaceDlgBase {
 public:
     explicit CReplaceDlg(CVantorEditView* pView);

@@ -1,29 +1,10 @@
 // Caret movement: by character, word, line and page, to the ends of a line and of the text,
 // plain or extending the selection; scrolling by one line or column without moving the caret.
 #include "editor/view/VantorTextView.h"
+#include "editor/view/CharClass.h"
 #include "res/Resource.h"
 
 #include <algorithm>
-
-namespace {
-
-// What a byte is for the word movements. Bytes are classified as unsigned values the way the
-// C locale does it, independent of whatever locale the process runs in: letters, digits and
-// the underscore make words, space and 9 to 13 are blanks, and everything else (punctuation,
-// the other control bytes and all of 0x80 to 0xFF) is "other".
-enum class CharClass { Word, Blank, Other };
-
-CharClass ClassOf(char ch)
-{
-    const unsigned char c = static_cast<unsigned char>(ch);
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
-        return CharClass::Word;
-    if (c == ' ' || (c >= 9 && c <= 13))
-        return CharClass::Blank;
-    return CharClass::Other;
-}
-
-}  // namespace
 
 void CVantorTextView::FinishMove(bool bExtend, bool bRememberColumn)
 {

@@ -11,14 +11,44 @@
 #include "platform/Surface.h"
 #include "platform/View.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Timer of the automatic scrolling while a mouse selection is held.
 constexpr unsigned TIMER_AUTOSCROLL = 1001;
+
+// Search flags. Without SEARCH_MATCH_CASE both the text and the pattern are upper-cased first.
+constexpr unsigned SEARCH_MATCH_CASE = 0x01;
+constexpr unsigned SEARCH_WHOLE_WORD = 0x02;  // no word character directly before or after a hit
+constexpr unsigned SEARCH_UPWARD = 0x10;      // towards the start of the text
+
+// The offset of the first occurrence of the pattern in the text that is acceptable (with
+// bWholeWord: not touching a word character on either side), or -1. An empty pattern has none.
+int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord);
+// Tells the user that a search for the text found nothing ("Cannot find string" and the text
+// in double quotation marks).
+void ShowNotFoundMessage(std::string_view text);
+
+class CVantorTextView;
+
+// What the Find command hands to the Find dialog and reads back when it closes.
+struct FindDialogFields {
+    std::string strFindWhat;
+    bool bMatchCase = false;
+    bool bWholeWord = false;
+    bool bUpward = false;
+    CPoint ptSearchFrom;  // where the dialog's first search starts
+};
+
+// Makes the Find dialog for a view, presets it from the fields, runs it modally and copies its
+// fields back; returns the dialog's result (IDOK after a hit). The dialogs sit above the view,
+// so they install it (editor/dialogs/FindDlg.h); without one the Find command does nothing.
+using FindDialogRunner = std::function<int(CVantorTextView& view, FindDialogFields& fields)>;
 
 class CVantorTextView : public CView {
 public:
@@ -147,6 +177,17 @@ public:
     void CopySelection();
     void SelectWholeText();
 
+    // ---- Search ---------------------------------------------------------------------------
+    // The first hit of the pattern from ptStart within [ptFrom, ptTo] (see TextViewSearch.cpp
+    // for the order of the lines in each direction); with bWrap, one more pass over the range.
+    bool SearchInRange(std::string_view pattern, CPoint ptStart, CPoint ptFrom, CPoint ptTo, unsigned uFlags,
+                       bool bWrap, CPoint& ptFound);
+    bool SearchText(std::string_view pattern, CPoint ptStart, unsigned uFlags, bool bWrap, CPoint& ptFound);
+    // Selects the hit with the caret after it, so that the next downward search starts behind it.
+    bool SelectMatch(CPoint ptAt, int nLength);
+    // Installs the Find dialog for every view; returns the previous runner.
+    static FindDialogRunner SetFindDialogRunner(FindDialogRunner runner);
+
 protected:
     // Command handlers of the view's command map.
     void OnMoveCommand(unsigned nID);
@@ -157,6 +198,10 @@ protected:
     void OnUpdatePositionPane(CCmdUI* pCmdUI);
     // "DOS", "UNIX" or "MAC"; empty and disabled without a buffer or a known style.
     void OnUpdateEolPane(CCmdUI* pCmdUI);
+    void OnEditFind(unsigned nID);
+    // Find Next (F3), and Find Previous (Shift+F3), which searches against the last direction.
+    void OnEditRepeat(unsigned nID);
+    void OnUpdateEditRepeat(CCmdUI* pCmdUI);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.
@@ -209,6 +254,9 @@ protected:
     bool m_bPrintFooter = true;
     int m_nTopLine = 0;
     int m_nFirstColumn = 0;
+    // The last Find dialog's flags (its direction included) and text; a reset keeps them.
+    unsigned m_uFindFlags = 0;
+    std::string m_strFindText;
 
 private:
     // How many lines have each expanded length, once every line's length is known, so that the

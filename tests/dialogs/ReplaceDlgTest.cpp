@@ -1,6 +1,7 @@
 // The Replace command and the Replace dialog, worked by scripts: presets from the settings and
 // the selection, Find Next, Replace and Replace All in both scopes, the kept selection, the
 // stored settings and the busy cursor.
+#include "editor/dialogs/DialogIds.h"
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/edit/EditHarness.h"
@@ -18,14 +19,6 @@ using Texts = std::vector<std::string>;
 namespace {
 
 using kxtest::PrintTo;
-
-constexpr int kFindWhat = IDC_REPLACE_FIND_WHAT;
-constexpr int kReplaceWith = IDC_REPLACE_REPLACE_WITH;
-constexpr int kFindNext = IDC_REPLACE_FIND_NEXT;
-constexpr int kReplace = IDC_REPLACE_REPLACE;
-constexpr int kReplaceAll = IDC_REPLACE_REPLACE_ALL;
-constexpr int kSelection = IDC_REPLACE_SCOPE_SELECTION;
-constexpr int kWholeFile = IDC_REPLACE_SCOPE_WHOLE_FILE;
 
 std::string Miss(const std::string& text)
 {
@@ -93,9 +86,9 @@ TEST(ReplaceCommand, KeptRangeFollowsTheReplacementsAndIsSelectedAgain)
     CReplaceHarness h("ld b\nnop\nhalt\na [a a| a");
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
         EXPECT_TRUE(h.view.m_bKeepSelectionShown);
-        wnd.Type(kFindWhat, "a");
-        wnd.Type(kReplaceWith, "bb");
-        wnd.Press(kReplaceAll);
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "bb");
+        wnd.Press(IDC_REPLACE_ALL);
     });
     EXPECT_EQ(h.Text(), "ld b\nnop\nhalt\na [bb ]bb| a");
     EXPECT_EQ(Pos(h.view.m_ptSelFrom) + Pos(h.view.m_ptSelTo), "(2,3)(5,3)");
@@ -119,13 +112,13 @@ TEST(ReplaceCommand, SelectionScopeIsDisabledWithoutSelectionAndTheSearchStartsA
 {
     CReplaceHarness h("aa |aa aa");
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, "aa");
-        wnd.Press(kFindNext);
+        wnd.Type(IDC_FIND_WHAT, "aa");
+        wnd.Press(IDC_FIND_NEXT);
     });
     const CFakeDialogWindow& seen = h.dialogs.SeenOpen().at(0);
-    EXPECT_FALSE(seen.IsItemEnabled(kSelection));
-    EXPECT_FALSE(seen.IsChecked(kSelection));
-    EXPECT_TRUE(seen.IsChecked(kWholeFile));
+    EXPECT_FALSE(seen.IsItemEnabled(IDC_SCOPE_SELECTION));
+    EXPECT_FALSE(seen.IsChecked(IDC_SCOPE_SELECTION));
+    EXPECT_TRUE(seen.IsChecked(IDC_SCOPE_WHOLE_FILE));
     EXPECT_EQ(h.Text(), "aa [aa| aa");
     EXPECT_TRUE(h.messages.empty());
 
@@ -133,9 +126,9 @@ TEST(ReplaceCommand, SelectionScopeIsDisabledWithoutSelectionAndTheSearchStartsA
     h.Mark("a[a a|a aa");
     h.Replace([](CFakeDialogWindow&, CDialog&) {});
     const CFakeDialogWindow& withSelection = h.dialogs.SeenOpen().at(1);
-    EXPECT_TRUE(withSelection.IsItemEnabled(kSelection));
-    EXPECT_TRUE(withSelection.IsChecked(kSelection));
-    EXPECT_FALSE(withSelection.IsChecked(kWholeFile));
+    EXPECT_TRUE(withSelection.IsItemEnabled(IDC_SCOPE_SELECTION));
+    EXPECT_TRUE(withSelection.IsChecked(IDC_SCOPE_SELECTION));
+    EXPECT_FALSE(withSelection.IsChecked(IDC_SCOPE_WHOLE_FILE));
 }
 
 TEST(ReplaceCommand, SettingsAreReadAndStoredInOrderAndComeBackButTheScopeDoesNot)
@@ -147,16 +140,16 @@ TEST(ReplaceCommand, SettingsAreReadAndStoredInOrderAndComeBackButTheScopeDoesNo
     h.profile.TakeWrites();
 
     h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
-        EXPECT_TRUE(wnd.IsChecked(IDC_REPLACE_MATCH_CASE));
-        EXPECT_FALSE(wnd.IsChecked(IDC_REPLACE_WHOLE_WORD));
-        EXPECT_EQ(wnd.GetItemText(kFindWhat), "ld");
-        EXPECT_EQ(wnd.GetItemText(kReplaceWith), "jp");
+        EXPECT_TRUE(wnd.IsChecked(IDC_MATCH_CASE));
+        EXPECT_FALSE(wnd.IsChecked(IDC_WHOLE_WORD));
+        EXPECT_EQ(wnd.GetItemText(IDC_FIND_WHAT), "ld");
+        EXPECT_EQ(wnd.GetItemText(IDC_REPLACE_WITH), "jp");
         // What the user changes last is stored, although the dialog is cancelled.
-        wnd.Check(IDC_REPLACE_MATCH_CASE, false);
-        wnd.Check(IDC_REPLACE_WHOLE_WORD, true);
-        wnd.Type(kFindWhat, "or a");
-        wnd.Type(kReplaceWith, "and a");
-        wnd.ChooseRadio(kWholeFile);
+        wnd.Check(IDC_MATCH_CASE, false);
+        wnd.Check(IDC_WHOLE_WORD, true);
+        wnd.Type(IDC_FIND_WHAT, "or a");
+        wnd.Type(IDC_REPLACE_WITH, "and a");
+        wnd.ChooseRadio(IDC_SCOPE_WHOLE_FILE);
         wnd.Escape();
     });
     EXPECT_EQ(h.profile.m_reads,
@@ -166,18 +159,18 @@ TEST(ReplaceCommand, SettingsAreReadAndStoredInOrderAndComeBackButTheScopeDoesNo
 
     h.Replace([](CFakeDialogWindow&, CDialog&) {});
     const CFakeDialogWindow& again = h.dialogs.SeenOpen().at(1);
-    EXPECT_FALSE(again.IsChecked(IDC_REPLACE_MATCH_CASE));
-    EXPECT_TRUE(again.IsChecked(IDC_REPLACE_WHOLE_WORD));
-    EXPECT_EQ(again.GetItemText(kFindWhat), "or a");
-    EXPECT_EQ(again.GetItemText(kReplaceWith), "and a");
-    EXPECT_TRUE(again.IsChecked(kSelection)) << "the scope follows the selection, not the last choice";
+    EXPECT_FALSE(again.IsChecked(IDC_MATCH_CASE));
+    EXPECT_TRUE(again.IsChecked(IDC_WHOLE_WORD));
+    EXPECT_EQ(again.GetItemText(IDC_FIND_WHAT), "or a");
+    EXPECT_EQ(again.GetItemText(IDC_REPLACE_WITH), "and a");
+    EXPECT_TRUE(again.IsChecked(IDC_SCOPE_SELECTION)) << "the scope follows the selection, not the last choice";
 }
 
 TEST(ReplaceCommand, ReadOnlyBufferShowsNoDialog)
 {
     CReplaceHarness h("ld [a|,b");
     h.buffer.SetReadOnly();
-    h.Replace([](CFakeDialogWindow& wnd, CDialog&) { wnd.Press(kReplaceAll); });
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) { wnd.Press(IDC_REPLACE_ALL); });
     EXPECT_EQ(h.dialogs.Runs(), 0);
     EXPECT_TRUE(h.profile.m_reads.empty());
     EXPECT_TRUE(h.profile.m_writes.empty());
@@ -191,18 +184,18 @@ TEST(ReplaceDialog, FindNextIsEnabledOnlyWithTextWhileReplaceButtonsStayEnabled)
 {
     CReplaceHarness h("|ld a,b");
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        EXPECT_FALSE(wnd.IsItemEnabled(kFindNext));
-        EXPECT_TRUE(wnd.IsItemEnabled(kReplace));
-        EXPECT_TRUE(wnd.IsItemEnabled(kReplaceAll));
-        wnd.Type(kFindWhat, "a");
-        EXPECT_TRUE(wnd.IsItemEnabled(kFindNext));
-        wnd.Type(kReplaceWith, "");
-        EXPECT_TRUE(wnd.IsItemEnabled(kFindNext)) << "only the find text counts";
-        wnd.Type(kFindWhat, "");
-        EXPECT_FALSE(wnd.IsItemEnabled(kFindNext));
+        EXPECT_FALSE(wnd.IsItemEnabled(IDC_FIND_NEXT));
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_REPLACE));
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_REPLACE_ALL));
+        wnd.Type(IDC_FIND_WHAT, "a");
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_FIND_NEXT));
+        wnd.Type(IDC_REPLACE_WITH, "");
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_FIND_NEXT)) << "only the find text counts";
+        wnd.Type(IDC_FIND_WHAT, "");
+        EXPECT_FALSE(wnd.IsItemEnabled(IDC_FIND_NEXT));
         // Nothing to find: a miss at once.
-        wnd.Press(kReplaceAll);
-        wnd.Press(kReplace);
+        wnd.Press(IDC_REPLACE_ALL);
+        wnd.Press(IDC_REPLACE);
     });
     EXPECT_EQ(h.messages, (Texts{Miss(""), Miss("")}));
     EXPECT_EQ(h.Text(), "|ld a,b");
@@ -216,7 +209,7 @@ struct FindNextCase {
     Texts trail;  // "!" stands for the miss message
 };
 
-const FindNextCase kFindNextCases[] = {
+const FindNextCase IDC_FIND_NEXTCases[] = {
     // Overlapping hits are found one character on, then a miss; the next search starts again.
     {"overlapping_hits_then_miss_then_from_the_top", "|aaaa", "aa",
      {"[aa|aa", "a[aa|a", "aa[aa|", "!", "[aa|aa"}},
@@ -236,10 +229,10 @@ TEST_P(FindNextTest, StepsThroughTheHits)
     CReplaceHarness h(c.marked);
     Texts trail;
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, c.find);
+        wnd.Type(IDC_FIND_WHAT, c.find);
         for (size_t i = 0; i < c.trail.size(); ++i) {
             const size_t nMessages = h.messages.size();
-            wnd.Press(kFindNext);
+            wnd.Press(IDC_FIND_NEXT);
             trail.push_back(h.messages.size() > nMessages ? "!" : h.Text());
         }
     });
@@ -248,7 +241,7 @@ TEST_P(FindNextTest, StepsThroughTheHits)
         EXPECT_EQ(message, Miss(c.find));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReplaceDialog, FindNextTest, ::testing::ValuesIn(kFindNextCases),
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, FindNextTest, ::testing::ValuesIn(IDC_FIND_NEXTCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceDialog, FirstReplaceOnlySelectsAndEachFurtherOneReplacesAndSelectsTheNext)
@@ -256,10 +249,10 @@ TEST(ReplaceDialog, FirstReplaceOnlySelectsAndEachFurtherOneReplacesAndSelectsTh
     CReplaceHarness h("|x a y a");
     Texts trail;
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, "a");
-        wnd.Type(kReplaceWith, "bc");
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "bc");
         for (int i = 0; i < 3; ++i) {
-            wnd.Press(kReplace);
+            wnd.Press(IDC_REPLACE);
             trail.push_back(h.Text());
         }
     });
@@ -279,7 +272,7 @@ struct ReplaceAllCase {
     const char* expected;
 };
 
-const ReplaceAllCase kReplaceAllCases[] = {
+const ReplaceAllCase IDC_REPLACE_ALLCases[] = {
     // The inserted text is not searched again.
     {"inserted_text_holds_the_pattern", "|a a", "a", "aa", false, "aa [aa|"},
     {"whole_words_only", "|ld ldir _ld x+ld", "ld", "jp", true, "jp ldir _ld x+[jp|"},
@@ -302,27 +295,27 @@ TEST_P(ReplaceAllTest, ReplacesEveryHitInTheScopeAndEndsWithTheMissMessage)
     const ReplaceAllCase& c = GetParam();
     CReplaceHarness h(c.marked);
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, c.find);
-        wnd.Type(kReplaceWith, c.replace);
-        wnd.Check(IDC_REPLACE_WHOLE_WORD, c.bWholeWord);
-        wnd.Press(kReplaceAll);
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        wnd.Type(IDC_REPLACE_WITH, c.replace);
+        wnd.Check(IDC_WHOLE_WORD, c.bWholeWord);
+        wnd.Press(IDC_REPLACE_ALL);
     });
     EXPECT_EQ(h.Text(), c.expected);
     EXPECT_EQ(h.messages, (Texts{Miss(c.find)}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceAllTest, ::testing::ValuesIn(kReplaceAllCases),
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceAllTest, ::testing::ValuesIn(IDC_REPLACE_ALLCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ReplaceDialog, ReplaceAllAfterAFindNextStartsWithThePendingHit)
 {
     CReplaceHarness h("|a a a");
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, "a");
-        wnd.Type(kReplaceWith, "b");
-        wnd.Press(kFindNext);
-        wnd.Press(kFindNext);
-        wnd.Press(kReplaceAll);
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "b");
+        wnd.Press(IDC_FIND_NEXT);
+        wnd.Press(IDC_FIND_NEXT);
+        wnd.Press(IDC_REPLACE_ALL);
     });
     EXPECT_EQ(h.Text(), "a b [b|");
 }
@@ -331,10 +324,10 @@ TEST(ReplaceDialog, ReplaceAllShowsTheBusyCursorAndEndsItBeforeTheMessage)
 {
     CReplaceHarness h("|a a a");
     h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(kFindWhat, "a");
-        wnd.Type(kReplaceWith, "b");
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "b");
         h.wnd.ClearLog();
-        wnd.Press(kReplaceAll);
+        wnd.Press(IDC_REPLACE_ALL);
     });
     Texts order;
     for (const std::string& line : h.wnd.m_log)

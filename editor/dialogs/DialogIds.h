@@ -1,0 +1,14 @@
+// The control identifiers of the Find and Replace dialogs (their templates: res/Dialogs.cpp).
+#pragma once
+
+constexpr int IDC_FIND_WHAT = 8605;
+constexpr int IDC_WHOLE_WORD = 8603;
+constexpr int IDC_MATCH_CASE = 8604;
+constexpr int IDC_DIRECTION_UP = 8611;
+constexpr int IDC_DIRECTION_DOWN = 8612;
+constexpr int IDC_REPLACE_WITH = 8609;
+constexpr int IDC_FIND_NEXT = 8610;
+constexpr int IDC_REPLACE = 8607;
+constexpr int IDC_REPLACE_ALL = 8608;
+constexpr int IDC_SCOPE_SELECTION = 8613;
+constexpr int IDC_SCOPE_WHOLE_FILE = 8614;

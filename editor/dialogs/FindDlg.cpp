@@ -1,0 +1,84 @@
+// The Find dialog: its data exchange, Find Next enabled only with a text, and the search.
+#include "editor/dialogs/FindDlg.h"
+
+#include "editor/dialogs/DialogIds.h"
+#include "platform/MessageBox.h"
+#include "res/Resource.h"
+
+CFindDlg::CFindDlg(CVantorTextView* pView) : CDialog(IDD_FIND_DIALOG), m_pTargetView(pView) {}
+
+void CFindDlg::DoDataExchange(CDataExchange& dx)
+{
+    DDX_Radio(dx, IDC_DIRECTION_UP, m_iDirection);
+    DDX_Check(dx, IDC_MATCH_CASE, m_bCaseSensitive);
+    DDX_Text(dx, IDC_FIND_WHAT, m_strFindWhat);
+    DDX_Check(dx, IDC_WHOLE_WORD, m_bWholeWordsOnly);
+}
+
+bool CFindDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    EnableFindNext(m_strFindWhat);
+    return true;
+}
+
+void CFindDlg::EnableFindNext(const std::string& strText)
+{
+    if (CDialogWindow* pWnd = GetDialogWindow())
+        pWnd->EnableItem(IDOK, !strText.empty());
+}
+
+void CFindDlg::OnCommand(int nID, unsigned nCode)
+{
+    if (nID == IDC_FIND_WHAT && nCode == EN_CHANGE) {
+        if (CDialogWindow* pWnd = GetDialogWindow())
+            EnableFindNext(pWnd->GetItemText(IDC_FIND_WHAT));
+        return;
+    }
+    CDialog::OnCommand(nID, nCode);
+}
+
+void CFindDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    const unsigned uFlags = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWordsOnly ? SEARCH_WHOLE_WORD : 0) |
+                            (m_iDirection == 0 ? SEARCH_UPWARD : 0);
+    CPoint ptFound;
+    if (m_pTargetView->SearchText(m_strFindWhat, m_ptSearchFrom, uFlags, true, ptFound)) {
+        m_pTargetView->SelectMatch(ptFound, int(m_strFindWhat.size()));
+        CDialog::OnOK();
+        return;
+    }
+    ShowNotFoundMessage(m_strFindWhat);
+    // The search wraps, so the text holds no hit at all: a corrected text is looked for from
+    // the start of the text, and its first hit is the first one there.
+    m_ptSearchFrom = CPoint(0, 0);
+}
+
+void CFindDlg::OnCancel()
+{
+    UpdateData(true);
+    CDialog::OnCancel();
+}
+
+int RunFindDialog(CVantorTextView& view, FindDialogFields& fields)
+{
+    CFindDlg dlg(&view);
+    dlg.m_bCaseSensitive = fields.bMatchCase;
+    dlg.m_bWholeWordsOnly = fields.bWholeWord;
+    dlg.m_iDirection = fields.bUpward ? 0 : 1;
+    dlg.m_strFindWhat = fields.strFindWhat;
+    dlg.m_ptSearchFrom = fields.ptSearchFrom;
+    const int nResult = dlg.DoModal();
+    fields.bMatchCase = dlg.m_bCaseSensitive;
+    fields.bWholeWord = dlg.m_bWholeWordsOnly;
+    fields.bUpward = dlg.m_iDirection == 0;
+    fields.strFindWhat = dlg.m_strFindWhat;
+    return nResult;
+}
+
+void InstallFindDialog()
+{
+    CVantorTextView::SetFindDialogRunner(&RunFindDialog);
+}

@@ -1,0 +1,268 @@
+// Text search: matching within a line, the search over a range of lines in either direction
+// with wrap-around, selecting a hit, and the Find, Find Next and Find Previous commands with
+// the last search and the Find settings.
+#include "editor/view/CharClass.h"
+#include "editor/view/VantorTextView.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <array>
+#include <cstdio>
+
+namespace {
+
+// Upper-casing folds the ASCII letters only: bytes 0x80 to 0xFF have no case of their own in
+// an 8-bit text whose code page nobody told us, so they compare as they are.
+constexpr std::array<char, 256> MakeUpperTable()
+{
+    std::array<char, 256> table{};
+    for (int c = 0; c < 256; ++c)
+        table[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    return table;
+}
+constexpr std::array<char, 256> kUpper = MakeUpperTable();
+
+void UpperCaseInto(const char* pChars, size_t nCount, std::string& strOut)
+{
+    strOut.resize(nCount);
+    for (size_t i = 0; i < nCount; ++i)
+        strOut[i] = kUpper[static_cast<unsigned char>(pChars[i])];
+}
+
+// Scanning more than this many bytes in one search shows the busy cursor; shorter searches end
+// before anyone could see it, and loops of many short searches (Replace All) do not flicker it.
+constexpr size_t WAIT_CURSOR_BYTES = size_t(1) << 20;
+
+// The search of one pattern, line by line: the pattern is upper-cased once, and each line is
+// searched in place, or through one reused buffer when it has to be upper-cased.
+class CLineSearch {
+public:
+    CLineSearch(CVantorTextView& view, std::string_view pattern, unsigned uFlags)
+        : m_view(view), m_bMatchCase(uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD)
+    {
+        if (m_bMatchCase)
+            m_strPattern = pattern;
+        else
+            UpperCaseInto(pattern.data(), pattern.size(), m_strPattern);
+    }
+    ~CLineSearch()
+    {
+        if (m_bWaiting)
+            m_view.GetWindow()->EndWaitCursor();
+    }
+    CLineSearch(const CLineSearch&) = delete;
+    CLineSearch& operator=(const CLineSearch&) = delete;
+
+    // The character index of the leftmost hit on the line at or after nFrom, or -1. Only the
+    // part from nFrom on is examined, so nFrom counts as a word boundary.
+    int FindInLine(int nLine, int nFrom)
+    {
+        const int nLength = m_view.LineLengthAt(nLine);
+        if (nLength <= nFrom)
+            return -1;
+        const char* pChars = m_view.LineTextAt(nLine);
+        if (!pChars)
+            return -1;
+        const size_t nCount = size_t(nLength - nFrom);
+        NoteScanned(nCount);
+        std::string_view text(pChars + nFrom, nCount);
+        if (!m_bMatchCase) {
+            UpperCaseInto(text.data(), text.size(), m_strLine);
+            text = m_strLine;
+        }
+        const int nAt = MatchInString(text, m_strPattern, m_bWholeWord);
+        return nAt < 0 ? -1 : nFrom + nAt;
+    }
+
+private:
+    void NoteScanned(size_t nCount)
+    {
+        m_nScanned += nCount;
+        if (!m_bWaiting && m_nScanned > WAIT_CURSOR_BYTES && m_view.GetWindow()) {
+            m_view.GetWindow()->BeginWaitCursor();
+            m_bWaiting = true;
+        }
+    }
+
+    CVantorTextView& m_view;
+    const bool m_bMatchCase;
+    const bool m_bWholeWord;
+    std::string m_strPattern;
+    std::string m_strLine;
+    size_t m_nScanned = 0;
+    bool m_bWaiting = false;
+};
+
+FindDialogRunner& FindRunner()
+{
+    static FindDialogRunner runner;
+    return runner;
+}
+
+}  // namespace
+
+int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord)
+{
+    if (pattern.empty())
+        return -1;
+    for (size_t nAt = text.find(pattern); nAt != std::string_view::npos; nAt = text.find(pattern, nAt + 1)) {
+        if (!bWholeWord)
+            return int(nAt);
+        const size_t nEnd = nAt + pattern.size();
+        const bool bWordBefore = nAt > 0 && IsWordChar(text[nAt - 1]);
+        const bool bWordAfter = nEnd < text.size() && IsWordChar(text[nEnd]);
+        if (!bWordBefore && !bWordAfter)
+            return int(nAt);
+    }
+    return -1;
+}
+
+void ShowNotFoundMessage(std::string_view text)
+{
+    // The text is an argument of the format, never the format itself: a "%" typed by the user
+    // is shown as it is.
+    const std::string strFormat(ResString(IDS_CANNOT_FIND_STRING));
+    const std::string strText(text);
+    const int nSize = std::snprintf(nullptr, 0, strFormat.c_str(), strText.c_str());
+    std::string strMessage(size_t(nSize > 0 ? nSize : 0), '\0');
+    std::snprintf(strMessage.data(), strMessage.size() + 1, strFormat.c_str(), strText.c_str());
+    AfxMessageBox(strMessage, MB_OK);
+}
+
+bool CVantorTextView::SearchInRange(std::string_view pattern, CPoint ptStart, CPoint ptFrom, CPoint ptTo,
+                                    unsigned uFlags, bool bWrap, CPoint& ptFound)
+{
+    if (ptFrom == ptTo)
+        return false;
+    if (IsBefore(ptStart, ptFrom))
+        ptStart = ptFrom;
+    CLineSearch search(*this, pattern, uFlags);
+    const int nLastLine = CountLines() - 1;
+
+    if (uFlags & SEARCH_UPWARD) {
+        // The rest of the start line first, then each line above it from its start; the range
+        // only limits where the search starts.
+        for (;;) {
+            int nFromChar = ptStart.x;
+            for (int nLine = std::min(ptStart.y, nLastLine); nLine >= 0; --nLine, nFromChar = 0) {
+                const int nAt = search.FindInLine(nLine, nFromChar);
+                if (nAt >= 0) {
+                    ptFound = CPoint(nAt, nLine);
+                    return true;
+                }
+            }
+            if (!bWrap)
+                return false;
+            bWrap = false;
+            ptStart = CPoint(0, nLastLine);
+        }
+    }
+
+    // Downward: to the end of the range; a hit that begins at or after its end ends the pass.
+    for (;;) {
+        int nFromChar = ptStart.x;
+        for (int nLine = ptStart.y; nLine <= std::min(ptTo.y, nLastLine); ++nLine, nFromChar = 0) {
+            const int nAt = search.FindInLine(nLine, nFromChar);
+            if (nAt < 0)
+                continue;
+            if (nLine == ptTo.y && nAt >= ptTo.x)
+                break;
+            ptFound = CPoint(nAt, nLine);
+            return true;
+        }
+        if (!bWrap)
+            return false;
+        bWrap = false;
+        ptStart = ptFrom;
+    }
+}
+
+bool CVantorTextView::SearchText(std::string_view pattern, CPoint ptStart, unsigned uFlags, bool bWrap,
+                                 CPoint& ptFound)
+{
+    const int nLastLine = CountLines() - 1;
+    return SearchInRange(pattern, ptStart, CPoint(0, 0), CPoint(LineLengthAt(nLastLine), nLastLine), uFlags, bWrap,
+                         ptFound);
+}
+
+bool CVantorTextView::SelectMatch(CPoint ptAt, int nLength)
+{
+    m_ptCaret = CPoint(ptAt.x + nLength, ptAt.y);
+    m_nWantedColumn = ScreenColumnOf(m_ptCaret.y, m_ptCaret.x);
+    m_ptSelOrigin = m_ptCaret;
+    SetSelRange(ptAt, m_ptCaret);
+    RefreshCaret();
+    MakePosVisible(m_ptCaret);
+    return true;
+}
+
+FindDialogRunner CVantorTextView::SetFindDialogRunner(FindDialogRunner runner)
+{
+    FindDialogRunner previous = std::move(FindRunner());
+    FindRunner() = std::move(runner);
+    return previous;
+}
+
+void CVantorTextView::OnEditFind(unsigned nID)
+{
+    (void)nID;
+    if (!FindRunner())
+        return;
+    FindDialogFields fields;
+    if (m_bFindDone) {
+        fields.bMatchCase = m_uFindFlags & SEARCH_MATCH_CASE;
+        fields.bWholeWord = m_uFindFlags & SEARCH_WHOLE_WORD;
+        fields.bUpward = m_uFindFlags & SEARCH_UPWARD;
+        fields.strFindWhat = m_strFindText;
+    } else {
+        CProfile& profile = AfxGetProfile();
+        fields.bMatchCase = profile.GetProfileInt("Find", "MatchCase", 0) != 0;
+        fields.bWholeWord = profile.GetProfileInt("Find", "WholeWord", 0) != 0;
+        fields.strFindWhat = profile.GetProfileString("Find", "FindWhat", "");
+    }
+    // A selection within one line is what the user wants to find; one over several lines is not.
+    if (HasSelection()) {
+        CPoint ptFirst, ptLast;
+        GetSelRange(ptFirst, ptLast);
+        if (ptFirst.y == ptLast.y)
+            ExtractText(ptFirst, ptLast, fields.strFindWhat);
+    }
+    fields.ptSearchFrom = m_ptCaret;
+
+    // The dialog has the focus while it is open; the selection stays drawn all the same.
+    m_bKeepSelectionShown = true;
+    const FindDialogRunner runner = FindRunner();
+    if (runner(*this, fields) == IDOK)
+        m_bFindDone = true;
+    m_bKeepSelectionShown = false;
+
+    // A cancelled dialog hands its text and options over too.
+    m_strFindText = fields.strFindWhat;
+    m_uFindFlags = (fields.bMatchCase ? SEARCH_MATCH_CASE : 0) | (fields.bWholeWord ? SEARCH_WHOLE_WORD : 0) |
+                   (fields.bUpward ? SEARCH_UPWARD : 0);
+    CProfile& profile = AfxGetProfile();
+    profile.WriteProfileInt("Find", "MatchCase", fields.bMatchCase ? 1 : 0);
+    profile.WriteProfileInt("Find", "WholeWord", fields.bWholeWord ? 1 : 0);
+    profile.WriteProfileString("Find", "FindWhat", fields.strFindWhat);
+}
+
+void CVantorTextView::OnEditRepeat(unsigned nID)
+{
+    if (!m_bFindDone)
+        return;
+    // Find Previous runs against the last dialog's direction.
+    const unsigned uFlags = nID == CMD_FIND_PREVIOUS ? m_uFindFlags ^ SEARCH_UPWARD : m_uFindFlags;
+    CPoint ptFound;
+    if (SearchText(m_strFindText, m_ptCaret, uFlags, true, ptFound))
+        SelectMatch(ptFound, int(m_strFindText.size()));
+    else
+        ShowNotFoundMessage(m_strFindText);
+}
+
+void CVantorTextView::OnUpdateEditRepeat(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_bFindDone);
+}

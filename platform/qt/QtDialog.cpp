@@ -1,0 +1,285 @@
+// Dialogs as QDialog: controls placed from the template in dialog units, labels as buddies of
+// the edits after them, radio groups, the default button, tab order, and the handlers wired.
+#include "platform/qt/QtDialog.h"
+
+#include "platform/Dialog.h"
+#include "platform/MessageBox.h"
+#include "res/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace {
+
+QString TextOf(const char* pszText)
+{
+    return pszText ? QString::fromLatin1(pszText) : QString();
+}
+
+class QtDialogWindow : public QDialog, public CDialogWindow {
+public:
+    QtDialogWindow(CDialog& dialog, const DialogTemplate& tpl, QWidget* pParent)
+        : QDialog(pParent), m_dialog(dialog)
+    {
+        // A caption and a close box only, and a size the user cannot change.
+        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                       Qt::MSWindowsFixedSizeDialogHint);
+        setWindowTitle(TextOf(tpl.pszCaption));
+        setModal(true);
+        // The template asks for the system's dialog font; here that is the desktop's.
+        setFont(QApplication::font("QDialog"));
+        m_units = QtDialogBaseUnits(font());
+        BuildControls(tpl);
+        setFixedSize(ToPixels(tpl.cx, tpl.cy));
+        if (pParent)
+            move(pParent->mapToGlobal(ToPoint(tpl.x, tpl.y)));
+    }
+
+    int Run()
+    {
+        m_dialog.Attach(this);
+        if (m_dialog.OnInitDialog())
+            FocusFirstTabStop();
+        // Wired after the initialisation, so that the handlers see only what the user does.
+        for (const auto& [nID, pWidget] : m_items) {
+            const int nItem = nID;
+            if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+                connect(pEdit, &QLineEdit::textChanged, this, [this, nItem] { m_dialog.OnCommand(nItem, EN_CHANGE); });
+            else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+                connect(pButton, &QAbstractButton::clicked, this, [this, nItem] { m_dialog.OnCommand(nItem, BN_CLICKED); });
+        }
+        if (!m_nResult)
+            exec();
+        m_dialog.Attach(nullptr);
+        return m_nResult.value_or(IDCANCEL);
+    }
+
+    std::string GetItemText(int nID) const override
+    {
+        QWidget* pWidget = Item(nID);
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+            return pEdit->text().toLatin1().toStdString();
+        if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+            return pButton->text().toLatin1().toStdString();
+        if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+            return pLabel->text().toLatin1().toStdString();
+        return std::string();
+    }
+    void SetItemText(int nID, std::string_view text) override
+    {
+        const QString value = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        QWidget* pWidget = Item(nID);
+        if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+            pEdit->setText(value);
+        else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
+            pButton->setText(value);
+        else if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
+            pLabel->setText(value);
+    }
+    bool IsChecked(int nID) const override
+    {
+        auto* pButton = qobject_cast<QAbstractButton*>(Item(nID));
+        return pButton && pButton->isChecked();
+    }
+    void SetChecked(int nID, bool bChecked) override
+    {
+        auto* pButton = qobject_cast<QAbstractButton*>(Item(nID));
+        if (!pButton)
+            return;
+        // An exclusive group keeps one button checked; a dialog may still clear them all.
+        QButtonGroup* pGroup = pButton->group();
+        if (pGroup && !bChecked)
+            pGroup->setExclusive(false);
+        pButton->setChecked(bChecked);
+        if (pGroup && !bChecked)
+            pGroup->setExclusive(true);
+    }
+    void EnableItem(int nID, bool bEnable) override
+    {
+        if (QWidget* pWidget = Item(nID))
+            pWidget->setEnabled(bEnable);
+    }
+    bool IsItemEnabled(int nID) const override
+    {
+        QWidget* pWidget = Item(nID);
+        return pWidget && pWidget->isEnabled();
+    }
+    void EndDialog(int nResult) override
+    {
+        m_nResult = nResult;
+        // exec returns once the handler that asked has returned to the event loop.
+        done(nResult);
+    }
+
+    // Escape and the close box.
+    void reject() override { m_dialog.OnCancel(); }
+
+private:
+    QSize ToPixels(int cx, int cy) const
+    {
+        return QSize(cx * m_units.width() / 4, cy * m_units.height() / 8);
+    }
+    QPoint ToPoint(int x, int y) const
+    {
+        const QSize pixels = ToPixels(x, y);
+        return QPoint(pixels.width(), pixels.height());
+    }
+    QWidget* Item(int nID) const
+    {
+        auto it = m_items.find(nID);
+        return it == m_items.end() ? nullptr : it->second;
+    }
+
+    void BuildControls(const DialogTemplate& tpl)
+    {
+        QLabel* pPendingLabel = nullptr;
+        QButtonGroup* pRadioGroup = nullptr;
+        for (const DialogControl& control : tpl.controls) {
+            QWidget* pWidget = MakeControl(control, pRadioGroup);
+            if (control.kind != DialogControlKind::RadioButton)
+                pRadioGroup = nullptr;
+            // A static names the edit right after it, and its mnemonic moves to that edit.
+            if (pPendingLabel && control.kind == DialogControlKind::Edit)
+                pPendingLabel->setBuddy(pWidget);
+            pPendingLabel = control.kind == DialogControlKind::Static ? static_cast<QLabel*>(pWidget) : nullptr;
+
+            pWidget->setGeometry(QRect(ToPoint(control.x, control.y), ToPixels(control.cx, control.cy)));
+            pWidget->setObjectName(QStringLiteral("ctl%1").arg(control.nID));
+            if (control.nID != -1)
+                m_items[control.nID] = pWidget;
+            // Tab visits the controls in the template's order.
+            if ((pWidget->focusPolicy() & Qt::TabFocus) || control.kind == DialogControlKind::RadioButton) {
+                if (!m_tabStops.empty())
+                    QWidget::setTabOrder(m_tabStops.back(), pWidget);
+                m_tabStops.push_back(pWidget);
+            }
+        }
+    }
+
+    QWidget* MakeControl(const DialogControl& control, QButtonGroup*& pRadioGroup)
+    {
+        const QString text = TextOf(control.pszText);
+        const Qt::FocusPolicy stop = (control.nStyle & DS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus;
+        switch (control.kind) {
+        case DialogControlKind::Static: {
+            auto* pLabel = new QLabel(text, this);
+            pLabel->setFocusPolicy(Qt::NoFocus);
+            return pLabel;
+        }
+        case DialogControlKind::Edit: {
+            auto* pEdit = new QLineEdit(this);
+            pEdit->setFocusPolicy(stop);
+            return pEdit;
+        }
+        case DialogControlKind::CheckBox: {
+            auto* pCheck = new QCheckBox(text, this);
+            pCheck->setFocusPolicy(stop);
+            return pCheck;
+        }
+        case DialogControlKind::RadioButton: {
+            if (!pRadioGroup || (control.nStyle & DS_GROUP)) {
+                pRadioGroup = new QButtonGroup(this);
+                pRadioGroup->setExclusive(true);
+                QButtonGroup* pGroup = pRadioGroup;
+                connect(pGroup, &QButtonGroup::buttonToggled, this, [pGroup] { UpdateRadioStop(*pGroup); });
+            }
+            auto* pRadio = new QRadioButton(text, this);
+            pRadioGroup->addButton(pRadio);
+            UpdateRadioStop(*pRadioGroup);
+            return pRadio;
+        }
+        case DialogControlKind::GroupBox: {
+            auto* pBox = new QGroupBox(text, this);
+            pBox->setFocusPolicy(Qt::NoFocus);
+            // Only a frame: the controls inside it are the dialog's own and sit on top.
+            pBox->lower();
+            return pBox;
+        }
+        case DialogControlKind::PushButton:
+        case DialogControlKind::DefPushButton: {
+            auto* pButton = new QPushButton(text, this);
+            pButton->setFocusPolicy(stop);
+            pButton->setDefault(control.kind == DialogControlKind::DefPushButton);
+            // Enter presses the default button wherever the focus is, as in the template's
+            // system; a focused button does not take its place.
+            pButton->setAutoDefault(false);
+            return pButton;
+        }
+        }
+        return new QWidget(this);
+    }
+
+    // Tab reaches a radio group once, at its checked button (the first when none is); the
+    // arrow keys move within it.
+    static void UpdateRadioStop(QButtonGroup& group)
+    {
+        const QList<QAbstractButton*> buttons = group.buttons();
+        QAbstractButton* pStop = group.checkedButton();
+        if (!pStop && !buttons.isEmpty())
+            pStop = buttons.first();
+        for (QAbstractButton* pButton : buttons)
+            pButton->setFocusPolicy(pButton == pStop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
+
+    void FocusFirstTabStop()
+    {
+        for (QWidget* pWidget : m_tabStops) {
+            if ((pWidget->focusPolicy() & Qt::TabFocus) && pWidget->isEnabled()) {
+                pWidget->setFocus(Qt::TabFocusReason);
+                if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
+                    pEdit->selectAll();
+                return;
+            }
+        }
+    }
+
+    CDialog& m_dialog;
+    QSize m_units;
+    std::map<int, QWidget*> m_items;
+    std::vector<QWidget*> m_tabStops;  // in the template's order
+    std::optional<int> m_nResult;
+};
+
+}  // namespace
+
+QSize QtDialogBaseUnits(const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    // The average width of the 52 letters, rounded, as dialog units have always been measured.
+    const int nLetters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    return QSize(qMax(1, (nLetters / 26 + 1) / 2), qMax(1, metrics.height()));
+}
+
+int RunQtDialog(CDialog& dialog, QWidget* pParent)
+{
+    const DialogTemplate* pTemplate = dialog.GetTemplate();
+    if (!pTemplate)
+        return -1;
+    QtDialogWindow window(dialog, *pTemplate, pParent);
+    return window.Run();
+}
+
+void InstallQtDialogRunner(QWidget* pParent)
+{
+    QPointer<QWidget> pFallback(pParent);
+    AfxSetDialogRunner([pFallback](CDialog& dialog) {
+        QWidget* pOwner = QApplication::activeWindow();
+        if (!pOwner)
+            pOwner = pFallback.data();
+        return RunQtDialog(dialog, pOwner);
+    });
+}
