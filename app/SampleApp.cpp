@@ -7,6 +7,7 @@
 #include "app/MainFrame.h"
 #include "app/SampleDoc.h"
 #include "editor/dialogs/FindDlg.h"
+#include "editor/dialogs/ReplaceDlg.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtProfile.h"
 #include "res/Resource.h"
@@ -74,8 +75,10 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
         m_pProfile = std::make_unique<QtProfile>();
     AfxSetProfile(m_pProfile.get());
     LoadRecentFileList();
-    // The views' Find command opens the Find dialog, which sits in a layer above them.
+    // The views' Find and the edit views' Replace command open their dialogs, which sit in a
+    // layer above them.
     InstallFindDialog();
+    InstallReplaceDialog();
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, this);
     if (!m_pMainFrame->Create()) {

@@ -23,6 +23,7 @@ const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
     {ID_EDIT_PASTE, ID_EDIT_PASTE, &CVantorEditView::OnEditPaste, &CVantorEditView::OnUpdateEditPaste},
     {ID_EDIT_UNDO, ID_EDIT_UNDO, &CVantorEditView::OnEditUndo, &CVantorEditView::OnUpdateEditUndo},
     {ID_EDIT_REDO, ID_EDIT_REDO, &CVantorEditView::OnEditRedo, &CVantorEditView::OnUpdateEditRedo},
+    {ID_EDIT_REPLACE, ID_EDIT_REPLACE, &CVantorEditView::OnEditReplace, nullptr},
 };
 
 CVantorEditView::CVantorEditView() = default;

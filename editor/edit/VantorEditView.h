@@ -5,8 +5,43 @@
 
 #include "editor/edit/ViewDropTarget.h"
 #include "editor/view/VantorTextView.h"
+#include "platform/Dialog.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
+
+class CVantorEditView;
+
+// The Replace dialog's members, in their order: what the Replace command presets and reads back.
+// Its buttons' work lives a layer above this one (editor/dialogs/ReplaceDlg), so the command gets
+// the dialog from the factory the application installs (CVantorEditView::SetReplaceDialogFactory).
+class CReplaceDlgBase : public CDialog {
+public:
+    explicit CReplaceDlgBase(CVantorEditView* pView);
+
+    CVantorEditView* m_pTargetView;
+    // The dialog's last search hit, and that hit is selected in the view.
+    bool m_bMatchPending = false;
+    // Start of the pending hit, and where the next search starts.
+    CPoint m_ptMatchAt;
+    bool m_bSelectionScopeAllowed = true;
+    // Where a search starts when no hit is pending.
+    CPoint m_ptSearchFrom;
+    // The ordered range searched in the Selection scope.
+    CPoint m_ptRangeFrom;
+    CPoint m_ptRangeTo;
+    bool m_bCaseSensitive = false;
+    bool m_bWholeWordsOnly = false;
+    std::string m_strFindWhat;
+    std::string m_strReplaceWith;
+    // 0: Selection, 1: Whole file, -1: neither chosen.
+    int m_iScope = -1;
+};
+
+// Makes the Replace dialog for a view; without one the Replace command shows nothing.
+using ReplaceDialogFactory = std::function<std::unique_ptr<CReplaceDlgBase>(CVantorEditView& view)>;
 
 class CVantorEditView : public CVantorTextView {
 public:
@@ -52,6 +87,15 @@ public:
     // the drop is refused and nothing was inserted.
     bool InsertDroppedText(CDataObject& data, const CPoint& pt);
 
+    // ---- Replace ----------------------------------------------------------------------------
+    // Replaces the selected text by text and selects what was inserted, as two undo steps;
+    // false, changing nothing, without a selection.
+    bool SubstituteSelection(std::string_view text);
+    // The text view's handling, then the kept replace range follows the change.
+    void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
+    // Installs the maker of the Replace dialog; returns the previous one.
+    static ReplaceDialogFactory SetReplaceDialogFactory(ReplaceDialogFactory factory);
+
 protected:
     // The selection becomes empty at pt, with the anchor and the caret there, scrolled into view.
     void CollapseAt(const CPoint& pt);
@@ -74,6 +118,7 @@ protected:
     void OnUpdateEditUndo(CCmdUI* pCmdUI);
     void OnEditRedo(unsigned nID);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnEditReplace(unsigned nID);
 
     // Members, in the order of the edit view's data model.
     bool m_bOverwrite = false;
@@ -82,6 +127,11 @@ protected:
     CPoint m_ptDropAt;
     bool m_bBackspaceStopsAtLineStart = false;
     std::unique_ptr<CViewDropTarget> m_pDropHandler;
+    // While a Replace command that began with a selection runs, that selection, moved along
+    // with every change, to be selected again when the dialog closes.
+    bool m_bKeepReplaceRange = false;
+    CPoint m_ptReplaceRangeFrom;
+    CPoint m_ptReplaceRangeTo;
 
 private:
     // Steps of the typed-character and the Tab and Shift+Tab handlers.

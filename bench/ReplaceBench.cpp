@@ -1,0 +1,157 @@
+// Benchmark of Replace All in the Replace dialog over a generated 64 MB Z80 source: every
+// whole-word "counter" (about 221,000 in the default source) replaced by "cnt", through the
+// dialog's own button handler, the edit view's substitution and the buffer's undo history, with
+// the view in the buffer's list of views as in the program (no window: drawing is not measured).
+//
+// Usage: replace_bench [--kx_size_mb=N] [Google Benchmark flags]
+//   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark name keeps
+//                   saying 64MB whatever the size. Comparing the time per hit at two sizes
+//                   shows whether Replace All grows faster than the number of hits.
+// The source is loaded afresh before each iteration, outside the measured time.
+#include "bench/Z80SourceGenerator.h"
+#include "editor/buffer/VantorTextBuffer.h"
+#include "editor/dialogs/DialogIds.h"
+#include "editor/dialogs/ReplaceDlg.h"
+#include "platform/MessageBox.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kFindWhat = "counter";
+constexpr const char* kReplaceWith = "cnt";
+
+class CBenchEditView : public CVantorEditView {
+public:
+    CVantorTextBuffer* m_pBenchBuffer = nullptr;
+    CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
+};
+
+// The dialog's controls as plain values: the benchmark presses the button the user would.
+class CBenchDialogWindow : public CDialogWindow {
+public:
+    std::string GetItemText(int nID) const override
+    {
+        auto it = m_texts.find(nID);
+        return it == m_texts.end() ? std::string() : it->second;
+    }
+    void SetItemText(int nID, std::string_view text) override { m_texts[nID] = std::string(text); }
+    bool IsChecked(int nID) const override
+    {
+        auto it = m_checks.find(nID);
+        return it != m_checks.end() && it->second;
+    }
+    void SetChecked(int nID, bool bChecked) override { m_checks[nID] = bChecked; }
+    void EnableItem(int, bool) override {}
+    bool IsItemEnabled(int) const override { return true; }
+    void EndDialog(int) override {}
+
+private:
+    std::map<int, std::string> m_texts;
+    std::map<int, bool> m_checks;
+};
+
+struct Shared {
+    std::string path;
+    size_t nSourceBytes = 0;
+};
+Shared* g_shared = nullptr;
+
+// The hits Replace All will replace, counted with the same search before it runs.
+int CountHits(CVantorTextView& view)
+{
+    int nHits = 0;
+    CPoint ptFrom, ptFound;
+    while (view.SearchText(kFindWhat, ptFrom, SEARCH_MATCH_CASE | SEARCH_WHOLE_WORD, false, ptFound)) {
+        ++nHits;
+        ptFrom = CPoint(ptFound.x + 1, ptFound.y);
+    }
+    return nHits;
+}
+
+void BM_ReplaceAllWholeWord_64MB(benchmark::State& state)
+{
+    int nMessages = 0;
+    const MessageBoxHandler previous = AfxSetMessageBoxHandler([&](std::string_view, unsigned) {
+        ++nMessages;
+        return IDOK;
+    });
+    int nReplaced = 0;
+    for (auto _ : state) {
+        CVantorTextBuffer buffer;
+        CBenchEditView view;
+        if (!buffer.LoadFile(g_shared->path.c_str())) {
+            state.SkipWithError("cannot load the source");
+            break;
+        }
+        view.m_pBenchBuffer = &buffer;
+        view.ConnectBuffer(nullptr);
+        nReplaced = CountHits(view);
+
+        // As the Replace command opens it without a selection, the caret at the top.
+        CReplaceDlg dialog(&view);
+        dialog.m_strFindWhat = kFindWhat;
+        dialog.m_strReplaceWith = kReplaceWith;
+        dialog.m_bCaseSensitive = true;
+        dialog.m_bWholeWordsOnly = true;
+        dialog.m_iScope = 1;
+        dialog.m_bSelectionScopeAllowed = false;
+        CBenchDialogWindow wnd;
+        dialog.Attach(&wnd);
+        dialog.OnInitDialog();
+
+        const auto t0 = std::chrono::steady_clock::now();
+        dialog.OnCommand(IDC_REPLACE_ALL, BN_CLICKED);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+
+        dialog.Attach(nullptr);
+        view.DisconnectBuffer();
+        buffer.ReleaseAll();
+    }
+    AfxSetMessageBoxHandler(previous);
+    state.counters["hits"] = double(nReplaced);
+    state.counters["ns_per_hit"] = benchmark::Counter(double(nReplaced) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate |
+                                                          benchmark::Counter::kInvert);
+    state.counters["miss_messages"] = double(nMessages) / double(state.iterations());
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_shared->nSourceBytes));
+}
+
+BENCHMARK(BM_ReplaceAllWholeWord_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    size_t sizeBytes = size_t(64) << 20;
+    if (!kxbench::TakeSourceFlags(argc, argv, "replace_bench", sizeBytes))
+        return 2;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+
+    Shared shared;
+    g_shared = &shared;
+    kxbench::ScratchDirectory dir("kestrix-replace-bench");
+    kxbench::Z80SourceOptions options;
+    options.targetBytes = sizeBytes;
+    const kxbench::Z80Source source = kxbench::GenerateZ80Source(options);
+    shared.path = dir.File("large.asm").string();
+    if (!kxbench::WriteWholeFile(shared.path, source.text)) {
+        std::fprintf(stderr, "replace_bench: cannot write the source in %s\n", dir.Path().c_str());
+        return 1;
+    }
+    shared.nSourceBytes = source.text.size();
+    std::printf("Source: %zu bytes, %zu lines; Replace All of whole-word \"%s\" by \"%s\"\n", source.text.size(),
+                source.lines, kFindWhat, kReplaceWith);
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

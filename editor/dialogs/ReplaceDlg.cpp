@@ -1,0 +1,174 @@
+// The Replace dialog's buttons: Find Next, Replace and Replace All over the view's search engine
+// and the edit view's substitution of the selected hit.
+#include "editor/dialogs/ReplaceDlg.h"
+
+#include "editor/dialogs/DialogIds.h"
+
+#include "platform/Window.h"
+
+namespace {
+
+// The busy cursor for as long as the scope lasts, on the view's window when it has one.
+class CWaitCursorScope {
+public:
+    explicit CWaitCursorScope(CView& view) : m_pWnd(view.GetWindow())
+    {
+        if (m_pWnd)
+            m_pWnd->BeginWaitCursor();
+    }
+    ~CWaitCursorScope()
+    {
+        if (m_pWnd)
+            m_pWnd->EndWaitCursor();
+    }
+    CWaitCursorScope(const CWaitCursorScope&) = delete;
+    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
+
+private:
+    CWindow* m_pWnd;
+};
+
+}  // namespace
+
+CReplaceDlg::CReplaceDlg(CVantorEditView* pView) : CReplaceDlgBase(pView) {}
+
+void CReplaceDlg::DoDataExchange(CDataExchange& dx)
+{
+    DDX_Check(dx, IDC_MATCH_CASE, m_bCaseSensitive);
+    DDX_Check(dx, IDC_WHOLE_WORD, m_bWholeWordsOnly);
+    DDX_Text(dx, IDC_FIND_WHAT, m_strFindWhat);
+    DDX_Text(dx, IDC_REPLACE_WITH, m_strReplaceWith);
+    DDX_Radio(dx, IDC_SCOPE_SELECTION, m_iScope);
+}
+
+bool CReplaceDlg::OnInitDialog()
+{
+    CReplaceDlgBase::OnInitDialog();
+    if (CDialogWindow* pWnd = GetDialogWindow()) {
+        pWnd->EnableItem(IDC_FIND_NEXT, !m_strFindWhat.empty());
+        pWnd->EnableItem(IDC_SCOPE_SELECTION, m_bSelectionScopeAllowed);
+    }
+    m_bMatchPending = false;
+    return true;
+}
+
+void CReplaceDlg::OnCommand(int nID, unsigned nCode)
+{
+    if (nCode == EN_CHANGE) {
+        // Replace and Replace All stay enabled: with nothing to find they report a miss.
+        if (nID == IDC_FIND_WHAT)
+            if (CDialogWindow* pWnd = GetDialogWindow())
+                pWnd->EnableItem(IDC_FIND_NEXT, !pWnd->GetItemText(IDC_FIND_WHAT).empty());
+        return;
+    }
+    switch (nID) {
+    case IDC_FIND_NEXT: OnFindNext(); break;
+    case IDC_REPLACE: OnReplace(); break;
+    case IDC_REPLACE_ALL: OnReplaceAll(); break;
+    default: CReplaceDlgBase::OnCommand(nID, nCode); break;
+    }
+}
+
+void CReplaceDlg::OnCancel()
+{
+    UpdateData(true);
+    CReplaceDlgBase::OnCancel();
+}
+
+bool CReplaceDlg::SelectNextHit()
+{
+    // Always downward and never around the end: Replace All must stop after the last hit.
+    const unsigned uFlags = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWordsOnly ? SEARCH_WHOLE_WORD : 0);
+    CPoint ptFound;
+    const bool bFound =
+        m_iScope == 0
+            ? m_pTargetView->SearchInRange(m_strFindWhat, m_ptMatchAt, m_ptRangeFrom, m_ptRangeTo, uFlags, false,
+                                           ptFound)
+            : m_pTargetView->SearchText(m_strFindWhat, m_ptMatchAt, uFlags, false, ptFound);
+    if (!bFound)
+        return false;
+    m_ptMatchAt = ptFound;
+    m_pTargetView->SelectMatch(m_ptMatchAt, int(m_strFindWhat.size()));
+    return true;
+}
+
+void CReplaceDlg::ReportMiss()
+{
+    ShowNotFoundMessage(m_strFindWhat);
+    m_ptSearchFrom = m_iScope == 0 ? m_ptRangeFrom : CPoint(0, 0);
+}
+
+bool CReplaceDlg::FindAndSelectNext()
+{
+    if (SelectNextHit())
+        return true;
+    ReportMiss();
+    return false;
+}
+
+void CReplaceDlg::OnFindNext()
+{
+    if (!UpdateData(true))
+        return;
+    // One character on from the pending hit, so that overlapping hits are found.
+    if (m_bMatchPending)
+        m_ptMatchAt.x += 1;
+    else
+        m_ptMatchAt = m_ptSearchFrom;
+    m_bMatchPending = FindAndSelectNext();
+}
+
+void CReplaceDlg::ReplacePendingHit()
+{
+    m_pTargetView->SubstituteSelection(m_strReplaceWith);
+    // Both texts are single lines, so only the range's ends on the hit's line move.
+    if (m_bSelectionScopeAllowed) {
+        const int nDelta = int(m_strReplaceWith.size()) - int(m_strFindWhat.size());
+        for (CPoint* pEnd : {&m_ptRangeFrom, &m_ptRangeTo})
+            if (pEnd->y == m_ptMatchAt.y && pEnd->x > m_ptMatchAt.x)
+                pEnd->x += nDelta;
+    }
+    // Behind the inserted text, so that a replacement holding the search text is not found again.
+    m_ptMatchAt.x += int(m_strReplaceWith.size());
+}
+
+void CReplaceDlg::OnReplace()
+{
+    if (!UpdateData(true))
+        return;
+    if (!m_bMatchPending) {
+        // The first press only finds and selects.
+        m_ptMatchAt = m_ptSearchFrom;
+        m_bMatchPending = FindAndSelectNext();
+        return;
+    }
+    ReplacePendingHit();
+    m_bMatchPending = FindAndSelectNext();
+}
+
+void CReplaceDlg::OnReplaceAll()
+{
+    if (!UpdateData(true))
+        return;
+    if (!m_bMatchPending) {
+        m_ptMatchAt = m_ptSearchFrom;
+        m_bMatchPending = FindAndSelectNext();
+        if (!m_bMatchPending)
+            return;
+    }
+    {
+        // A large text can take a while; the busy cursor goes before the closing message.
+        CWaitCursorScope wait(*m_pTargetView);
+        do
+            ReplacePendingHit();
+        while (SelectNextHit());
+    }
+    m_bMatchPending = false;
+    ReportMiss();
+}
+
+void InstallReplaceDialog()
+{
+    CVantorEditView::SetReplaceDialogFactory(
+        [](CVantorEditView& view) -> std::unique_ptr<CReplaceDlgBase> { return std::make_unique<CReplaceDlg>(&view); });
+}

@@ -1,0 +1,36 @@
+// The Replace dialog: finds the text in the edit view, downward and without wrapping, within the
+// selection the command began with or the whole file, and replaces the selected hit or every hit.
+#pragma once
+
+#include "editor/edit/VantorEditView.h"
+
+class CReplaceDlg : public CReplaceDlgBase {
+public:
+    explicit CReplaceDlg(CVantorEditView* pView);
+
+    bool OnInitDialog() override;
+    void OnCommand(int nID, unsigned nCode) override;
+    // Keeps what the user entered last, for the command to store; the only way the dialog ends.
+    void OnCancel() override;
+
+    // Searches from m_ptMatchAt in the scope and selects the hit; a miss is reported and the
+    // next search starts again at the beginning of the scope.
+    bool FindAndSelectNext();
+
+protected:
+    void DoDataExchange(CDataExchange& dx) override;
+
+private:
+    void OnFindNext();
+    void OnReplace();
+    void OnReplaceAll();
+    // The search of FindAndSelectNext without the report of a miss.
+    bool SelectNextHit();
+    void ReportMiss();
+    // Replaces the pending hit, moves the range's ends on its line by the change of length,
+    // and puts the next search right behind the inserted text.
+    void ReplacePendingHit();
+};
+
+// Lets the edit views' Replace command show this dialog.
+void InstallReplaceDialog();

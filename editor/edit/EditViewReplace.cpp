@@ -1,0 +1,102 @@
+// The edit view's Replace command: the Replace dialog preset from the settings and the
+// selection, the selection kept and moved along while the dialog edits, the settings stored
+// again; and the replacement of the selected text that the dialog's buttons use.
+#include "editor/edit/VantorEditView.h"
+
+#include "editor/buffer/ChangeContext.h"
+#include "platform/Profile.h"
+#include "res/Resource.h"
+
+namespace {
+
+constexpr const char* kReplaceSection = "Replace";
+
+ReplaceDialogFactory& Factory()
+{
+    static ReplaceDialogFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+CReplaceDlgBase::CReplaceDlgBase(CVantorEditView* pView) : CDialog(IDD_REPLACE_DIALOG), m_pTargetView(pView) {}
+
+ReplaceDialogFactory CVantorEditView::SetReplaceDialogFactory(ReplaceDialogFactory factory)
+{
+    ReplaceDialogFactory previous = std::move(Factory());
+    Factory() = std::move(factory);
+    return previous;
+}
+
+void CVantorEditView::OnEditReplace(unsigned)
+{
+    if (!CanEdit() || !Factory())
+        return;
+    // A copy, so that a factory replaced while the dialog runs stays alive until it returns.
+    const ReplaceDialogFactory factory = Factory();
+    const std::unique_ptr<CReplaceDlgBase> pDlg = factory(*this);
+    if (!pDlg)
+        return;
+
+    CProfile& profile = AfxGetProfile();
+    pDlg->m_bCaseSensitive = profile.GetProfileInt(kReplaceSection, "MatchCase", 0) != 0;
+    pDlg->m_bWholeWordsOnly = profile.GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
+    pDlg->m_strFindWhat = profile.GetProfileString(kReplaceSection, "FindWhat", "");
+    pDlg->m_strReplaceWith = profile.GetProfileString(kReplaceSection, "ReplaceWith", "");
+
+    if (HasSelection()) {
+        GetSelRange(m_ptReplaceRangeFrom, m_ptReplaceRangeTo);
+        pDlg->m_ptSearchFrom = pDlg->m_ptRangeFrom = m_ptReplaceRangeFrom;
+        pDlg->m_ptRangeTo = m_ptReplaceRangeTo;
+        pDlg->m_iScope = 0;
+        pDlg->m_bSelectionScopeAllowed = true;
+        m_bKeepReplaceRange = true;
+    } else {
+        pDlg->m_iScope = 1;
+        pDlg->m_ptSearchFrom = CaretPosition();
+        pDlg->m_bSelectionScopeAllowed = false;
+    }
+
+    // The dialog has the focus, but the user must still see what is selected.
+    m_bKeepSelectionShown = true;
+    pDlg->DoModal();
+    m_bKeepSelectionShown = false;
+
+    if (m_bKeepReplaceRange) {
+        // The caret and the anchor stay where the dialog's last action left them.
+        SetSelRange(m_ptReplaceRangeFrom, m_ptReplaceRangeTo);
+        m_bKeepReplaceRange = false;
+    }
+
+    profile.WriteProfileInt(kReplaceSection, "MatchCase", pDlg->m_bCaseSensitive ? 1 : 0);
+    profile.WriteProfileInt(kReplaceSection, "WholeWord", pDlg->m_bWholeWordsOnly ? 1 : 0);
+    profile.WriteProfileString(kReplaceSection, "FindWhat", pDlg->m_strFindWhat);
+    profile.WriteProfileString(kReplaceSection, "ReplaceWith", pDlg->m_strReplaceWith);
+}
+
+bool CVantorEditView::SubstituteSelection(std::string_view text)
+{
+    if (!HasSelection())
+        return false;
+    // No undo group: the deletion and the insertion stay two steps, so the first Undo takes the
+    // inserted text away and the second brings the replaced text back.
+    RemoveSelectedText();
+    const CPoint pt = CaretPosition();
+    int nEndLine = pt.y, nEndChar = pt.x;
+    m_pBuffer->InsertString(this, pt.y, pt.x, text, nEndLine, nEndChar, ACTION_REPLACE);
+    const CPoint ptEnd(nEndChar, nEndLine);
+    SetSelOrigin(ptEnd);
+    SetSelRange(pt, ptEnd);
+    PlaceCaret(ptEnd);
+    MakePosVisible(ptEnd);
+    return true;
+}
+
+void CVantorEditView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
+{
+    CVantorTextView::OnBufferChanged(pSource, pContext, nHints, nLine);
+    if (m_bKeepReplaceRange && pContext) {
+        pContext->AdjustPosition(m_ptReplaceRangeFrom);
+        pContext->AdjustPosition(m_ptReplaceRangeTo);
+    }
+}

@@ -1,0 +1,339 @@
+// The Replace command and the Replace dialog, worked by scripts: presets from the settings and
+// the selection, Find Next, Replace and Replace All in both scopes, the kept selection, the
+// stored settings and the busy cursor.
+#include "editor/dialogs/DialogIds.h"
+#include "editor/dialogs/ReplaceDlg.h"
+#include "platform/MessageBox.h"
+#include "tests/edit/EditHarness.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/FakeDialog.h"
+#include "tests/support/MemoryProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using Texts = std::vector<std::string>;
+
+namespace {
+
+using kxtest::PrintTo;
+
+std::string Miss(const std::string& text)
+{
+    return "Cannot find string\"" + text + "\"";
+}
+
+// Settings that also record the order in which they are read.
+class CReadRecordingProfile : public CRecordingProfile {
+public:
+    int GetProfileInt(std::string_view section, std::string_view entry, int nDefault) override
+    {
+        m_reads.push_back(std::string(section) + "/" + std::string(entry));
+        return CRecordingProfile::GetProfileInt(section, entry, nDefault);
+    }
+    std::string GetProfileString(std::string_view section, std::string_view entry,
+                                 std::string_view strDefault) override
+    {
+        m_reads.push_back(std::string(section) + "/" + std::string(entry));
+        return CRecordingProfile::GetProfileString(section, entry, strDefault);
+    }
+    std::vector<std::string> m_reads;
+};
+
+// An edit view whose Replace command shows the real dialog on scripted controls, with the
+// settings in memory and the message boxes recorded (also in the window's log, so that their
+// order against the busy cursor shows).
+struct CReplaceHarness : CEditHarness {
+    explicit CReplaceHarness(std::string_view marked) : CEditHarness(marked)
+    {
+        InstallReplaceDialog();
+        m_previousBox = AfxSetMessageBoxHandler([this](std::string_view text, unsigned) {
+            messages.emplace_back(text);
+            wnd.m_log.push_back("message " + std::string(text));
+            return IDOK;
+        });
+    }
+    ~CReplaceHarness()
+    {
+        AfxSetMessageBoxHandler(std::move(m_previousBox));
+        CVantorEditView::SetReplaceDialogFactory({});
+    }
+
+    // Issues Ctrl+H; the script works the dialog, which is cancelled when the script ends.
+    void Replace(CDialogScript::Script script)
+    {
+        dialogs.Then(std::move(script));
+        Command(ID_EDIT_REPLACE);
+    }
+
+    CReadRecordingProfile profile;
+    CProfileScope profileScope{profile};
+    CDialogScript dialogs;
+    Texts messages;
+
+private:
+    MessageBoxHandler m_previousBox;
+};
+
+// ---- The command: presets, the kept range, the settings ------------------------------------------
+
+TEST(ReplaceCommand, KeptRangeFollowsTheReplacementsAndIsSelectedAgain)
+{
+    // The first bb moves the kept end from 5 to 6, the deletion of the second a brings it back to
+    // 5, and the second bb goes in exactly at the kept end, which stays before inserted text.
+    CReplaceHarness h("ld b\nnop\nhalt\na [a a| a");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_TRUE(h.view.m_bKeepSelectionShown);
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "bb");
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.Text(), "ld b\nnop\nhalt\na [bb ]bb| a");
+    EXPECT_EQ(Pos(h.view.m_ptSelFrom) + Pos(h.view.m_ptSelTo), "(2,3)(5,3)");
+    EXPECT_EQ(Pos(h.view.m_ptCaret), "(7,3)");
+    EXPECT_FALSE(h.view.m_bKeepSelectionShown);
+    EXPECT_EQ(h.messages, (Texts{Miss("a")}));
+}
+
+TEST(ReplaceCommand, KeptRangeFollowsChangesMadeElsewhereWhileTheDialogIsOpen)
+{
+    CReplaceHarness h("nop\nld [a,b|");
+    h.Replace([&](CFakeDialogWindow&, CDialog&) {
+        // Another view (no source) inserts a line above the range.
+        int nEndLine = 0, nEndChar = 0;
+        h.buffer.InsertString(nullptr, 0, 0, "halt\r\n", nEndLine, nEndChar);
+    });
+    EXPECT_EQ(Pos(h.view.m_ptSelFrom) + Pos(h.view.m_ptSelTo), "(3,2)(6,2)");
+}
+
+TEST(ReplaceCommand, SelectionScopeIsDisabledWithoutSelectionAndTheSearchStartsAtTheCaret)
+{
+    CReplaceHarness h("aa |aa aa");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "aa");
+        wnd.Press(IDC_FIND_NEXT);
+    });
+    const CFakeDialogWindow& seen = h.dialogs.SeenOpen().at(0);
+    EXPECT_FALSE(seen.IsItemEnabled(IDC_SCOPE_SELECTION));
+    EXPECT_FALSE(seen.IsChecked(IDC_SCOPE_SELECTION));
+    EXPECT_TRUE(seen.IsChecked(IDC_SCOPE_WHOLE_FILE));
+    EXPECT_EQ(h.Text(), "aa [aa| aa");
+    EXPECT_TRUE(h.messages.empty());
+
+    // Any selection, also one within a line, preselects the Selection scope.
+    h.Mark("a[a a|a aa");
+    h.Replace([](CFakeDialogWindow&, CDialog&) {});
+    const CFakeDialogWindow& withSelection = h.dialogs.SeenOpen().at(1);
+    EXPECT_TRUE(withSelection.IsItemEnabled(IDC_SCOPE_SELECTION));
+    EXPECT_TRUE(withSelection.IsChecked(IDC_SCOPE_SELECTION));
+    EXPECT_FALSE(withSelection.IsChecked(IDC_SCOPE_WHOLE_FILE));
+}
+
+TEST(ReplaceCommand, SettingsAreReadAndStoredInOrderAndComeBackButTheScopeDoesNot)
+{
+    CReplaceHarness h("ld [a|,b");
+    h.profile.WriteProfileInt("Replace", "MatchCase", 1);
+    h.profile.WriteProfileString("Replace", "FindWhat", "ld");
+    h.profile.WriteProfileString("Replace", "ReplaceWith", "jp");
+    h.profile.TakeWrites();
+
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_TRUE(wnd.IsChecked(IDC_MATCH_CASE));
+        EXPECT_FALSE(wnd.IsChecked(IDC_WHOLE_WORD));
+        EXPECT_EQ(wnd.GetItemText(IDC_FIND_WHAT), "ld");
+        EXPECT_EQ(wnd.GetItemText(IDC_REPLACE_WITH), "jp");
+        // What the user changes last is stored, although the dialog is cancelled.
+        wnd.Check(IDC_MATCH_CASE, false);
+        wnd.Check(IDC_WHOLE_WORD, true);
+        wnd.Type(IDC_FIND_WHAT, "or a");
+        wnd.Type(IDC_REPLACE_WITH, "and a");
+        wnd.ChooseRadio(IDC_SCOPE_WHOLE_FILE);
+        wnd.Escape();
+    });
+    EXPECT_EQ(h.profile.m_reads,
+              (Texts{"Replace/MatchCase", "Replace/WholeWord", "Replace/FindWhat", "Replace/ReplaceWith"}));
+    EXPECT_EQ(h.profile.TakeWrites(), (Texts{"Replace/MatchCase=0", "Replace/WholeWord=1",
+                                             "Replace/FindWhat=\"or a\"", "Replace/ReplaceWith=\"and a\""}));
+
+    h.Replace([](CFakeDialogWindow&, CDialog&) {});
+    const CFakeDialogWindow& again = h.dialogs.SeenOpen().at(1);
+    EXPECT_FALSE(again.IsChecked(IDC_MATCH_CASE));
+    EXPECT_TRUE(again.IsChecked(IDC_WHOLE_WORD));
+    EXPECT_EQ(again.GetItemText(IDC_FIND_WHAT), "or a");
+    EXPECT_EQ(again.GetItemText(IDC_REPLACE_WITH), "and a");
+    EXPECT_TRUE(again.IsChecked(IDC_SCOPE_SELECTION)) << "the scope follows the selection, not the last choice";
+}
+
+TEST(ReplaceCommand, ReadOnlyBufferShowsNoDialog)
+{
+    CReplaceHarness h("ld [a|,b");
+    h.buffer.SetReadOnly();
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) { wnd.Press(IDC_REPLACE_ALL); });
+    EXPECT_EQ(h.dialogs.Runs(), 0);
+    EXPECT_TRUE(h.profile.m_reads.empty());
+    EXPECT_TRUE(h.profile.m_writes.empty());
+    EXPECT_EQ(h.Text(), "ld [a|,b");
+    EXPECT_EQ(UpdateCalls(h.view, ID_EDIT_REPLACE), (Texts{"enable"})) << "the item stays enabled";
+}
+
+// ---- The dialog's buttons -------------------------------------------------------------------------
+
+TEST(ReplaceDialog, FindNextIsEnabledOnlyWithTextWhileReplaceButtonsStayEnabled)
+{
+    CReplaceHarness h("|ld a,b");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_FALSE(wnd.IsItemEnabled(IDC_FIND_NEXT));
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_REPLACE));
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_REPLACE_ALL));
+        wnd.Type(IDC_FIND_WHAT, "a");
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_FIND_NEXT));
+        wnd.Type(IDC_REPLACE_WITH, "");
+        EXPECT_TRUE(wnd.IsItemEnabled(IDC_FIND_NEXT)) << "only the find text counts";
+        wnd.Type(IDC_FIND_WHAT, "");
+        EXPECT_FALSE(wnd.IsItemEnabled(IDC_FIND_NEXT));
+        // Nothing to find: a miss at once.
+        wnd.Press(IDC_REPLACE_ALL);
+        wnd.Press(IDC_REPLACE);
+    });
+    EXPECT_EQ(h.messages, (Texts{Miss(""), Miss("")}));
+    EXPECT_EQ(h.Text(), "|ld a,b");
+}
+
+// Each press of Find Next and the view's text after it.
+struct FindNextCase {
+    const char* name;
+    const char* marked;
+    const char* find;
+    Texts trail;  // "!" stands for the miss message
+};
+
+const FindNextCase IDC_FIND_NEXTCases[] = {
+    // Overlapping hits are found one character on, then a miss; the next search starts again.
+    {"overlapping_hits_then_miss_then_from_the_top", "|aaaa", "aa",
+     {"[aa|aa", "a[aa|a", "aa[aa|", "!", "[aa|aa"}},
+    // The whole file does not wrap: from the caret behind the last hit there is a miss first.
+    {"whole_file_does_not_wrap", "ld a\nld b|\nnop", "ld", {"!", "[ld| a\nld b\nnop", "ld a\n[ld| b\nnop"}},
+    // In the Selection scope a hit counts when it starts inside the range, and the search starts
+    // again at the range's start after a miss.
+    {"selection_scope_restarts_at_range_start", "a[aaaa|a", "aa",
+     {"a[aa|aaa", "aa[aa|aa", "aaa[aa|a", "aaaa[aa|", "!", "a[aa|aaa"}},
+};
+
+class FindNextTest : public ::testing::TestWithParam<FindNextCase> {};
+
+TEST_P(FindNextTest, StepsThroughTheHits)
+{
+    const FindNextCase& c = GetParam();
+    CReplaceHarness h(c.marked);
+    Texts trail;
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        for (size_t i = 0; i < c.trail.size(); ++i) {
+            const size_t nMessages = h.messages.size();
+            wnd.Press(IDC_FIND_NEXT);
+            trail.push_back(h.messages.size() > nMessages ? "!" : h.Text());
+        }
+    });
+    EXPECT_EQ(trail, c.trail);
+    for (const std::string& message : h.messages)
+        EXPECT_EQ(message, Miss(c.find));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, FindNextTest, ::testing::ValuesIn(IDC_FIND_NEXTCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceDialog, FirstReplaceOnlySelectsAndEachFurtherOneReplacesAndSelectsTheNext)
+{
+    CReplaceHarness h("|x a y a");
+    Texts trail;
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "bc");
+        for (int i = 0; i < 3; ++i) {
+            wnd.Press(IDC_REPLACE);
+            trail.push_back(h.Text());
+        }
+    });
+    EXPECT_EQ(trail, (Texts{"x [a| y a", "x bc y [a|", "x bc y [bc|"}));
+    EXPECT_EQ(h.messages, (Texts{Miss("a")}));
+    // Two replacements, two undo steps each.
+    EXPECT_EQ(h.UndoTrail().size(), 4u);
+}
+
+// Replace All from the dialog's start and the view's text after the command.
+struct ReplaceAllCase {
+    const char* name;
+    const char* marked;
+    const char* find;
+    const char* replace;
+    bool bWholeWord;
+    const char* expected;
+};
+
+const ReplaceAllCase IDC_REPLACE_ALLCases[] = {
+    // The inserted text is not searched again.
+    {"inserted_text_holds_the_pattern", "|a a", "a", "aa", false, "aa [aa|"},
+    {"whole_words_only", "|ld ldir _ld x+ld", "ld", "jp", true, "jp ldir _ld x+[jp|"},
+    {"case_folds_without_match_case", "|LD Ld ld", "ld", "jr", false, "jr jr [jr|"},
+    // Shorter and longer replacements within part of a line: the range's end moves with every
+    // replacement, so each hit inside the selection is replaced and none behind it. The range
+    // selected again ends where the last hit began: its end stays before text inserted there.
+    {"selection_shrinks", "xx [xx xx| xx", "xx", "y", false, "xx [y ]y| xx"},
+    {"selection_grows", "ab [ab ab| ab", "ab", "abcd", false, "ab [abcd ]abcd| ab"},
+    // Replacements on the first line do not move an end on another line.
+    {"selection_over_lines", "ab [ab\nab ab| ab", "ab", "x", false, "ab [x\nx ]x| ab"},
+    // A hit that starts inside the range counts even where it reaches past the end.
+    {"hit_reaching_past_range_end", "x[xa|b", "ab", "c", false, "x[x]c|"},
+};
+
+class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
+
+TEST_P(ReplaceAllTest, ReplacesEveryHitInTheScopeAndEndsWithTheMissMessage)
+{
+    const ReplaceAllCase& c = GetParam();
+    CReplaceHarness h(c.marked);
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        wnd.Type(IDC_REPLACE_WITH, c.replace);
+        wnd.Check(IDC_WHOLE_WORD, c.bWholeWord);
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.Text(), c.expected);
+    EXPECT_EQ(h.messages, (Texts{Miss(c.find)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceAllTest, ::testing::ValuesIn(IDC_REPLACE_ALLCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceDialog, ReplaceAllAfterAFindNextStartsWithThePendingHit)
+{
+    CReplaceHarness h("|a a a");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "b");
+        wnd.Press(IDC_FIND_NEXT);
+        wnd.Press(IDC_FIND_NEXT);
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.Text(), "a b [b|");
+}
+
+TEST(ReplaceDialog, ReplaceAllShowsTheBusyCursorAndEndsItBeforeTheMessage)
+{
+    CReplaceHarness h("|a a a");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "a");
+        wnd.Type(IDC_REPLACE_WITH, "b");
+        h.wnd.ClearLog();
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    Texts order;
+    for (const std::string& line : h.wnd.m_log)
+        if (line.rfind("wait", 0) == 0 || line.rfind("message", 0) == 0)
+            order.push_back(line);
+    EXPECT_EQ(order, (Texts{"wait begin", "wait end", "message " + Miss("a")}));
+}
+
+}  // namespace
