@@ -628,11 +628,13 @@ DROPEFFECT ViewHost::DoDragDrop(std::string_view text, DROPEFFECT allowed)
         return DROPEFFECT_NONE;
     // Other programs get LF line breaks, as from the clipboard. The drag owns its data, and
     // the loop runs inside exec: a drop into this very view happens before it returns.
+    // A drop into another program does not: exec returns once the drop is sent, and that
+    // program asks for the data afterwards. The platform keeps the drag until it is answered
+    // and deletes it then, so it is not deleted here; deleting it left nothing to serve.
     auto* pDrag = new QDrag(viewport());
     pDrag->setMimeData(MimeDataFromViewText(text));
     const Qt::DropAction result =
         pDrag->exec(actions, (actions & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction);
-    pDrag->deleteLater();
     return DropEffectOf(result);
 }
 
