@@ -24,6 +24,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -31,7 +32,18 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
+
+#ifdef KX_HAVE_XCB
+#include <QAbstractNativeEventFilter>
+#include <QEventLoop>
+#include <QTimer>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 namespace {
 
@@ -98,6 +110,104 @@ DROPEFFECT DropEffectOf(Qt::DropAction action)
     default: return DROPEFFECT_NONE;
     }
 }
+
+// What a finished drag did to the dragged text. Qt reports the action the target last offered
+// while the drag hovered over it; a drop into this program has been accepted or refused by the
+// time exec returns, but another program takes the data only afterwards and may still refuse
+// it. So a move into another program counts only once that program answers that it moved the
+// text; without the answer the text stays here, as after a copy: a word left twice can be
+// deleted, a word lost cannot be brought back.
+DROPEFFECT EffectOfFinishedDrag(Qt::DropAction result, bool bInThisProgram, std::optional<Qt::DropAction> answer)
+{
+    if (bInThisProgram || result != Qt::MoveAction)
+        return DropEffectOf(result);
+    if (!answer)
+        return DROPEFFECT_COPY;
+    return *answer == Qt::MoveAction ? DROPEFFECT_MOVE : DropEffectOf(*answer);
+}
+
+#ifdef KX_HAVE_XCB
+// The answer of another program to a drop on the X server: its XdndFinished message, which says
+// whether it took the data and whether it moved or copied it. Watched from the start of a drag
+// so that an early answer is not missed; Qt handles the message as well.
+class DropAnswerWatch : public QAbstractNativeEventFilter {
+public:
+    DropAnswerWatch()
+    {
+        auto* pApp = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        m_pConnection = pApp ? pApp->connection() : nullptr;
+        if (!m_pConnection)
+            return;
+        m_finished = Atom("XdndFinished");
+        m_move = Atom("XdndActionMove");
+        qGuiApp->installNativeEventFilter(this);
+    }
+    ~DropAnswerWatch() override
+    {
+        if (m_pConnection)
+            qGuiApp->removeNativeEventFilter(this);
+    }
+    DropAnswerWatch(const DropAnswerWatch&) = delete;
+    DropAnswerWatch& operator=(const DropAnswerWatch&) = delete;
+
+    // The answer, waiting a while for it. Input waits meanwhile, so the text cannot change
+    // under the pending move; the other program's request for the data is served.
+    std::optional<Qt::DropAction> Answer()
+    {
+        if (m_pConnection && m_finished != XCB_ATOM_NONE && !m_answer) {
+            QTimer::singleShot(kAnswerWaitMs, &m_loop, &QEventLoop::quit);
+            m_loop.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        return m_answer;
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* pMessage, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* pEvent = static_cast<const xcb_generic_event_t*>(pMessage);
+        if ((pEvent->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto* pClient = reinterpret_cast<const xcb_client_message_event_t*>(pEvent);
+        if (pClient->type != m_finished || pClient->format != 32)
+            return false;
+        // Bit 0 of the second word: the drop was accepted. Programs that predate that word
+        // leave it clear, and their drops count as refused.
+        const uint32_t nAction = pClient->data.data32[2];
+        if (!(pClient->data.data32[1] & 1))
+            m_answer = Qt::IgnoreAction;
+        else
+            m_answer = nAction == m_move ? Qt::MoveAction : Qt::CopyAction;
+        m_loop.quit();
+        return false;
+    }
+
+private:
+    static constexpr int kAnswerWaitMs = 3000;
+
+    xcb_atom_t Atom(const char* pszName) const
+    {
+        xcb_intern_atom_reply_t* pReply = xcb_intern_atom_reply(
+            m_pConnection, xcb_intern_atom(m_pConnection, 0, uint16_t(std::strlen(pszName)), pszName), nullptr);
+        if (!pReply)
+            return XCB_ATOM_NONE;
+        const xcb_atom_t atom = pReply->atom;
+        std::free(pReply);
+        return atom;
+    }
+
+    xcb_connection_t* m_pConnection = nullptr;
+    xcb_atom_t m_finished = XCB_ATOM_NONE;
+    xcb_atom_t m_move = XCB_ATOM_NONE;
+    QEventLoop m_loop;
+    std::optional<Qt::DropAction> m_answer;
+};
+#else
+// Without the X server's messages no answer is known, and a move elsewhere counts as a copy.
+struct DropAnswerWatch {
+    std::optional<Qt::DropAction> Answer() { return std::nullopt; }
+};
+#endif
 
 // The key-state bits of a drag event.
 unsigned DragKeyState(const QDropEvent& event)
@@ -628,12 +738,19 @@ DROPEFFECT ViewHost::DoDragDrop(std::string_view text, DROPEFFECT allowed)
         return DROPEFFECT_NONE;
     // Other programs get LF line breaks, as from the clipboard. The drag owns its data, and
     // the loop runs inside exec: a drop into this very view happens before it returns.
-    auto* pDrag = new QDrag(viewport());
+    // A drop into another program does not: exec returns once the drop is sent, and that
+    // program asks for the data afterwards. The platform keeps the drag until it is answered
+    // and deletes it then, so it is not deleted here; deleting it left nothing to serve.
+    DropAnswerWatch watch;
+    QPointer<QDrag> pDrag = new QDrag(viewport());
     pDrag->setMimeData(MimeDataFromViewText(text));
     const Qt::DropAction result =
         pDrag->exec(actions, (actions & Qt::MoveAction) ? Qt::MoveAction : Qt::CopyAction);
-    pDrag->deleteLater();
-    return DropEffectOf(result);
+    const bool bInThisProgram = pDrag && pDrag->target();
+    std::optional<Qt::DropAction> answer;
+    if (result == Qt::MoveAction && !bInThisProgram)
+        answer = watch.Answer();
+    return EffectOfFinishedDrag(result, bInThisProgram, answer);
 }
 
 bool ViewHost::RegisterDropTarget(CDropTarget* pTarget)

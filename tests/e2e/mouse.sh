@@ -5,15 +5,7 @@
 # Usage: mouse.sh <e2e-edit-host>
 set -u
 host=$1
-for tool in xvfb-run openbox xdotool xclip; do
-    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
-done
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$work/run"
-export QT_QPA_PLATFORM=xcb
+. "$(dirname "$0")/x-session.sh"
 printf 'alpha beta gamma\nline one\nline two\nline three\nline four' >"$work/words.kas"
 
 cat >"$work/drive.sh" <<'DRIVE'

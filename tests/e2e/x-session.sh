@@ -1,0 +1,11 @@
+# The set-up the X tests share, sourced by them: skips (exit 77) when a tool is missing, makes a
+# private home in $work that is removed on exit, and points Qt at the X server.
+for tool in xvfb-run openbox xdotool xclip; do
+    command -v "$tool" >/dev/null || { echo "skipped: $tool is missing"; exit 77; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run"
+mkdir -m 700 "$work/run"
+export QT_QPA_PLATFORM=xcb
