@@ -13,12 +13,12 @@
 #include "editor/dialogs/DialogIds.h"
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/MessageBox.h"
+#include "tests/support/FakeDialog.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -31,30 +31,6 @@ class CBenchEditView : public CVantorEditView {
 public:
     CVantorTextBuffer* m_pBenchBuffer = nullptr;
     CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
-};
-
-// The dialog's controls as plain values: the benchmark presses the button the user would.
-class CBenchDialogWindow : public CDialogWindow {
-public:
-    std::string GetItemText(int nID) const override
-    {
-        auto it = m_texts.find(nID);
-        return it == m_texts.end() ? std::string() : it->second;
-    }
-    void SetItemText(int nID, std::string_view text) override { m_texts[nID] = std::string(text); }
-    bool IsChecked(int nID) const override
-    {
-        auto it = m_checks.find(nID);
-        return it != m_checks.end() && it->second;
-    }
-    void SetChecked(int nID, bool bChecked) override { m_checks[nID] = bChecked; }
-    void EnableItem(int, bool) override {}
-    bool IsItemEnabled(int) const override { return true; }
-    void EndDialog(int) override {}
-
-private:
-    std::map<int, std::string> m_texts;
-    std::map<int, bool> m_checks;
 };
 
 struct Shared {
@@ -102,7 +78,8 @@ void BM_ReplaceAllWholeWord_64MB(benchmark::State& state)
         dialog.m_bWholeWordsOnly = true;
         dialog.m_iScope = 1;
         dialog.m_bSelectionScopeAllowed = false;
-        CBenchDialogWindow wnd;
+        // The controls as plain values: the benchmark presses the button the user would.
+        CFakeDialogWindow wnd(dialog);
         dialog.Attach(&wnd);
         dialog.OnInitDialog();
 
