@@ -22,8 +22,10 @@ bool CVantorTextView::OnBookmarkCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 void CVantorTextView::GoToBookmarkedLine(int nLine)
 {
-    // Always the start of the line, whatever column the caret was on.
-    CollapseSelectionAt(CPoint(0, nLine));
+    // Always the start of the line, whatever column the caret was on. No line, no jump, and
+    // nothing said.
+    if (nLine >= 0)
+        CollapseSelectionAt(CPoint(0, nLine));
 }
 
 void CVantorTextView::OnToggleBookmark(unsigned nID)
@@ -40,9 +42,7 @@ void CVantorTextView::OnGoToBookmark(unsigned nID)
 {
     if (!m_pBuffer)
         return;
-    const int nLine = m_pBuffer->FindLineWithFlag(LineFlagBookmark(int(nID - CMD_GOTO_BOOKMARK_0)));
-    if (nLine >= 0)
-        GoToBookmarkedLine(nLine);
+    GoToBookmarkedLine(m_pBuffer->FindLineWithFlag(LineFlagBookmark(int(nID - CMD_GOTO_BOOKMARK_0))));
 }
 
 void CVantorTextView::OnClearBookmarks(unsigned)
@@ -65,22 +65,17 @@ void CVantorTextView::OnToggleMark(unsigned)
     m_bHasMarks = m_pBuffer->FindLineWithFlag(LINEFLAG_MARK) >= 0;
 }
 
+// Both wrap around the text; a single mark on the caret's line is found again.
 void CVantorTextView::OnNextMark(unsigned)
 {
-    if (!m_pBuffer)
-        return;
-    const int nLine = m_pBuffer->NextBookmarkedLine(m_ptCaret.y);
-    if (nLine >= 0)
-        GoToBookmarkedLine(nLine);
+    if (m_pBuffer)
+        GoToBookmarkedLine(m_pBuffer->NextBookmarkedLine(m_ptCaret.y));
 }
 
 void CVantorTextView::OnPrevMark(unsigned)
 {
-    if (!m_pBuffer)
-        return;
-    const int nLine = m_pBuffer->PrevBookmarkedLine(m_ptCaret.y);
-    if (nLine >= 0)
-        GoToBookmarkedLine(nLine);
+    if (m_pBuffer)
+        GoToBookmarkedLine(m_pBuffer->PrevBookmarkedLine(m_ptCaret.y));
 }
 
 void CVantorTextView::OnClearMarks(unsigned)

@@ -319,7 +319,8 @@ private:
     void StartDrag();
     // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty there.
     void CollapseSelectionAt(const CPoint& ptPos);
-    // A jump to a bookmark: the caret at the start of the line, nothing selected, in view.
+    // A jump to a bookmark: the caret at the start of the line, nothing selected, in view;
+    // nothing for a line of -1.
     void GoToBookmarkedLine(int nLine);
     // Where the button went down inside the selection; a drag starts once the pointer has moved
     // the platform's drag distance from there.
