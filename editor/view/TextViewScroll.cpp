@@ -21,7 +21,8 @@ const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
 
 bool CVantorTextView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CVantorTextView>(this, kCommandMap, nID, pCmdUI) || CView::OnCmdMsg(nID, pCmdUI);
+    return DispatchCommandMap<CVantorTextView>(this, kCommandMap, nID, pCmdUI) ||
+           OnBookmarkCmdMsg(nID, pCmdUI) || CView::OnCmdMsg(nID, pCmdUI);
 }
 
 // ---- Window lifetime ------------------------------------------------------------------------

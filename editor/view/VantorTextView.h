@@ -210,6 +210,16 @@ protected:
     void OnEditCopy(unsigned nID);
     void OnUpdateEditCopy(CCmdUI* pCmdUI);
     void OnEditSelectAll(unsigned nID);
+    // Bookmarks: the numbered ones take n from the command identifier; the update handler of
+    // Next, Previous and Clear All of the marks reads m_bHasMarks.
+    void OnToggleBookmark(unsigned nID);
+    void OnGoToBookmark(unsigned nID);
+    void OnClearBookmarks(unsigned nID);
+    void OnToggleMark(unsigned nID);
+    void OnNextMark(unsigned nID);
+    void OnPrevMark(unsigned nID);
+    void OnClearMarks(unsigned nID);
+    void OnUpdateMarkCommand(CCmdUI* pCmdUI);
     // The caret's line and character, both counted from 1, as "Ln %d, Col %d".
     void OnUpdatePositionPane(CCmdUI* pCmdUI);
     // "DOS", "UNIX" or "MAC"; empty and disabled without a buffer or a known style.
@@ -309,6 +319,9 @@ private:
     void StartDrag();
     // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty there.
     void CollapseSelectionAt(const CPoint& ptPos);
+    // A jump to a bookmark: the caret at the start of the line, nothing selected, in view;
+    // nothing for a line of -1.
+    void GoToBookmarkedLine(int nLine);
     // Where the button went down inside the selection; a drag starts once the pointer has moved
     // the platform's drag distance from there.
     CPoint m_ptDragPress;
@@ -317,4 +330,6 @@ private:
     std::vector<ColorRun> m_runBuffer;
 
     static const CommandEntry<CVantorTextView> kCommandMap[];
+    // The bookmark commands with their own map, asked after kCommandMap.
+    bool OnBookmarkCmdMsg(unsigned nID, CCmdUI* pCmdUI);
 };
