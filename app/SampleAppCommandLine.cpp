@@ -54,6 +54,17 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments)
     return info;
 }
 
+bool AsksToPrint(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--print") || argument == QLatin1String("--print-to"))
+            return true;
+    }
+    return false;
+}
+
 std::string CommandLineUsage(const std::string& strProgram)
 {
     return "Usage: " + strProgram +

@@ -26,6 +26,10 @@ struct CCommandLineInfo {
 // a file name (a file called "--help" can still be opened); "-" alone is a file name.
 CCommandLineInfo ParseCommandLine(const QStringList& arguments);
 
+// Whether the arguments ask to print (--print or --print-to before any "--"), even where they
+// are not yet right: printing needs no display, and its mistakes are told without one.
+bool AsksToPrint(const QStringList& arguments);
+
 std::string CommandLineUsage(const std::string& strProgram);
 std::string ProgramVersionText();
 

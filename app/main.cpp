@@ -25,7 +25,7 @@ int main(int argc, char** argv)
     if (const CCommandLineInfo early = ParseCommandLine(rawArguments);
         early.action == CCommandLineInfo::Action::Help || early.action == CCommandLineInfo::Action::Version)
         return ReportCommandLine(early, strProgram, std::cout, std::cerr);
-    else if (early.action == CCommandLineInfo::Action::Print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    else if (AsksToPrint(rawArguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         // Printing shows no window, so it needs no display either.
         qputenv("QT_QPA_PLATFORM", "offscreen");
 

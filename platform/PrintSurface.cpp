@@ -92,7 +92,8 @@ int CPrintSurface::DrawText(std::string_view text, CRect& rc, unsigned uFormat)
     if ((uFormat & DT_SINGLELINE) && (uFormat & DT_BOTTOM))
         y = rc.bottom - nRowHeight;
     for (const auto& [nFirst, nCount] : rows) {
-        if (y >= rc.bottom)
+        // Rows the clip hides entirely are not output at all: a PDF would keep their text.
+        if (y >= rcClip.bottom)
             break;
         const std::string_view row = text.substr(size_t(nFirst), size_t(nCount));
         int x = rc.left;

@@ -82,8 +82,13 @@ void CVantorTextView::OnPrint(CPrintSurface& dc, CPrintInfo& info)
         PrintPageFooter(dc, nPage);
 
     // A line that goes on from the page before starts above the area, by what that page
-    // showed of it; the clip keeps that part out of the header band.
-    dc.SetClipRect(&m_rcPrintArea);
+    // showed of it; the clip keeps that part out of the header band. A line that goes on
+    // to the next page (it is this page's only one) shows only the rows before the break,
+    // not part of the row after it.
+    CRect rcClip = m_rcPrintArea;
+    if (end.nSkip > 0)
+        rcClip.bottom = std::min(rcClip.bottom, m_rcPrintArea.top + end.nSkip - (end.nLine == first.nLine ? first.nSkip : 0));
+    dc.SetClipRect(&rcClip);
     int y = m_rcPrintArea.top - first.nSkip;
     std::string strText;
     for (int nLine = first.nLine; nLine < end.nLine || (nLine == end.nLine && end.nSkip > 0); ++nLine) {

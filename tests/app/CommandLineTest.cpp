@@ -1,6 +1,6 @@
-// The command line: --help and --version answered with their texts, "--" before file names that
-// look like options, unknown options refused, and how start-up ends when the named files
-// cannot be opened.
+// The command line: --help and --version answered with their texts, --print and --print-to,
+// "--" before file names that look like options, unknown options refused, and how start-up
+// ends when the named files cannot be opened.
 #include "tests/app/AppHarness.h"
 
 #include "app/SampleAppCommandLine.h"
@@ -54,6 +54,54 @@ INSTANTIATE_TEST_SUITE_P(
                     ParseCase{"unknown_short_option", {"-x", "-y"}, Action::Error, {}, "-x"}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.pszName); });
 
+struct PrintParseCase {
+    const char* pszName;
+    QStringList arguments;
+    Action action;
+    QStringList files;
+    QString printTo;
+    // For Error: a part of the message.
+    QString error;
+};
+
+class ParsePrintOptionsTest : public testing::TestWithParam<PrintParseCase> {};
+
+TEST_P(ParsePrintOptionsTest, GivesTheFilesAndThePdf)
+{
+    const PrintParseCase& c = GetParam();
+    const CCommandLineInfo info = ParseCommandLine(c.arguments);
+    EXPECT_EQ(info.action, c.action);
+    EXPECT_TRUE(AsksToPrint(c.arguments));
+    if (c.action == Action::Print) {
+        EXPECT_EQ(info.files, c.files);
+        EXPECT_EQ(info.strPrintTo, c.printTo);
+    } else {
+        EXPECT_TRUE(info.strError.contains(c.error)) << info.strError.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ParsePrintOptionsTest,
+    testing::Values(
+        PrintParseCase{"print_files", {"--print", "a.kas", "b.kas"}, Action::Print, {"a.kas", "b.kas"}, {}, {}},
+        PrintParseCase{"print_after_the_files", {"a.kas", "--print"}, Action::Print, {"a.kas"}, {}, {}},
+        PrintParseCase{"print_to_pdf", {"--print-to", "out.pdf", "a.kas"}, Action::Print, {"a.kas"}, "out.pdf", {}},
+        PrintParseCase{"print_to_a_pdf_named_like_an_option", {"--print-to", "--x.pdf", "a.kas"}, Action::Print,
+                       {"a.kas"}, "--x.pdf", {}},
+        PrintParseCase{"print_without_files", {"--print"}, Action::Error, {}, {}, "nothing to print"},
+        PrintParseCase{"print_to_without_its_pdf", {"a.kas", "--print-to"}, Action::Error, {}, {}, "needs the name"},
+        PrintParseCase{"print_to_with_two_files", {"--print-to", "o.pdf", "a.kas", "b.kas"}, Action::Error, {}, {},
+                       "one file"}),
+    [](const testing::TestParamInfo<PrintParseCase>& info) { return std::string(info.param.pszName); });
+
+TEST(CommandLineParse, PrintOptionsAfterDoubleDashAreFileNames)
+{
+    const CCommandLineInfo info = ParseCommandLine({"--", "--print", "a.kas"});
+    EXPECT_EQ(info.action, Action::Run);
+    EXPECT_EQ(info.files, (QStringList{"--print", "a.kas"}));
+    EXPECT_FALSE(AsksToPrint({"--", "--print", "a.kas"}));
+}
+
 struct Printed {
     int nExit;
     std::string out;
@@ -93,6 +141,22 @@ TEST(CommandLineReport, AnUnknownOptionIsNamedOnStandardErrorWithTheUsageAndFail
     EXPECT_EQ(printed.out, "");
     EXPECT_TRUE(printed.err.starts_with("kestrix-editor: unknown option \"--frobnicate\"")) << printed.err;
     EXPECT_NE(printed.err.find("Usage: kestrix-editor"), std::string::npos) << printed.err;
+}
+
+TEST(CommandLineReport, HelpListsThePrintOptions)
+{
+    const Printed printed = Report({"--help"});
+    EXPECT_NE(printed.out.find("  --print FILE...\n"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("  --print-to PDF FILE\n"), std::string::npos) << printed.out;
+}
+
+TEST(CommandLineReport, AMistakeInThePrintOptionsIsToldWithTheUsageAndFails)
+{
+    const Printed printed = Report({"--print"});
+    EXPECT_EQ(printed.nExit, 2);
+    EXPECT_TRUE(printed.err.starts_with("kestrix-editor: nothing to print")) << printed.err;
+    EXPECT_NE(printed.err.find("Usage: kestrix-editor"), std::string::npos);
+    EXPECT_LT(Report({"--print", "a.kas"}).nExit, 0) << "printing goes on in the program";
 }
 
 TEST(CommandLineReport, FilesToOpenPrintNothingAndTheProgramGoesOn)

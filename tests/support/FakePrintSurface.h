@@ -37,14 +37,14 @@ public:
         return CSize(int(text.size()) * kPrintCharWidth, kPrintRowHeight);
     }
     CSize GetLogPixels() const override { return CSize(kPrintDpi, kPrintDpi); }
-    // "x,y \"text\"", and " cut" when the clip takes part of its row away; a row that the
-    // clip hides entirely is not logged.
+    // "x,y \"text\"", and " cut" when the clip takes part of its row away, or " hidden" when
+    // it takes all of it (text that a PDF would still hold).
     void TextOut(int x, int y, std::string_view text) override
     {
-        if (m_bClip && (y >= m_rcClip.bottom || y + kPrintRowHeight <= m_rcClip.top))
-            return;
         std::string line = std::to_string(x) + "," + std::to_string(y) + " \"" + std::string(text) + "\"";
-        if (m_bClip && (y < m_rcClip.top || y + kPrintRowHeight > m_rcClip.bottom))
+        if (m_bClip && (y >= m_rcClip.bottom || y + kPrintRowHeight <= m_rcClip.top))
+            line += " hidden";
+        else if (m_bClip && (y < m_rcClip.top || y + kPrintRowHeight > m_rcClip.bottom))
             line += " cut";
         m_log.push_back(line);
     }

@@ -116,6 +116,14 @@ const PaginationCase kPaginationCases[] = {
       {"4200,2000 \"Page 3/4\"", "1000,1000 \"aaaa bbbb cccc dddd eeee ffff gggg hhhh\"",
        "1000,1400 \"iiii jjjj kkkk llll mmmm nnnn oooo pppp\""},
       {"4200,2000 \"Page 4/4\"", "1000,1000 \"zz\"", "1000,1400 \"b\""}}},
+    {"rows_of_a_tall_line_are_never_cut_at_the_break",
+     // An area of 1000 holds two rows and half of a third: the third row goes to page 2 whole.
+     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo pppp qqqq rrrr sss",
+     CRect(1000, 1000, 1000, 7400),
+     {{0, 0}, {0, 800}},
+     {{"4200,2200 \"Page 1/2\"", "1000,1000 \"aaaa bbbb cccc dddd eeee ffff gggg hhhh\"",
+       "1000,1400 \"iiii jjjj kkkk llll mmmm nnnn oooo pppp\""},
+      {"4200,2200 \"Page 2/2\"", "1000,1000 \"qqqq rrrr sss\""}}},
 };
 
 class PaginationTest : public PrintFixture, public ::testing::WithParamInterface<PaginationCase> {};
