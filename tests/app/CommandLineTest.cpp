@@ -22,6 +22,10 @@ struct ParseCase {
     Action action;
     QStringList files;
     QString badOption;
+    // For Print: the PDF file.
+    QString printTo = {};
+    // For Error: a part of the message about our own options.
+    QString error = {};
 };
 
 class ParseCommandLineTest : public testing::TestWithParam<ParseCase> {};
@@ -31,10 +35,13 @@ TEST_P(ParseCommandLineTest, GivesTheActionAndTheFiles)
     const ParseCase& c = GetParam();
     const CCommandLineInfo info = ParseCommandLine(c.arguments);
     EXPECT_EQ(info.action, c.action);
-    if (c.action == Action::Run) {
+    if (c.action == Action::Run || c.action == Action::Print) {
         EXPECT_EQ(info.files, c.files);
     }
     EXPECT_EQ(info.strBadOption, c.badOption);
+    EXPECT_EQ(info.strPrintTo, c.action == Action::Print ? c.printTo : info.strPrintTo);
+    EXPECT_TRUE(info.strError.contains(c.error)) << info.strError.toStdString();
+    EXPECT_EQ(info.strError.isEmpty(), c.error.isEmpty()) << info.strError.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,55 +58,30 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--", "-x"}, {}},
                     ParseCase{"lone_dash_is_a_file", {"-"}, Action::Run, {"-"}, {}},
                     ParseCase{"unknown_long_option", {"a.kas", "--bogus"}, Action::Error, {}, "--bogus"},
-                    ParseCase{"unknown_short_option", {"-x", "-y"}, Action::Error, {}, "-x"}),
+                    ParseCase{"unknown_short_option", {"-x", "-y"}, Action::Error, {}, "-x"},
+                    ParseCase{"print_files", {"--print", "a.kas", "b.kas"}, Action::Print, {"a.kas", "b.kas"}, {}},
+                    ParseCase{"print_after_the_files", {"a.kas", "--print"}, Action::Print, {"a.kas"}, {}},
+                    ParseCase{"print_to_pdf", {"--print-to", "out.pdf", "a.kas"}, Action::Print, {"a.kas"}, {},
+                              "out.pdf"},
+                    ParseCase{"print_to_a_pdf_named_like_an_option", {"--print-to", "--x.pdf", "a.kas"},
+                              Action::Print, {"a.kas"}, {}, "--x.pdf"},
+                    ParseCase{"print_after_double_dash_is_a_file", {"--", "--print", "a.kas"}, Action::Run,
+                              {"--print", "a.kas"}, {}},
+                    ParseCase{"print_without_files", {"--print"}, Action::Error, {}, {}, {}, "nothing to print"},
+                    ParseCase{"print_to_without_its_pdf", {"a.kas", "--print-to"}, Action::Error, {}, {}, {},
+                              "needs the name"},
+                    ParseCase{"print_to_with_two_files", {"--print-to", "o.pdf", "a.kas", "b.kas"}, Action::Error,
+                              {}, {}, {}, "one file"},
+                    ParseCase{"unknown_option_before_print_is_told_first", {"--bogus", "--print"}, Action::Error,
+                              {}, "--bogus"}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.pszName); });
 
-struct PrintParseCase {
-    const char* pszName;
-    QStringList arguments;
-    Action action;
-    QStringList files;
-    QString printTo;
-    // For Error: a part of the message.
-    QString error;
-};
-
-class ParsePrintOptionsTest : public testing::TestWithParam<PrintParseCase> {};
-
-TEST_P(ParsePrintOptionsTest, GivesTheFilesAndThePdf)
+TEST(CommandLineParse, PrintingIsSeenBeforeQtTakesItsOptionsOut)
 {
-    const PrintParseCase& c = GetParam();
-    const CCommandLineInfo info = ParseCommandLine(c.arguments);
-    EXPECT_EQ(info.action, c.action);
-    EXPECT_TRUE(AsksToPrint(c.arguments));
-    if (c.action == Action::Print) {
-        EXPECT_EQ(info.files, c.files);
-        EXPECT_EQ(info.strPrintTo, c.printTo);
-    } else {
-        EXPECT_TRUE(info.strError.contains(c.error)) << info.strError.toStdString();
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Arguments, ParsePrintOptionsTest,
-    testing::Values(
-        PrintParseCase{"print_files", {"--print", "a.kas", "b.kas"}, Action::Print, {"a.kas", "b.kas"}, {}, {}},
-        PrintParseCase{"print_after_the_files", {"a.kas", "--print"}, Action::Print, {"a.kas"}, {}, {}},
-        PrintParseCase{"print_to_pdf", {"--print-to", "out.pdf", "a.kas"}, Action::Print, {"a.kas"}, "out.pdf", {}},
-        PrintParseCase{"print_to_a_pdf_named_like_an_option", {"--print-to", "--x.pdf", "a.kas"}, Action::Print,
-                       {"a.kas"}, "--x.pdf", {}},
-        PrintParseCase{"print_without_files", {"--print"}, Action::Error, {}, {}, "nothing to print"},
-        PrintParseCase{"print_to_without_its_pdf", {"a.kas", "--print-to"}, Action::Error, {}, {}, "needs the name"},
-        PrintParseCase{"print_to_with_two_files", {"--print-to", "o.pdf", "a.kas", "b.kas"}, Action::Error, {}, {},
-                       "one file"}),
-    [](const testing::TestParamInfo<PrintParseCase>& info) { return std::string(info.param.pszName); });
-
-TEST(CommandLineParse, PrintOptionsAfterDoubleDashAreFileNames)
-{
-    const CCommandLineInfo info = ParseCommandLine({"--", "--print", "a.kas"});
-    EXPECT_EQ(info.action, Action::Run);
-    EXPECT_EQ(info.files, (QStringList{"--print", "a.kas"}));
+    EXPECT_TRUE(AsksToPrint({"-platform", "offscreen", "--print", "a.kas"}));
+    EXPECT_TRUE(AsksToPrint({"--print-to"}));
     EXPECT_FALSE(AsksToPrint({"--", "--print", "a.kas"}));
+    EXPECT_FALSE(AsksToPrint({"a.kas"}));
 }
 
 struct Printed {
