@@ -32,12 +32,12 @@ bool CPaneView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 void CPaneView::OnFilePrint(unsigned nID)
 {
-    ::OnFilePrint(*this, dynamic_cast<QWidget*>(GetWindow()), nID == ID_FILE_PRINT_DIRECT);
+    RunFilePrint(*this, dynamic_cast<QWidget*>(GetWindow()), nID == ID_FILE_PRINT_DIRECT);
 }
 
 void CPaneView::OnFilePrintPreview(unsigned /*nID*/)
 {
-    ::OnFilePrintPreview(*this, dynamic_cast<QWidget*>(GetWindow()));
+    RunFilePrintPreview(*this, dynamic_cast<QWidget*>(GetWindow()));
 }
 
 const CommandEntry<CChildFrame> CChildFrame::kCommandMap[] = {

@@ -144,7 +144,7 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner)
     return std::exchange(PreviewRunner(), std::move(runner));
 }
 
-void OnFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect)
+void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect)
 {
     WithPrinter([&](QPrinter& printer) {
         if (!bDirect) {
@@ -163,7 +163,7 @@ void OnFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect)
     });
 }
 
-void OnFilePrintPreview(CVantorTextView& view, QWidget* pParent)
+void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent)
 {
     WithPrinter([&](QPrinter& printer) {
         const auto paint = [&view](QPrinter& target) { PrintViewOn(view, target, true); };

@@ -39,8 +39,8 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner);
 
 // The commands: Print asks first, Print Direct prints on the printer of the run at once,
 // Print Preview shows the pages. A job that fails is reported in a message box.
-void OnFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect);
-void OnFilePrintPreview(CVantorTextView& view, QWidget* pParent);
+void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect);
+void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent);
 
 // Prints each file on the default printer, or with a PDF path all files into that file, with
 // the saved page setup and font. Every failure is told on err; 0 when everything printed,

@@ -3,8 +3,8 @@
 #include "app/PrintJob.h"
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
-#include "platform/qt/QtDialog.h"
 #include "platform/Profile.h"
+#include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/QtPageSetupDialog.h"
 #include "platform/qt/QtProfile.h"
@@ -25,8 +25,8 @@ int main(int argc, char** argv)
     if (const CCommandLineInfo early = ParseCommandLine(rawArguments);
         early.action == CCommandLineInfo::Action::Help || early.action == CCommandLineInfo::Action::Version)
         return ReportCommandLine(early, strProgram, std::cout, std::cerr);
-    else if (AsksToPrint(rawArguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        // Printing shows no window, so it needs no display either.
+    // Printing shows no window, so it needs no display either.
+    if (AsksToPrint(rawArguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
