@@ -1,8 +1,9 @@
 // The document window: its splitter of assembler views, its caption with the unsaved-changes
 // marker, the save-changes question on closing the last window of a document, and moving
-// between panes.
+// between panes; the print commands of its views.
 #include "app/ChildFrame.h"
 
+#include "app/PrintJob.h"
 #include "app/SampleDoc.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
@@ -17,6 +18,26 @@
 bool CPaneView::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
     return OnCmdMsg(nID, pCmdUI) || (m_pNext && m_pNext->RouteCmdMsg(nID, pCmdUI));
+}
+
+const CommandEntry<CPaneView> CPaneView::kCommandMap[] = {
+    {ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, &CPaneView::OnFilePrint, nullptr},
+    {ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_PREVIEW, &CPaneView::OnFilePrintPreview, nullptr},
+};
+
+bool CPaneView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CPaneView>(this, kCommandMap, nID, pCmdUI) || CSampleView::OnCmdMsg(nID, pCmdUI);
+}
+
+void CPaneView::OnFilePrint(unsigned nID)
+{
+    RunFilePrint(*this, dynamic_cast<QWidget*>(GetWindow()), nID == ID_FILE_PRINT_DIRECT);
+}
+
+void CPaneView::OnFilePrintPreview(unsigned /*nID*/)
+{
+    RunFilePrintPreview(*this, dynamic_cast<QWidget*>(GetWindow()));
 }
 
 const CommandEntry<CChildFrame> CChildFrame::kCommandMap[] = {

@@ -20,9 +20,16 @@ public:
     explicit CPaneView(CCmdRoute* pNext) : m_pNext(pNext) {}
 
     bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+    // Print, Print Direct and Print Preview, which need the Qt print dialogs, before the view's own.
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
 private:
+    void OnFilePrint(unsigned nID);
+    void OnFilePrintPreview(unsigned nID);
+
     CCmdRoute* m_pNext;
+
+    static const CommandEntry<CPaneView> kCommandMap[];
 };
 
 // Tells whoever made it, through its signals, that it closed, that its caption changed and

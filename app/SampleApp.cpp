@@ -5,6 +5,7 @@
 #include "app/AboutBox.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
+#include "app/PrintJob.h"
 #include "app/SampleDoc.h"
 #include "editor/dialogs/FindDlg.h"
 #include "editor/dialogs/ReplaceDlg.h"
@@ -60,6 +61,7 @@ CSampleApp::~CSampleApp()
     m_pWatcher.reset();
     CloseAllDocuments();
     m_pMainFrame.reset();
+    SetPrinterProvider(nullptr);
     m_pPrinter.reset();
     AfxSetProfile(nullptr);
 }
@@ -79,6 +81,8 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
     // layer above them.
     InstallFindDialog();
     InstallReplaceDialog();
+    // Print, Print Preview and Print Setup share one printer and its options for the run.
+    SetPrinterProvider([this]() -> QPrinter& { return Printer(); });
 
     m_pMainFrame = std::make_unique<CMainFrame>(this, this);
     if (!m_pMainFrame->Create()) {
@@ -433,11 +437,16 @@ void CSampleApp::OnFileOpen(unsigned /*nID*/)
         OpenDocumentFile(path);
 }
 
-void CSampleApp::OnFilePrintSetup(unsigned /*nID*/)
+QPrinter& CSampleApp::Printer()
 {
     if (!m_pPrinter)
-        m_pPrinter = std::make_unique<QPrinter>();
-    QPrintDialog dialog(m_pPrinter.get(), m_pMainFrame.get());
+        m_pPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_pPrinter;
+}
+
+void CSampleApp::OnFilePrintSetup(unsigned /*nID*/)
+{
+    QPrintDialog dialog(&Printer(), m_pMainFrame.get());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     dialog.exec();

@@ -110,6 +110,9 @@ public:
 
     std::string GetDocString(DocString field) const;
 
+    // The printer of this run, with the options Print Setup and the Print dialog gave it.
+    QPrinter& Printer();
+
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
 protected:

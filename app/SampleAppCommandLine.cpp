@@ -7,7 +7,21 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments)
 {
     CCommandLineInfo info;
     bool bOptionsEnded = false;
-    for (const QString& argument : arguments) {
+    // Only the first mistake is reported, and only if no --help or --version follows, which
+    // answer whatever else was given.
+    const auto fail = [&info](const QString& badOption, const QString& error) {
+        if (info.action == CCommandLineInfo::Action::Error)
+            return;
+        info.action = CCommandLineInfo::Action::Error;
+        info.strBadOption = badOption;
+        info.strError = error;
+    };
+    const auto print = [&info] {
+        if (info.action == CCommandLineInfo::Action::Run)
+            info.action = CCommandLineInfo::Action::Print;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (bOptionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
             info.files.append(argument);
             continue;
@@ -15,17 +29,40 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments)
         if (argument == QLatin1String("--")) {
             bOptionsEnded = true;
         } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
-            return {CCommandLineInfo::Action::Help, {}, {}};
+            return {CCommandLineInfo::Action::Help, {}, {}, {}, {}};
         } else if (argument == QLatin1String("--version")) {
-            return {CCommandLineInfo::Action::Version, {}, {}};
-        } else if (info.action == CCommandLineInfo::Action::Run) {
-            // Reported only if no --help or --version follows, which answer whatever else was
-            // given.
-            info.action = CCommandLineInfo::Action::Error;
-            info.strBadOption = argument;
+            return {CCommandLineInfo::Action::Version, {}, {}, {}, {}};
+        } else if (argument == QLatin1String("--print")) {
+            print();
+        } else if (argument == QLatin1String("--print-to")) {
+            if (i + 1 >= arguments.size()) {
+                fail({}, QStringLiteral("--print-to needs the name of the PDF file to write"));
+            } else {
+                info.strPrintTo = arguments[++i];
+                print();
+            }
+        } else {
+            fail(argument, {});
         }
     }
+    if (info.action == CCommandLineInfo::Action::Print) {
+        if (info.files.isEmpty())
+            fail({}, QStringLiteral("nothing to print: name the files after --print or --print-to PDF"));
+        else if (!info.strPrintTo.isEmpty() && info.files.size() != 1)
+            fail({}, QStringLiteral("--print-to writes the printout of one file"));
+    }
     return info;
+}
+
+bool AsksToPrint(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--print") || argument == QLatin1String("--print-to"))
+            return true;
+    }
+    return false;
 }
 
 std::string CommandLineUsage(const std::string& strProgram)
@@ -38,6 +75,11 @@ std::string CommandLineUsage(const std::string& strProgram)
            "Options:\n"
            "  -h, --help     Show this help and exit.\n"
            "  --version      Show the version and exit.\n"
+           "  --print FILE...\n"
+           "                 Print each file on the default printer with the saved page setup,\n"
+           "                 and exit without showing a window.\n"
+           "  --print-to PDF FILE\n"
+           "                 Write the printout of the file to the PDF file instead, and exit.\n"
            "  --             End of options: every argument after it is a file name.\n"
            "\n"
            "Qt's own options (such as -platform or -style) are accepted as well.\n";
@@ -59,11 +101,16 @@ int ReportCommandLine(const CCommandLineInfo& info, const std::string& strProgra
         out << ProgramVersionText();
         return 0;
     case CCommandLineInfo::Action::Error:
+        if (!info.strError.isEmpty()) {
+            err << strProgram << ": " << info.strError.toStdString() << "\n\n" << CommandLineUsage(strProgram);
+            return 2;
+        }
         err << strProgram << ": unknown option \"" << info.strBadOption.toStdString()
             << "\"; to open a file of that name, put \"--\" before it.\n\n"
             << CommandLineUsage(strProgram);
         return 2;
     case CCommandLineInfo::Action::Run:
+    case CCommandLineInfo::Action::Print:
         break;
     }
     return -1;

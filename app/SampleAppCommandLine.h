@@ -1,5 +1,5 @@
-// The program's command line: the options it knows (--help, --version, "--"), the file names
-// it opens, and the texts it prints for the options.
+// The program's command line: the options it knows (--help, --version, --print, --print-to,
+// "--"), the file names it opens or prints, and the texts it prints for the options.
 #pragma once
 
 #include <QStringList>
@@ -8,12 +8,17 @@
 #include <string>
 
 struct CCommandLineInfo {
-    enum class Action { Run, Help, Version, Error };
+    // Print: print the files and end, without a window.
+    enum class Action { Run, Help, Version, Error, Print };
     Action action = Action::Run;
-    // The files to open, in the order given; with none, a new empty document.
+    // The files to open (or print), in the order given; with none, a new empty document.
     QStringList files;
     // For Error: the argument that is not an option of ours.
     QString strBadOption;
+    // For Print: the PDF file the printout goes to instead of the default printer.
+    QString strPrintTo;
+    // For Error: what is wrong with options that are ours (--print without a file, say).
+    QString strError;
 };
 
 // Reads the arguments after the program's name, once Qt has taken its own options out. The
@@ -21,10 +26,14 @@ struct CCommandLineInfo {
 // a file name (a file called "--help" can still be opened); "-" alone is a file name.
 CCommandLineInfo ParseCommandLine(const QStringList& arguments);
 
+// Whether the arguments ask to print (--print or --print-to before any "--"), even where they
+// are not yet right: printing needs no display, and its mistakes are told without one.
+bool AsksToPrint(const QStringList& arguments);
+
 std::string CommandLineUsage(const std::string& strProgram);
 std::string ProgramVersionText();
 
 // Carries out Help, Version and Error: the usage or the version on out and 0, or a message and
-// the usage on err and 2. Run prints nothing and gives -1: the program goes on.
+// the usage on err and 2. Run and Print print nothing and give -1: the program goes on.
 int ReportCommandLine(const CCommandLineInfo& info, const std::string& strProgram, std::ostream& out,
                       std::ostream& err);

@@ -1,9 +1,13 @@
-// The program: its options, the Qt application, its message boxes and dialogs, and the editor
-// application on it.
+// The program: its options, printing from the command line, the Qt application, its message
+// boxes and dialogs, and the editor application on it.
+#include "app/PrintJob.h"
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
+#include "platform/Profile.h"
 #include "platform/qt/QtDialog.h"
 #include "platform/qt/QtMessageBox.h"
+#include "platform/qt/QtPageSetupDialog.h"
+#include "platform/qt/QtProfile.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -21,6 +25,9 @@ int main(int argc, char** argv)
     if (const CCommandLineInfo early = ParseCommandLine(rawArguments);
         early.action == CCommandLineInfo::Action::Help || early.action == CCommandLineInfo::Action::Version)
         return ReportCommandLine(early, strProgram, std::cout, std::cerr);
+    // Printing shows no window, so it needs no display either.
+    if (AsksToPrint(rawArguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestrix Editor"));
@@ -35,8 +42,17 @@ int main(int argc, char** argv)
     if (const int nExit = ReportCommandLine(info, strProgram, std::cout, std::cerr); nExit >= 0)
         return nExit;
 
+    if (info.action == CCommandLineInfo::Action::Print) {
+        QtProfile profile;
+        AfxSetProfile(&profile);
+        const int nExit = PrintFilesFromCommandLine(info.files, info.strPrintTo, std::cerr);
+        AfxSetProfile(nullptr);
+        return nExit;
+    }
+
     InstallQtMessageBox();
     InstallQtDialogRunner();
+    InstallQtPageSetupDialog();
     CSampleApp app;
     // False when the main window could not be made or none of the named files could be opened
     // (each was reported); the program ends.

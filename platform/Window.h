@@ -122,4 +122,8 @@ public:
     virtual CSplitter* GetParentSplitter() const = 0;
     // The control identifier (a splitter pane's tells its row and column).
     virtual int GetDlgCtrlID() const = 0;
+    // Pixels per inch of the screen the window shows on, across and down: what font heights
+    // in pixels mean in length.
+    static constexpr CSize kDefaultLogPixels{96, 96};
+    virtual CSize GetLogPixels() const { return kDefaultLogPixels; }
 };

@@ -14,6 +14,7 @@ const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
     {ID_EDIT_SELECT_ALL, ID_EDIT_SELECT_ALL, &CVantorTextView::OnEditSelectAll, nullptr},
     {IND_POSITION, IND_POSITION, nullptr, &CVantorTextView::OnUpdatePositionPane},
     {IND_EOL_STYLE, IND_EOL_STYLE, nullptr, &CVantorTextView::OnUpdateEolPane},
+    {ID_FILE_PAGE_SETUP, ID_FILE_PAGE_SETUP, &CVantorTextView::OnPageSetupCommand, nullptr},
     {ID_EDIT_FIND, ID_EDIT_FIND, &CVantorTextView::OnEditFind, nullptr},
     {ID_EDIT_REPEAT, ID_EDIT_REPEAT, &CVantorTextView::OnEditRepeat, &CVantorTextView::OnUpdateEditRepeat},
     {CMD_FIND_PREVIOUS, CMD_FIND_PREVIOUS, &CVantorTextView::OnEditRepeat, &CVantorTextView::OnUpdateEditRepeat},

@@ -8,6 +8,7 @@
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
+#include "platform/PrintSurface.h"
 #include "platform/Surface.h"
 #include "platform/View.h"
 
@@ -166,6 +167,31 @@ public:
     int GetTopLine() const { return m_nTopLine; }
     int GetFirstColumn() const { return m_nFirstColumn; }
 
+    // ---- Printing -------------------------------------------------------------------------
+    // A print job: OnBeginPrinting, then OnPrepareDC and OnPrint for pages 1, 2, … while
+    // OnPrepareDC leaves m_bContinuePrinting set, then OnEndPrinting.
+    void OnBeginPrinting(CPrintSurface& dc, CPrintInfo& info);
+    void OnPrepareDC(CPrintSurface& dc, CPrintInfo* pInfo);
+    void OnPrint(CPrintSurface& dc, CPrintInfo& info);
+    void OnEndPrinting(CPrintSurface& dc, CPrintInfo& info);
+    virtual void PrintPageHeader(CPrintSurface& dc, int nPage);
+    virtual void PrintPageFooter(CPrintSurface& dc, int nPage);
+    virtual void FormatHeaderText(int nPage, std::string& strText);
+    virtual void FormatFooterText(int nPage, std::string& strText);
+    void PaginateForPrint(CPrintSurface& dc, CPrintInfo& info);
+    int PrintedLineHeight(CPrintSurface& dc, int nLine);
+    // The pages of the current print job (0 before its first page is printed).
+    int GetPrintPageCount() const { return m_nPageCount; }
+    // Where a printed page starts: a line, and how much of its printed height the pages before
+    // showed already (more than 0 only where a line taller than the print area goes on).
+    struct PrintPageStart {
+        int nLine = 0;
+        int nSkip = 0;
+        friend bool operator==(const PrintPageStart&, const PrintPageStart&) = default;
+    };
+    const std::vector<PrintPageStart>& GetPrintPageStarts() const { return m_pnPageStarts; }
+    const CRect& GetPrintArea() const { return m_rcPrintArea; }
+
     // ---- Movement -------------------------------------------------------------------------
     void MoveCharLeft(bool bExtend);
     void MoveCharRight(bool bExtend);
@@ -228,6 +254,8 @@ protected:
     // Find Next (F3), and Find Previous (Shift+F3), which searches against the last direction.
     void OnEditRepeat(unsigned nID);
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    // Page Setup: the four margins of section "PageSetup", in hundredths of a millimetre.
+    void OnPageSetupCommand(unsigned nID);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.
@@ -281,6 +309,14 @@ protected:
     bool m_bKeepSelectionShown = false;
     bool m_bPrintHeader = false;
     bool m_bPrintFooter = true;
+    // The print job's font, line height ("X" in that font), page and print area, and page
+    // table, made at its start and first page and dropped at its end.
+    std::unique_ptr<CFont> m_pPrintFont;
+    int m_nPrintLineHeight = 0;
+    CRect m_rcPrintPage;
+    CRect m_rcPrintArea;
+    int m_nPageCount = 0;
+    std::vector<PrintPageStart> m_pnPageStarts;
     int m_nTopLine = 0;
     int m_nFirstColumn = 0;
     // The last Find dialog's flags (its direction included) and text; a reset keeps them.

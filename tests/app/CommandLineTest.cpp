@@ -1,6 +1,6 @@
-// The command line: --help and --version answered with their texts, "--" before file names that
-// look like options, unknown options refused, and how start-up ends when the named files
-// cannot be opened.
+// The command line: --help and --version answered with their texts, --print and --print-to,
+// "--" before file names that look like options, unknown options refused, and how start-up
+// ends when the named files cannot be opened.
 #include "tests/app/AppHarness.h"
 
 #include "app/SampleAppCommandLine.h"
@@ -22,6 +22,10 @@ struct ParseCase {
     Action action;
     QStringList files;
     QString badOption;
+    // For Print: the PDF file.
+    QString printTo = {};
+    // For Error: a part of the message about our own options.
+    QString error = {};
 };
 
 class ParseCommandLineTest : public testing::TestWithParam<ParseCase> {};
@@ -31,10 +35,13 @@ TEST_P(ParseCommandLineTest, GivesTheActionAndTheFiles)
     const ParseCase& c = GetParam();
     const CCommandLineInfo info = ParseCommandLine(c.arguments);
     EXPECT_EQ(info.action, c.action);
-    if (c.action == Action::Run) {
+    if (c.action == Action::Run || c.action == Action::Print) {
         EXPECT_EQ(info.files, c.files);
     }
     EXPECT_EQ(info.strBadOption, c.badOption);
+    EXPECT_EQ(info.strPrintTo, c.action == Action::Print ? c.printTo : info.strPrintTo);
+    EXPECT_TRUE(info.strError.contains(c.error)) << info.strError.toStdString();
+    EXPECT_EQ(info.strError.isEmpty(), c.error.isEmpty()) << info.strError.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,8 +58,31 @@ INSTANTIATE_TEST_SUITE_P(
                               {"--", "-x"}, {}},
                     ParseCase{"lone_dash_is_a_file", {"-"}, Action::Run, {"-"}, {}},
                     ParseCase{"unknown_long_option", {"a.kas", "--bogus"}, Action::Error, {}, "--bogus"},
-                    ParseCase{"unknown_short_option", {"-x", "-y"}, Action::Error, {}, "-x"}),
+                    ParseCase{"unknown_short_option", {"-x", "-y"}, Action::Error, {}, "-x"},
+                    ParseCase{"print_files", {"--print", "a.kas", "b.kas"}, Action::Print, {"a.kas", "b.kas"}, {}},
+                    ParseCase{"print_after_the_files", {"a.kas", "--print"}, Action::Print, {"a.kas"}, {}},
+                    ParseCase{"print_to_pdf", {"--print-to", "out.pdf", "a.kas"}, Action::Print, {"a.kas"}, {},
+                              "out.pdf"},
+                    ParseCase{"print_to_a_pdf_named_like_an_option", {"--print-to", "--x.pdf", "a.kas"},
+                              Action::Print, {"a.kas"}, {}, "--x.pdf"},
+                    ParseCase{"print_after_double_dash_is_a_file", {"--", "--print", "a.kas"}, Action::Run,
+                              {"--print", "a.kas"}, {}},
+                    ParseCase{"print_without_files", {"--print"}, Action::Error, {}, {}, {}, "nothing to print"},
+                    ParseCase{"print_to_without_its_pdf", {"a.kas", "--print-to"}, Action::Error, {}, {}, {},
+                              "needs the name"},
+                    ParseCase{"print_to_with_two_files", {"--print-to", "o.pdf", "a.kas", "b.kas"}, Action::Error,
+                              {}, {}, {}, "one file"},
+                    ParseCase{"unknown_option_before_print_is_told_first", {"--bogus", "--print"}, Action::Error,
+                              {}, "--bogus"}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.pszName); });
+
+TEST(CommandLineParse, PrintingIsSeenBeforeQtTakesItsOptionsOut)
+{
+    EXPECT_TRUE(AsksToPrint({"-platform", "offscreen", "--print", "a.kas"}));
+    EXPECT_TRUE(AsksToPrint({"--print-to"}));
+    EXPECT_FALSE(AsksToPrint({"--", "--print", "a.kas"}));
+    EXPECT_FALSE(AsksToPrint({"a.kas"}));
+}
 
 struct Printed {
     int nExit;
@@ -93,6 +123,22 @@ TEST(CommandLineReport, AnUnknownOptionIsNamedOnStandardErrorWithTheUsageAndFail
     EXPECT_EQ(printed.out, "");
     EXPECT_TRUE(printed.err.starts_with("kestrix-editor: unknown option \"--frobnicate\"")) << printed.err;
     EXPECT_NE(printed.err.find("Usage: kestrix-editor"), std::string::npos) << printed.err;
+}
+
+TEST(CommandLineReport, HelpListsThePrintOptions)
+{
+    const Printed printed = Report({"--help"});
+    EXPECT_NE(printed.out.find("  --print FILE...\n"), std::string::npos) << printed.out;
+    EXPECT_NE(printed.out.find("  --print-to PDF FILE\n"), std::string::npos) << printed.out;
+}
+
+TEST(CommandLineReport, AMistakeInThePrintOptionsIsToldWithTheUsageAndFails)
+{
+    const Printed printed = Report({"--print"});
+    EXPECT_EQ(printed.nExit, 2);
+    EXPECT_TRUE(printed.err.starts_with("kestrix-editor: nothing to print")) << printed.err;
+    EXPECT_NE(printed.err.find("Usage: kestrix-editor"), std::string::npos);
+    EXPECT_LT(Report({"--print", "a.kas"}).nExit, 0) << "printing goes on in the program";
 }
 
 TEST(CommandLineReport, FilesToOpenPrintNothingAndTheProgramGoesOn)

@@ -1,0 +1,214 @@
+// The print job over QPrinter, the print commands with their Qt dialogs, and printing files
+// without a window.
+#include "app/PrintJob.h"
+
+#include "app/SampleDoc.h"
+#include "editor/view/VantorTextView.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtPrintSurface.h"
+
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+namespace {
+
+PrinterProvider& Provider()
+{
+    static PrinterProvider provider;
+    return provider;
+}
+
+PrintDialogRunner& DialogRunner()
+{
+    static PrintDialogRunner runner;
+    return runner;
+}
+
+PrintPreviewRunner& PreviewRunner()
+{
+    static PrintPreviewRunner runner;
+    return runner;
+}
+
+bool RunQPrintDialog(QPrinter& printer, QWidget* pParent)
+{
+    QPrintDialog dialog(&printer, pParent);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    // Where there is no printer, "Print to File (PDF)" is what the dialog offers.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void RunQPrintPreviewDialog(QPrinter& printer, QWidget* pParent, const std::function<void(QPrinter&)>& paint)
+{
+    QPrintPreviewDialog dialog(&printer, pParent);
+    dialog.setWindowTitle(QStringLiteral("Print Preview"));
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&paint](QPrinter* p) { paint(*p); });
+    dialog.exec();
+}
+
+// Runs fn with the printer of the run, or with a printer of its own when nobody provides one.
+template <class Fn>
+void WithPrinter(Fn&& fn)
+{
+    if (Provider()) {
+        fn(Provider()());
+        return;
+    }
+    QPrinter printer(QPrinter::HighResolution);
+    fn(printer);
+}
+
+// A PDF printer without a file has nowhere to write: there is no printer on this machine and
+// the user has not chosen a file yet.
+bool HasSomewhereToPrint(const QPrinter& printer)
+{
+    return printer.outputFormat() != QPrinter::PdfFormat || !printer.outputFileName().isEmpty();
+}
+
+void ReportPrintFailure(const QPrinter& printer)
+{
+    std::string strMessage = "The document could not be printed";
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        strMessage += " to \"" + printer.outputFileName().toStdString() + "\"";
+    AfxMessageBox(strMessage + ".", MB_OK | MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+bool PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    QtPrintSurface dc(painter, printer);
+    CPrintInfo info;
+    info.m_rectDraw = CRect(0, 0, printer.width(), printer.height());
+    info.m_bPreview = bPreview;
+
+    int nFirst = 1;
+    int nLast = INT_MAX;
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        nFirst = printer.fromPage();
+        nLast = printer.toPage() >= nFirst ? printer.toPage() : INT_MAX;
+    }
+    view.OnBeginPrinting(dc, info);
+    for (int nPage = nFirst; nPage <= nLast; ++nPage) {
+        info.m_nCurPage = nPage;
+        view.OnPrepareDC(dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        if (nPage > nFirst && !printer.newPage())
+            break;
+        view.OnPrint(dc, info);
+        // A range that starts past the last page ends once the page table says so.
+        if (nPage == nFirst && nPage > view.GetPrintPageCount())
+            break;
+    }
+    view.OnEndPrinting(dc, info);
+    return painter.end();
+}
+
+void SetUpPdfPrinter(QPrinter& printer, const QString& path)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void SetPrinterProvider(PrinterProvider provider)
+{
+    Provider() = std::move(provider);
+}
+
+PrintDialogRunner SetPrintDialogRunner(PrintDialogRunner runner)
+{
+    return std::exchange(DialogRunner(), std::move(runner));
+}
+
+PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner)
+{
+    return std::exchange(PreviewRunner(), std::move(runner));
+}
+
+void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect)
+{
+    WithPrinter([&](QPrinter& printer) {
+        if (!bDirect) {
+            const bool bChosen = DialogRunner() ? DialogRunner()(printer, pParent) : RunQPrintDialog(printer, pParent);
+            if (!bChosen)
+                return;
+        } else if (!HasSomewhereToPrint(printer)) {
+            AfxMessageBox("There is no printer to print on. Choose Print... to print to a PDF file.",
+                          MB_OK | MB_ICONEXCLAMATION);
+            return;
+        }
+        if (!PrintViewOn(view, printer))
+            ReportPrintFailure(printer);
+        // The page range was for this job only.
+        printer.setPrintRange(QPrinter::AllPages);
+    });
+}
+
+void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent)
+{
+    WithPrinter([&](QPrinter& printer) {
+        const auto paint = [&view](QPrinter& target) { PrintViewOn(view, target, true); };
+        if (PreviewRunner())
+            PreviewRunner()(printer, pParent, paint);
+        else
+            RunQPrintPreviewDialog(printer, pParent, paint);
+    });
+}
+
+int PrintFilesFromCommandLine(const QStringList& files, const QString& pdfPath, std::ostream& err)
+{
+    int nExit = 0;
+    for (const QString& file : files) {
+        CSampleDoc doc;
+        const std::string strPath = QFileInfo(file).absoluteFilePath().toStdString();
+        errno = 0;
+        if (!doc.OnOpenDocument(strPath)) {
+            const int nError = errno != 0 ? errno : EIO;
+            err << "cannot print \"" << file.toStdString() << "\": " << std::strerror(nError) << "\n";
+            nExit = 1;
+            continue;
+        }
+        CVantorTextView view;
+        view.ConnectBuffer(doc.GetTextBuffer());
+        view.SetViewFont(doc.GetDefaultFont());
+
+        QPrinter printer(QPrinter::HighResolution);
+        if (!pdfPath.isEmpty()) {
+            SetUpPdfPrinter(printer, pdfPath);
+        } else if (QPrinterInfo::defaultPrinter().isNull()) {
+            err << "cannot print \"" << file.toStdString()
+                << "\": there is no default printer (--print-to writes a PDF file instead)\n";
+            nExit = 1;
+            view.DisconnectBuffer();
+            continue;
+        }
+        if (!PrintViewOn(view, printer)) {
+            err << "cannot print \"" << file.toStdString() << "\"";
+            if (!pdfPath.isEmpty())
+                err << " to \"" << pdfPath.toStdString() << "\"";
+            err << "\n";
+            nExit = 1;
+        }
+        view.DisconnectBuffer();
+    }
+    return nExit;
+}

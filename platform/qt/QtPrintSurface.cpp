@@ -1,0 +1,73 @@
+// Text on a printer through QPainter: fonts in the printer's own units, extents measured for
+// the printer, one byte per Latin-1 character.
+#include "platform/qt/QtPrintSurface.h"
+
+#include "platform/qt/QtFont.h"
+#include "platform/qt/QtSurface.h"
+
+#include <QFontMetrics>
+#include <QPaintDevice>
+#include <QPainter>
+
+namespace {
+
+QString TextFromBytes(std::string_view text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+}  // namespace
+
+QtPrintSurface::QtPrintSurface(QPainter& painter, QPaintDevice& device)
+    // Without a font of the view's, the printer's text is still fixed pitch at the desktop's size.
+    : m_painter(painter), m_device(device), m_defaultFont(QFont(QFontFromLogFont(LOGFONT()), &device))
+{
+    m_painter.setFont(m_defaultFont);
+    m_painter.setPen(Qt::black);
+}
+
+std::unique_ptr<CFont> QtPrintSurface::CreateFont(const LOGFONT& lf)
+{
+    // Pixel heights of the description are the device's pixels; a size of 0 is a point size,
+    // which the device turns into its own units.
+    return std::make_unique<QtPrintFont>(QFont(QFontFromLogFont(lf), &m_device));
+}
+
+CFont* QtPrintSurface::SelectFont(CFont* pFont)
+{
+    CFont* pPrevious = std::exchange(m_pFont, pFont);
+    m_painter.setFont(CurrentFont());
+    return pPrevious;
+}
+
+const QFont& QtPrintSurface::CurrentFont() const
+{
+    if (auto* pFont = dynamic_cast<const QtPrintFont*>(m_pFont))
+        return pFont->Font();
+    return m_defaultFont;
+}
+
+CSize QtPrintSurface::GetTextExtent(std::string_view text)
+{
+    const QFontMetrics metrics(CurrentFont(), &m_device);
+    return CSize(metrics.horizontalAdvance(TextFromBytes(text)), metrics.height());
+}
+
+CSize QtPrintSurface::GetLogPixels() const
+{
+    return CSize(m_device.logicalDpiX(), m_device.logicalDpiY());
+}
+
+void QtPrintSurface::TextOut(int x, int y, std::string_view text)
+{
+    const QFontMetrics metrics(CurrentFont(), &m_device);
+    m_painter.drawText(x, y + metrics.ascent(), TextFromBytes(text));
+}
+
+void QtPrintSurface::ApplyClip(const CRect* pClip)
+{
+    if (pClip)
+        m_painter.setClipRect(QRectFromCRect(*pClip));
+    else
+        m_painter.setClipping(false);
+}
