@@ -26,6 +26,13 @@ public:
     virtual void ExtTextOut(int x, int y, const CRect& rcClip, std::string_view text) = 0;
     // Copies a whole bitmap with its top-left corner at (x, y).
     virtual void DrawBitmap(int x, int y, const CBitmap& bitmap) = 0;
+    // The bounding box of what this drawing can change (the region being painted); false when
+    // that is the whole surface. Drawing outside it changes no pixel.
+    virtual bool GetClipBox(CRect& rc) const
+    {
+        (void)rc;
+        return false;
+    }
 };
 
 // An off-screen image; drawing into it goes through its own surface.

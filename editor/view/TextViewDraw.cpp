@@ -119,15 +119,22 @@ void CVantorTextView::OnDraw(CSurface& dc)
     CFont* pOldFont = mem.SelectFont(nullptr);
     mem.SelectFont(pOldFont);
 
+    // Only the rows that meet the part being repainted are drawn: a typed key repaints a row or
+    // two, not the whole window.
+    CRect rcPaint = rcClient;
+    if (dc.GetClipBox(rcPaint) && rcPaint.IsRectEmpty())
+        rcPaint = CRect();
     CRect rcRow(rcClient.left, rcClient.top, rcClient.right, rcClient.top + nRow);
     const CRect rcMargin(0, 0, MarginWidth(), nRow);
     const CRect rcText(MarginWidth(), 0, rcClient.Width(), nRow);
-    for (int nLine = m_nTopLine; rcRow.top < rcClient.bottom; ++nLine) {
+    for (int nLine = m_nTopLine; rcRow.top < rcClient.bottom && rcRow.top < rcPaint.bottom;
+         ++nLine, rcRow.OffsetRect(0, nRow)) {
+        if (rcRow.bottom <= rcPaint.top)
+            continue;
         const int nDrawn = nLine < nLines ? nLine : -1;
         DrawMarginCell(mem, rcMargin, nDrawn);
         DrawLine(mem, rcText, nDrawn);
         dc.DrawBitmap(rcRow.left, rcRow.top, *m_pLineBitmap);
-        rcRow.OffsetRect(0, nRow);
     }
     // The fonts may be deleted before the next paint; the bitmap must not keep one selected.
     mem.SelectFont(pOldFont);

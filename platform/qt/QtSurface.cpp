@@ -134,3 +134,11 @@ QtBitmap::~QtBitmap()
 {
     m_painter.end();
 }
+
+bool QtSurface::GetClipBox(CRect& rc) const
+{
+    if (!m_rcClipBox)
+        return false;
+    rc = *m_rcClipBox;
+    return true;
+}

@@ -11,6 +11,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 
 inline QColor QColorFromColorRef(COLORREF clr)
 {
@@ -44,10 +45,14 @@ public:
     // cells are filled in the background colour first, and everything is clipped to rcClip.
     void ExtTextOut(int x, int y, const CRect& rcClip, std::string_view text) override;
     void DrawBitmap(int x, int y, const CBitmap& bitmap) override;
+    bool GetClipBox(CRect& rc) const override;
+    // What a paint event repaints: the painter clips to it already, so drawing may skip the rest.
+    void SetClipBox(const CRect& rc) { m_rcClipBox = rc; }
 
     QPainter& Painter() { return m_painter; }
 
 private:
+    std::optional<CRect> m_rcClipBox;
     // The selected font, or a default one while none is selected.
     const QtFont& CurrentFont();
     // Characters [nFirst, nEnd) of text, character i in the cell at x + i × CellWidth: from the

@@ -498,6 +498,8 @@ void ViewHost::paintEvent(QPaintEvent* pEvent)
     QPainter painter(viewport());
     if (IsViewReady()) {
         QtSurface surface(painter);
+        const QRect rcPaint = pEvent->rect();
+        surface.SetClipBox(CRect(rcPaint.left(), rcPaint.top(), rcPaint.right() + 1, rcPaint.bottom() + 1));
         m_pView->OnDraw(surface);
     } else {
         painter.fillRect(pEvent->rect(), QColorFromColorRef(GetSysColor(COLOR_WINDOW)));

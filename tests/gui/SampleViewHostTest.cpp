@@ -75,6 +75,16 @@ public:
     // The text in caret notation (tests/support/BufferText.h).
     std::string Text() const { return WithCaret(*m_pView->GetBuffer(), m_pView->CaretPosition()); }
     QImage Render() const { return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+    // What the screen shows now: the paints so far, which may have drawn only parts of the view.
+    QImage Screen() const
+    {
+        QWidget* pViewport = m_pHost->viewport();
+        const QPoint pt = pViewport->mapTo(m_pWindow.get(), QPoint(0, 0));
+        return m_pWindow->screen()
+            ->grabWindow(m_pWindow->winId(), pt.x(), pt.y(), pViewport->width(), pViewport->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    }
 
     CSampleView& View() { return *m_pView; }
     ViewHost& Host() { return *m_pHost; }
@@ -320,6 +330,41 @@ TEST_F(SampleViewHost, LinesAnotherProgramPutOnTheClipboardPasteAsSeparateLines)
 }
 
 // ---- Context menu ---------------------------------------------------------------------------
+
+// Paints draw only the rows that meet the region to repaint: after typing, Enter, Backspace and
+// scrolling, each painted as it comes, the screen is the view painted from scratch, caret hidden.
+TEST_F(SampleViewHost, PartialPaintsAfterTypingAndScrollingShowWhatAFullPaintShows)
+{
+    std::string strText;
+    for (int i = 0; i < 80; ++i)
+        strText += "\tld a,(ix+" + std::to_string(i) + ")\t; row " + std::to_string(i) + "\n";
+    CTestDocument doc(strText);
+    CHostedSampleView hosted(doc, 420, 300);
+    ASSERT_TRUE(hosted.Show());
+    const auto settledAndEqual = [&](const char* pszStep) {
+        CHostedSampleView::Settle();
+        // The caret blinks: compare with it hidden on both sides.
+        hosted.Host().HideCaret();
+        CHostedSampleView::Settle();
+        EXPECT_TRUE(hosted.Screen() == hosted.Render()) << pszStep;
+        hosted.Host().ShowCaret();
+    };
+    hosted.Key(Qt::Key_Down, Qt::NoModifier, 3);
+    hosted.Key(Qt::Key_End);
+    hosted.Type(" ; typed");
+    settledAndEqual("typing at a line's end");
+    hosted.Key(Qt::Key_Return);
+    hosted.Type("\tcp 10");
+    settledAndEqual("Enter and a new line");
+    hosted.Key(Qt::Key_Backspace, Qt::NoModifier, 4);
+    settledAndEqual("Backspace");
+    hosted.Key(Qt::Key_PageDown, Qt::NoModifier, 2);
+    hosted.Key(Qt::Key_Down, Qt::NoModifier, 5);
+    settledAndEqual("paging and scrolling down");
+    hosted.Type("xyz");
+    hosted.Key(Qt::Key_Home);
+    settledAndEqual("typing after scrolling");
+}
 
 TEST_F(SampleViewHost, RightClickShowsNoContextMenu)
 {

@@ -76,9 +76,18 @@ public:
                         std::to_string(size.cx) + "x" + std::to_string(size.cy));
     }
 
+    bool GetClipBox(CRect& rc) const override
+    {
+        if (!m_rcClipBox)
+            return false;
+        rc = *m_rcClipBox;
+        return true;
+    }
+
     COLORREF m_clrBk = RGB(255, 255, 255);
     COLORREF m_clrText = RGB(0, 0, 0);
     CFont* m_pFont = nullptr;
+    std::optional<CRect> m_rcClipBox;
 
 private:
     std::vector<std::string>& m_log;
@@ -341,9 +350,11 @@ public:
     int GetDlgCtrlID() const override { return m_nCtrlID; }
 
     // Paints the whole client area as the host would, into a logging surface.
-    void Paint(CView& view)
+    // A paint of the whole window, or of the part that rcPaint names, as a paint event does.
+    void Paint(CView& view, std::optional<CRect> rcPaint = std::nullopt)
     {
         CFakeSurface dc(m_log, "screen: ");
+        dc.m_rcClipBox = rcPaint;
         view.OnDraw(dc);
     }
     void ClearLog() { m_log.clear(); }

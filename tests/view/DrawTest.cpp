@@ -86,6 +86,29 @@ TEST(ViewDraw, PartlyVisibleLastRowIsDrawnToo)
     EXPECT_EQ(blits.back(), "screen: blit 0,96 640x16");
 }
 
+// A paint of part of the window draws the rows that meet that part and no other.
+TEST(ViewDraw, APartialPaintDrawsOnlyTheRowsItMeets)
+{
+    struct Case {
+        const char* pszName;
+        CRect rcPaint;
+        Lines blits;
+    };
+    const Case kCases[] = {
+        {"inside one row", CRect(30, 18, 60, 30), {"screen: blit 0,16 640x16"}},
+        {"across a row boundary", CRect(0, 20, 640, 40), {"screen: blit 0,16 640x16", "screen: blit 0,32 640x16"}},
+        {"ending on a boundary", CRect(0, 16, 640, 32), {"screen: blit 0,16 640x16"}},
+        {"the last part row", CRect(0, 96, 10, 100), {"screen: blit 0,96 640x16"}},
+        {"nothing", CRect(0, 40, 640, 40), {}},
+    };
+    for (const Case& c : kCases) {
+        DrawHarness h("l0\nl1\nl2\nl3\nl4\nl5\nl6", 640, 100);
+        h.wnd.ClearLog();
+        h.wnd.Paint(h.view, c.rcPaint);
+        EXPECT_EQ(h.wnd.LogOf("screen: "), c.blits) << c.pszName;
+    }
+}
+
 TEST(ViewDraw, RowsStartAtTheTopLine)
 {
     DrawHarness h("l0\nl1\nl2\nl3", 640, 48);
