@@ -30,6 +30,23 @@ inline void SettleEvents()
 
 // Shows and activates the window, gives the host's view its initial update and the focus;
 // false when the window does not come up or the view does not get the focus.
+// The viewport drawn anew from its view, whatever is on the screen.
+inline QImage RenderViewport(const ViewHost& host)
+{
+    return host.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows of the host's viewport now: the window's pixels as painted so far.
+inline QImage ScreenOfViewport(const QWidget& window, const ViewHost& host)
+{
+    QWidget* pViewport = host.viewport();
+    const QPoint pt = pViewport->mapTo(&window, QPoint(0, 0));
+    return window.screen()
+        ->grabWindow(window.winId(), pt.x(), pt.y(), pViewport->width(), pViewport->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
 inline bool ShowHostedView(QWidget& window, ViewHost& host)
 {
     window.show();
@@ -97,18 +114,8 @@ public:
     bool Show() { return ShowHostedView(*m_pWindow, *m_pHost); }
     static void Settle() { SettleEvents(); }
 
-    // The viewport drawn anew from the view, whatever is on the screen.
-    QImage Render() const { return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // What the screen shows of the viewport now: the window's pixels as painted so far.
-    QImage Screen() const
-    {
-        QWidget* pViewport = m_pHost->viewport();
-        const QPoint pt = pViewport->mapTo(m_pWindow.get(), QPoint(0, 0));
-        return m_pWindow->screen()
-            ->grabWindow(m_pWindow->winId(), pt.x(), pt.y(), pViewport->width(), pViewport->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Render() const { return RenderViewport(*m_pHost); }
+    QImage Screen() const { return ScreenOfViewport(*m_pWindow, *m_pHost); }
 
     CVantorTextBuffer& Buffer() { return m_buffer; }
     CAsmTestView& View() { return *m_pView; }

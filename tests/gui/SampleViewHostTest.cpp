@@ -74,17 +74,9 @@ public:
 
     // The text in caret notation (tests/support/BufferText.h).
     std::string Text() const { return WithCaret(*m_pView->GetBuffer(), m_pView->CaretPosition()); }
-    QImage Render() const { return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
-    // What the screen shows now: the paints so far, which may have drawn only parts of the view.
-    QImage Screen() const
-    {
-        QWidget* pViewport = m_pHost->viewport();
-        const QPoint pt = pViewport->mapTo(m_pWindow.get(), QPoint(0, 0));
-        return m_pWindow->screen()
-            ->grabWindow(m_pWindow->winId(), pt.x(), pt.y(), pViewport->width(), pViewport->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Render() const { return RenderViewport(*m_pHost); }
+    // The paints so far, which may have drawn only parts of the view.
+    QImage Screen() const { return ScreenOfViewport(*m_pWindow, *m_pHost); }
 
     CSampleView& View() { return *m_pView; }
     ViewHost& Host() { return *m_pHost; }

@@ -7,6 +7,7 @@
 #include "platform/qt/QtFont.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
+#include "tests/gui/HostedTextView.h"
 
 #include <gtest/gtest.h>
 
@@ -146,19 +147,8 @@ protected:
     {
         return std::to_string(m_pHost->viewport()->width()) + "," + std::to_string(m_pHost->viewport()->height());
     }
-    QImage Render() const
-    {
-        return m_pHost->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    }
-    QImage Screen() const
-    {
-        QWidget* pViewport = m_pHost->viewport();
-        const QPoint pt = pViewport->mapTo(m_pWindow.get(), QPoint(0, 0));
-        return m_pWindow->screen()
-            ->grabWindow(m_pWindow->winId(), pt.x(), pt.y(), pViewport->width(), pViewport->height())
-            .toImage()
-            .convertToFormat(QImage::Format_RGB32);
-    }
+    QImage Render() const { return RenderViewport(*m_pHost); }
+    QImage Screen() const { return ScreenOfViewport(*m_pWindow, *m_pHost); }
     void SetBar(int nBar, int nMin, int nMax, unsigned nPage, int nPos)
     {
         SCROLLINFO si;
