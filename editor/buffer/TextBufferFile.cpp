@@ -144,7 +144,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     const int nSep = int(sep.size());
 
     FreeAllLines();
-    m_undo.clear();
+    m_undo.Clear();
     m_lines.SetGrowthStep(4096);
 
     // Lines are cut where the whole separator matches; a byte that breaks a partial match is

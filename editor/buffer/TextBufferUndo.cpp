@@ -5,7 +5,6 @@
 #include "res/Resource.h"
 #include "res/StringTable.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -40,17 +39,17 @@ void CVantorTextBuffer::ResetHistoryState()
 void CVantorTextBuffer::UndoLabel(std::string& strLabel)
 {
     int i = m_nUndoPos - 1;
-    while (i > 0 && !m_undo[size_t(i)].StartsGroup())
+    while (i > 0 && !m_undo[i].StartsGroup())
         --i;
     strLabel.clear();
-    if (!DescribeAction(m_undo[size_t(i)].action, strLabel))
+    if (!DescribeAction(m_undo[i].action, strLabel))
         strLabel.clear();
 }
 
 void CVantorTextBuffer::RedoLabel(std::string& strLabel)
 {
     strLabel.clear();
-    if (!DescribeAction(m_undo[size_t(m_nUndoPos)].action, strLabel))
+    if (!DescribeAction(m_undo[m_nUndoPos].action, strLabel))
         strLabel.clear();
 }
 
@@ -67,7 +66,7 @@ void CVantorTextBuffer::CloseUndoGroup(CView* pSource)
         m_bNextStartsGroup = true;
         if (pSource) {
             // Copied first: the hook may record changes, which can move the history's storage.
-            const UndoRecord& last = m_undo[size_t(m_nUndoPos - 1)];
+            const UndoRecord& last = m_undo[m_nUndoPos - 1];
             const int nAction = last.action;
             const std::string text = last.text;
             NotifyAfterEdit(*pSource, nAction, text);
@@ -81,27 +80,27 @@ void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, s
 {
     // A new change drops the steps that were undone. If the saved text was among them, no
     // later position of the history holds it any more.
-    if (m_nUndoPos < int(m_undo.size())) {
+    if (m_nUndoPos < m_undo.Count()) {
         if (m_nSavedPos > m_nUndoPos)
             m_nSavedPos = -1;
-        m_undo.erase(m_undo.begin() + m_nUndoPos, m_undo.end());
+        m_undo.TruncateAt(m_nUndoPos);
     }
 
     // At the limit the oldest whole group goes; positions into the history move down with it.
-    if (int(m_undo.size()) >= m_nUndoLimit) {
-        size_t nDrop = 1;
-        while (nDrop < m_undo.size() && !m_undo[nDrop].StartsGroup())
+    if (m_undo.Count() >= m_nUndoLimit) {
+        int nDrop = 1;
+        while (nDrop < m_undo.Count() && !m_undo[nDrop].StartsGroup())
             ++nDrop;
-        m_undo.erase(m_undo.begin(), m_undo.begin() + std::ptrdiff_t(nDrop));
-        if (m_nSavedPos >= int(nDrop))
-            m_nSavedPos -= int(nDrop);
+        m_undo.DropOldest(nDrop);
+        if (m_nSavedPos >= nDrop)
+            m_nSavedPos -= nDrop;
         else
             m_nSavedPos = -1;
     }
 
     UndoRecord rec;
     rec.flags = bInsert ? UNDO_INSERT : 0;
-    if (m_bNextStartsGroup || m_undo.empty()) {
+    if (m_bNextStartsGroup || m_undo.IsEmpty()) {
         rec.flags |= UNDO_GROUP_START;
         m_bNextStartsGroup = false;
     }
@@ -111,11 +110,8 @@ void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, s
     rec.text.assign(text);
     rec.literalCRs = std::move(literalCRs);
 
-    // The history grows by one eighth of its size, at least 4 and at most 1024 records.
-    if (m_undo.size() == m_undo.capacity())
-        m_undo.reserve(m_undo.size() + std::clamp<size_t>(m_undo.size() / 8, 4, 1024));
-    m_undo.push_back(std::move(rec));
-    m_nUndoPos = int(m_undo.size());
+    m_undo.Add(std::move(rec));
+    m_nUndoPos = m_undo.Count();
     m_bGroupHasRecords = true;
 }
 
@@ -132,7 +128,7 @@ bool CVantorTextBuffer::UndoStep(CPoint& ptCaret)
     if (m_bReadOnly)
         return false;
     while (m_nUndoPos > 0) {
-        const UndoRecord& rec = m_undo[size_t(--m_nUndoPos)];
+        const UndoRecord& rec = m_undo[--m_nUndoPos];
         if (rec.IsInsert()) {
             DeleteRaw(nullptr, rec.start.y, rec.start.x, rec.end.y, rec.end.x);
             ptCaret = rec.start;
@@ -152,8 +148,8 @@ bool CVantorTextBuffer::RedoStep(CPoint& ptCaret)
 {
     if (m_bReadOnly)
         return false;
-    while (m_nUndoPos < int(m_undo.size())) {
-        const UndoRecord& rec = m_undo[size_t(m_nUndoPos)];
+    while (m_nUndoPos < m_undo.Count()) {
+        const UndoRecord& rec = m_undo[m_nUndoPos];
         if (rec.IsInsert()) {
             int nEndLine, nEndChar;
             InsertRawExact(nullptr, rec.start.y, rec.start.x, rec.text, rec.literalCRs, nEndLine, nEndChar);
@@ -163,7 +159,7 @@ bool CVantorTextBuffer::RedoStep(CPoint& ptCaret)
             ptCaret = rec.start;
         }
         ++m_nUndoPos;
-        if (m_nUndoPos < int(m_undo.size()) && m_undo[size_t(m_nUndoPos)].StartsGroup())
+        if (m_nUndoPos < m_undo.Count() && m_undo[m_nUndoPos].StartsGroup())
             break;
     }
     UpdateModifiedAfterStep();

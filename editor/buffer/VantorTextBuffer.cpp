@@ -110,7 +110,7 @@ bool CVantorTextBuffer::CreateEmpty(EolStyle style)
 void CVantorTextBuffer::ReleaseAll()
 {
     FreeAllLines();
-    m_undo.clear();
+    m_undo.Clear();
 }
 
 void CVantorTextBuffer::InsertLine(const char* pszText, int nLength, int nPosition)
@@ -395,7 +395,7 @@ std::string CVantorTextBuffer::CheckInvariants() const
     }
     if (m_lines.IsEmpty())
         return {};
-    const int nRecords = int(m_undo.size());
+    const int nRecords = m_undo.Count();
     if (m_nUndoPos < 0 || m_nUndoPos > nRecords)
         return "undo position outside the history";
     if (m_nSavedPos < -1 || m_nSavedPos > nRecords)

@@ -6,6 +6,7 @@
 #include "editor/buffer/ChangeContext.h"
 #include "editor/buffer/LineArena.h"
 #include "editor/buffer/TextLine.h"
+#include "editor/buffer/UndoHistory.h"
 #include "editor/buffer/UndoRecord.h"
 #include "platform/CmdTarget.h"
 #include "platform/Forward.h"
@@ -71,7 +72,7 @@ public:
 
     // Undo and redo.
     bool HasUndo() const { return m_nUndoPos > 0; }
-    bool HasRedo() const { return m_nUndoPos < int(m_undo.size()); }
+    bool HasRedo() const { return m_nUndoPos < m_undo.Count(); }
     void UndoLabel(std::string& strLabel);
     void RedoLabel(std::string& strLabel);
     bool UndoStep(CPoint& ptCaret);
@@ -89,10 +90,10 @@ public:
     // Introspection for tests and diagnostics.
     int LineCapacity(int nLine) const { return m_lines[nLine].capacity; }
     int LineArrayCapacity() const { return m_lines.Capacity(); }
-    int UndoRecordCount() const { return int(m_undo.size()); }
+    int UndoRecordCount() const { return m_undo.Count(); }
     int UndoPosition() const { return m_nUndoPos; }
     int SavedPosition() const { return m_nSavedPos; }
-    const UndoRecord& GetUndoRecord(int i) const { return m_undo[size_t(i)]; }
+    const UndoRecord& GetUndoRecord(int i) const { return m_undo[i]; }
     // The first broken invariant, described, or an empty string.
     std::string CheckInvariants() const;
 
@@ -103,7 +104,7 @@ protected:
     bool m_bModified = false;
     EolStyle m_eolStyle = EOL_AUTOMATIC;
 
-    std::vector<UndoRecord> m_undo;
+    CUndoHistory m_undo;
     int m_nUndoPos = 0;
     // The undo position at which the text was last created, loaded or saved; -1 once that
     // state can no longer be reached by undo or redo.

@@ -1,0 +1,68 @@
+// The records of the undo history, oldest first. Dropping the oldest records at the history's
+// limit costs only the records dropped: their slots stay as a dead prefix of the storage until
+// that prefix is as long as the records kept, and only then are the kept records moved down.
+#pragma once
+
+#include "editor/buffer/UndoRecord.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+class CUndoHistory {
+public:
+    int Count() const { return int(m_records.size() - m_nFirst); }
+    bool IsEmpty() const { return Count() == 0; }
+    const UndoRecord& operator[](int i) const { return m_records[m_nFirst + size_t(i)]; }
+    auto begin() const { return m_records.begin() + std::ptrdiff_t(m_nFirst); }
+    auto end() const { return m_records.end(); }
+
+    void Clear()
+    {
+        m_records.clear();
+        m_nFirst = 0;
+    }
+
+    void Add(UndoRecord&& rec)
+    {
+        // The storage grows by one eighth of its size, at least 4 and at most 1024 records.
+        if (m_records.size() == m_records.capacity())
+            m_records.reserve(m_records.size() + std::clamp<size_t>(m_records.size() / 8, 4, 1024));
+        m_records.push_back(std::move(rec));
+    }
+
+    // Drops record i and every later one.
+    void TruncateAt(int i)
+    {
+        m_records.erase(begin() + i, m_records.end());
+        CompactIfMostlyDead();
+    }
+
+    // Drops the oldest nDrop records. Their texts are freed at once; compacting only once the
+    // dead prefix outgrows the kept records moves each record a bounded number of times.
+    void DropOldest(int nDrop)
+    {
+        for (size_t i = m_nFirst; i < m_nFirst + size_t(nDrop); ++i) {
+            // Swapped with empty ones: a moved-into string keeps its old allocation.
+            std::string().swap(m_records[i].text);
+            std::vector<int>().swap(m_records[i].literalCRs);
+        }
+        m_nFirst += size_t(nDrop);
+        CompactIfMostlyDead();
+    }
+
+private:
+    void CompactIfMostlyDead()
+    {
+        if (m_nFirst > 0 && m_nFirst >= m_records.size() - m_nFirst) {
+            m_records.erase(m_records.begin(), begin());
+            m_nFirst = 0;
+        }
+    }
+
+    std::vector<UndoRecord> m_records;
+    // Records before this index have been dropped.
+    size_t m_nFirst = 0;
+};
