@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
@@ -540,6 +542,81 @@ TEST_P(LimitSave, SavedPositionMovesWithTheDrop)
 
 INSTANTIATE_TEST_SUITE_P(Undo, LimitSave, testing::ValuesIn(kLimitSaveCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Thousands of records past the limit, so that the oldest groups are dropped again and again:
+// the history still holds the newest whole groups in order, and the saved position, the labels,
+// undo, redo and dropping the redo steps all agree with what was recorded.
+TEST_F(Undo, ManyGroupsDroppedAtTheLimitLeaveTheNewestGroupsIntact)
+{
+    struct Kind {
+        int nAction;
+        const char* label;
+    };
+    const Kind kKinds[] = {{ACTION_PASTE, "Paste"}, {ACTION_INDENT, "Indent"}, {ACTION_REPLACE, "Replace"}};
+    const int kGroups = 1500;  // of 1 to 4 records each
+    const int kGroupsAfterSave = 100;
+    Fill("");
+    std::vector<std::string> texts;  // every record's text, oldest first
+    std::vector<bool> starts;        // whether that record began a group
+    int nSavedAt = -1;               // records made before the save
+    for (int g = 0; g < kGroups; ++g) {
+        if (g == kGroups - kGroupsAfterSave) {
+            Save();
+            nSavedAt = int(texts.size());
+        }
+        m_buf.OpenUndoGroup(false);
+        for (int r = 0; r <= g % 4; ++r) {
+            texts.push_back(std::to_string(texts.size()) + ",");
+            starts.push_back(r == 0);
+            Insert(0, m_buf.LineLength(0), texts.back(), kKinds[g % 3].nAction);
+        }
+        m_buf.CloseUndoGroup(nullptr);
+        ASSERT_EQ(m_buf.CheckInvariants(), "") << "group " << g;
+    }
+    const auto joined = [&](int nFrom, int nTo) {
+        std::string text;
+        for (int i = nFrom; i < nTo; ++i)
+            text += texts[size_t(i)];
+        return text;
+    };
+
+    const int nCount = m_buf.UndoRecordCount();
+    const int nDropped = int(texts.size()) - nCount;
+    ASSERT_GT(nDropped, 2 * 1024) << "the limit was passed more than twice over";
+    EXPECT_GE(nCount, 1024 - 3) << "one group of at most 4 records goes at a time";
+    ASSERT_TRUE(starts[size_t(nDropped)]) << "the oldest kept group was cut";
+    for (int i = 0; i < nCount; ++i) {
+        ASSERT_EQ(m_buf.GetUndoRecord(i).text, texts[size_t(nDropped + i)]) << "record " << i;
+        ASSERT_EQ(m_buf.GetUndoRecord(i).StartsGroup(), starts[size_t(nDropped + i)]) << "record " << i;
+    }
+    EXPECT_EQ(m_buf.SavedPosition(), nSavedAt - nDropped);
+    EXPECT_EQ(UndoLabel(), kKinds[(kGroups - 1) % 3].label);
+
+    for (int g = 0; g < kGroupsAfterSave; ++g)
+        Undo1();
+    EXPECT_EQ(m_buf.UndoPosition(), m_buf.SavedPosition());
+    EXPECT_FALSE(m_buf.IsModified()) << "back at the saved text";
+    EXPECT_EQ(RedoLabel(), kKinds[(kGroups - kGroupsAfterSave) % 3].label);
+    while (m_buf.HasUndo())
+        Undo1();
+    EXPECT_EQ(BufferText(m_buf), joined(0, nDropped)) << "undo stops where the dropped groups end";
+    EXPECT_TRUE(m_buf.IsModified());
+    while (m_buf.HasRedo())
+        Redo1();
+    EXPECT_EQ(BufferText(m_buf), joined(0, int(texts.size())));
+
+    for (int g = 0; g < kGroupsAfterSave; ++g)
+        Undo1();
+    const int nSavedPos = m_buf.SavedPosition();
+    Insert(0, m_buf.LineLength(0), "new");
+    EXPECT_FALSE(m_buf.HasRedo());
+    EXPECT_EQ(m_buf.UndoRecordCount(), nSavedPos + 1);
+    EXPECT_EQ(m_buf.GetUndoRecord(nSavedPos).text, "new");
+    EXPECT_EQ(m_buf.SavedPosition(), nSavedPos) << "the saved text was before the dropped redo steps";
+    Undo1();
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(BufferText(m_buf), joined(0, nSavedAt));
+}
 
 // ---- The after-edit hook -----------------------------------------------------------------------
 
