@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -113,7 +114,7 @@ void BM_RepaintLastPage_64MB(benchmark::State& state)
 }
 
 // One line up and back down with the bar's arrows: two ScrollWindow calls, each followed by the
-// paint of the uncovered row.
+// events it leaves (the paint of the uncovered row and of the bar).
 void BM_ScrollOneLineLastPage_64MB(benchmark::State& state)
 {
     QWidget* pViewport = g_shared->pHost->viewport();
@@ -123,7 +124,37 @@ void BM_ScrollOneLineLastPage_64MB(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QApplication::processEvents();
         pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPaintCounters(state);
+    if (g_shared->pView->GetTopLine() != g_shared->nLastPageTop)
+        state.SkipWithError("the view did not come back to the last page");
+}
+
+// A key press and its release delivered to the host, then the events they leave processed.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(g_shared->pHost.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(g_shared->pHost.get(), &release);
+    QApplication::processEvents();
+}
+
+// One row up and back down by key (Ctrl+Up, Ctrl+Down), as a user holding the key sees it: each
+// key's handler, then the paint it leaves.
+void BM_ScrollOneRowByKeyLastPage_64MB(benchmark::State& state)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    ForgetAndShowLastPage();
+    pViewport->repaint();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        PressKey(Qt::Key_Up, Qt::ControlModifier);
+        PressKey(Qt::Key_Down, Qt::ControlModifier);
         state.SetIterationTime(Seconds(t0));
     }
     SetPaintCounters(state);
@@ -205,6 +236,10 @@ int main(int argc, char** argv)
         ->MinTime(1.0)
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_ScrollOneLineLastPage_64MB", BM_ScrollOneLineLastPage_64MB)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollOneRowByKeyLastPage_64MB", BM_ScrollOneRowByKeyLastPage_64MB)
         ->UseManualTime()
         ->MinTime(1.0)
         ->Unit(kMillisecond);
