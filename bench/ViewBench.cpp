@@ -18,10 +18,12 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QScrollBar>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -113,7 +115,7 @@ void BM_RepaintLastPage_64MB(benchmark::State& state)
 }
 
 // One line up and back down with the bar's arrows: two ScrollWindow calls, each followed by the
-// paint of the uncovered row.
+// events it leaves (the paint of the uncovered row and of the bar).
 void BM_ScrollOneLineLastPage_64MB(benchmark::State& state)
 {
     QWidget* pViewport = g_shared->pHost->viewport();
@@ -123,10 +125,69 @@ void BM_ScrollOneLineLastPage_64MB(benchmark::State& state)
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         pBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        QApplication::processEvents();
         pBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
         state.SetIterationTime(Seconds(t0));
     }
     SetPaintCounters(state);
+    if (g_shared->pView->GetTopLine() != g_shared->nLastPageTop)
+        state.SkipWithError("the view did not come back to the last page");
+}
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintCounter() override { m_widget.removeEventFilter(this); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+    int64_t m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+private:
+    QWidget& m_widget;
+};
+
+// A key press and its release delivered to the host, then the events they leave processed; the
+// time in the key's handler is added to dHandlerSeconds.
+void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers, double& dHandlerSeconds)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(g_shared->pHost.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+    QApplication::sendEvent(g_shared->pHost.get(), &release);
+    dHandlerSeconds += Seconds(t0);
+    QApplication::processEvents();
+}
+
+// One row up and back down by key (Ctrl+Up, Ctrl+Down), as a user holding the key sees it: each
+// key's handler, then the paint it leaves. handler_ms is the part spent in the two handlers;
+// viewport_paints counts the paint events of the viewport per iteration.
+void BM_ScrollOneRowByKeyLastPage_64MB(benchmark::State& state)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    ForgetAndShowLastPage();
+    pViewport->repaint();
+    double dHandlerSeconds = 0;
+    PaintCounter paints(*pViewport);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        PressKey(Qt::Key_Up, Qt::ControlModifier, dHandlerSeconds);
+        PressKey(Qt::Key_Down, Qt::ControlModifier, dHandlerSeconds);
+        state.SetIterationTime(Seconds(t0));
+    }
+    SetPaintCounters(state);
+    state.counters["handler_ms"] = benchmark::Counter(dHandlerSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["viewport_paints"] = benchmark::Counter(double(paints.m_nPaints), benchmark::Counter::kAvgIterations);
     if (g_shared->pView->GetTopLine() != g_shared->nLastPageTop)
         state.SkipWithError("the view did not come back to the last page");
 }
@@ -205,6 +266,10 @@ int main(int argc, char** argv)
         ->MinTime(1.0)
         ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_ScrollOneLineLastPage_64MB", BM_ScrollOneLineLastPage_64MB)
+        ->UseManualTime()
+        ->MinTime(1.0)
+        ->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_ScrollOneRowByKeyLastPage_64MB", BM_ScrollOneRowByKeyLastPage_64MB)
         ->UseManualTime()
         ->MinTime(1.0)
         ->Unit(kMillisecond);

@@ -268,11 +268,19 @@ int ScrollBarState::MaxPos() const
 
 void ScrollBarState::ShowOn(QScrollBar& bar) const
 {
+    // Only what changed is set: a row or column scrolled moves the thumb and nothing else, and
+    // the bar is not asked to repaint for the rest.
     const QSignalBlocker blocker(&bar);
-    bar.setRange(nMin, MaxPos());
-    bar.setSingleStep(1);
-    bar.setPageStep(std::max(int(nPage), 1));
-    bar.setValue(nPos);
+    if (bar.minimum() != nMin || bar.maximum() != MaxPos())
+        bar.setRange(nMin, MaxPos());
+    if (bar.singleStep() != 1)
+        bar.setSingleStep(1);
+    const int nPageStep = std::max(int(nPage), 1);
+    if (bar.pageStep() != nPageStep)
+        bar.setPageStep(nPageStep);
+    // Inside an action the thumb has already gone where the action takes it: both are set.
+    if (bar.value() != nPos || bar.sliderPosition() != nPos)
+        bar.setValue(nPos);
 }
 
 // ---- A splitter's shared bar -------------------------------------------------------------------
@@ -472,7 +480,8 @@ void ViewHost::ScrollWindow(int dx, int dy, const CRect* pScroll, const CRect* p
     if (rc.isEmpty() || (dx == 0 && dy == 0))
         return;
 
-    // What was waiting to be painted moves with the pixels; the uncovered band joins it.
+    // What was waiting to be painted moves with the pixels (as Qt moves its own request for
+    // it); the uncovered band joins it.
     const QRegion rgnMoved = (m_rgnPending & rc).translated(dx, dy) & rc;
     m_rgnPending = (m_rgnPending - rc) + rgnMoved + (QRegion(rc) - rc.translated(dx, dy));
 
@@ -489,8 +498,11 @@ void ViewHost::ScrollWindow(int dx, int dy, const CRect* pScroll, const CRect* p
 
 void ViewHost::UpdateWindow()
 {
+    // A request that the event loop merges with the others, not a paint inside the handler that
+    // asks: a key that scrolls returns at once, and the scroll bars and the rest of the window
+    // are painted with the viewport, once. The screen is the same once events are processed.
     if (!m_rgnPending.isEmpty())
-        viewport()->repaint(m_rgnPending);
+        viewport()->update(m_rgnPending);
 }
 
 void ViewHost::paintEvent(QPaintEvent* pEvent)
@@ -566,7 +578,10 @@ void ViewHost::ApplyBar(int nBar)
     const ScrollBarState& state = State(nBar);
     QScrollBar* pBar = Bar(nBar);
     state.ShowOn(*pBar);
-    pBar->setEnabled(state.CanScroll());
+    const bool bEnable = state.CanScroll();
+    // WA_ForceDisabled is the bar's own setting, whatever its parents'.
+    if (pBar->testAttribute(Qt::WA_ForceDisabled) == bEnable)
+        pBar->setEnabled(bEnable);
 }
 
 void ViewHost::SendScroll(int nBar, int nCode, int nTrackPos)

@@ -216,7 +216,7 @@ private:
     std::optional<int> m_aTrackPos[2];
     int m_aWheelRemainder[2] = {0, 0};
 
-    // What was invalidated and not painted yet, so that UpdateWindow paints it at once.
+    // What was invalidated and not painted yet, moved with the pixels that a scroll moves.
     QRegion m_rgnPending;
 
     QRect m_rcCaret;

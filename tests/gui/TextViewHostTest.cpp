@@ -1,7 +1,7 @@
 // The text view in a real host on the offscreen screen: colours of a real source reach the
 // pixels, the view's keys reach its commands before the window's shortcuts, Copy reaches the
 // desktop clipboard, and the bars, the wheel and scrolling leave the screen as a full paint
-// would.
+// would once events are processed, a key that scrolls painting nothing while it is handled.
 #include "tests/gui/HostedTextView.h"
 
 #include "res/Resource.h"
@@ -394,8 +394,8 @@ TEST(TextViewHostScroll, BarsOfTextThatFitsAreShownDisabled)
     }
 }
 
-// The screen after each step of scrolling (pixels moved, the uncovered band painted at once)
-// is what a full paint of the view draws.
+// The screen after each step of scrolling (pixels moved, the uncovered band painted once events
+// are processed) is what a full paint of the view draws.
 struct ScrollStep {
     const char* what;
     std::function<void(CHostedTextView&)> act;
@@ -446,16 +446,10 @@ TEST(TextViewHostScroll, ScrolledScreenEqualsAFullPaint)
         EXPECT_EQ(view.GetFirstColumn(), step.nFirstColumn) << step.what;
         EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), std::min(step.nTopLine, nMaxTop)) << step.what;
         EXPECT_EQ(hosted.Host().horizontalScrollBar()->value(), step.nFirstColumn) << step.what;
-        // No event has been processed since the step: the screen shows what UpdateWindow painted.
-        // No event has been processed since the step: the rows on screen are those UpdateWindow
-        // painted. Only the caret may still be waiting for its paint, in its own column.
-        const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
-        const QRect rcCaret = hosted.Host().CaretRect();
-        EXPECT_TRUE(rcDiff.isEmpty() || (rcDiff.left() >= rcCaret.left() && rcDiff.right() <= rcCaret.right()))
-            << step.what << ": differs in " << rcDiff.x() << "," << rcDiff.y() << " " << rcDiff.width() << "x"
-            << rcDiff.height();
         CHostedTextView::Settle();
-        EXPECT_TRUE(hosted.Screen() == hosted.Render()) << step.what;
+        const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
+        EXPECT_TRUE(rcDiff.isEmpty()) << step.what << ": differs in " << rcDiff.x() << "," << rcDiff.y() << " "
+                                      << rcDiff.width() << "x" << rcDiff.height();
     }
 }
 
@@ -470,7 +464,91 @@ TEST(TextViewHostScroll, BottomOfTheBarShowsTheLastLineWithOneEmptyRow)
     EXPECT_EQ(view.GetTopLine(), 200 - nPage + 1);
     // The bar cannot go past its last page; it stays there.
     EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), 200 - nPage);
+    CHostedTextView::Settle();
     EXPECT_TRUE(DiffBounds(hosted.Screen(), hosted.Render()).isEmpty());
 }
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+    int m_nPaints = 0;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            ++m_nPaints;
+        return QObject::eventFilter(pObject, pEvent);
+    }
+};
+
+// A key that scrolls the text from line 10 on top, with the caret at the start of that line
+// (150 columns long): how many rows and pages it scrolls, and whether it scrolls sideways.
+struct ScrollKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int nRows;
+    int nPages;
+    bool bSideways;
+};
+
+void PrintTo(const ScrollKeyCase& c, std::ostream* pOut)
+{
+    *pOut << c.name;
+}
+
+constexpr int kScrollKeyTopLine = 10;
+
+const ScrollKeyCase kScrollKeyCases[] = {
+    {"ctrl_down_scrolls_a_row", Qt::Key_Down, Qt::ControlModifier, 1, 0, false},
+    {"ctrl_up_scrolls_a_row_back", Qt::Key_Up, Qt::ControlModifier, -1, 0, false},
+    {"up_past_the_first_row", Qt::Key_Up, Qt::NoModifier, -1, 0, false},
+    {"end_past_the_last_column", Qt::Key_End, Qt::NoModifier, 0, 0, true},
+    {"page_down", Qt::Key_PageDown, Qt::NoModifier, 0, 1, false},
+};
+
+class TextViewHostScrollKeys : public testing::TestWithParam<ScrollKeyCase> {};
+
+// A key that scrolls paints nothing while it is handled: neither the viewport nor a bar. Once
+// events are processed the screen is a full paint, and a bar whose range and page stay is
+// painted only when its thumb moves.
+TEST_P(TextViewHostScrollKeys, ScrollingKeyPaintsOnlyOnceEventsAreProcessed)
+{
+    const ScrollKeyCase& c = GetParam();
+    CHostedTextView hosted(500, 400);
+    hosted.Fill(LongText());
+    ASSERT_TRUE(hosted.Show());
+    CAsmTestView& view = hosted.View();
+    view.ScrollToTopLine(kScrollKeyTopLine, true, true);
+    view.PlaceCaret(CPoint(0, kScrollKeyTopLine));
+    CHostedTextView::Settle();
+    ASSERT_TRUE(hosted.Screen() == hosted.Render());
+
+    PaintCounter viewport(hosted.Viewport());
+    PaintCounter vert(*hosted.Host().verticalScrollBar());
+    PaintCounter horz(*hosted.Host().horizontalScrollBar());
+    QTest::keyClick(&hosted.Host(), c.key, c.modifiers);
+    EXPECT_EQ(viewport.m_nPaints, 0);
+    EXPECT_EQ(vert.m_nPaints, 0);
+    EXPECT_EQ(horz.m_nPaints, 0);
+
+    const int nTopLine = kScrollKeyTopLine + c.nRows + c.nPages * (view.VisibleLineCount() - 1);
+    EXPECT_EQ(view.GetTopLine(), nTopLine);
+    EXPECT_EQ(view.GetFirstColumn() > 0, c.bSideways);
+    CHostedTextView::Settle();
+    const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
+    EXPECT_TRUE(rcDiff.isEmpty()) << "differs in " << rcDiff.x() << "," << rcDiff.y() << " " << rcDiff.width()
+                                  << "x" << rcDiff.height();
+    EXPECT_GT(viewport.m_nPaints, 0);
+    EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), nTopLine);
+    EXPECT_EQ(hosted.Host().horizontalScrollBar()->value(), view.GetFirstColumn());
+    EXPECT_EQ(vert.m_nPaints > 0, nTopLine != kScrollKeyTopLine);
+    EXPECT_EQ(horz.m_nPaints > 0, c.bSideways);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, TextViewHostScrollKeys, testing::ValuesIn(kScrollKeyCases),
+                         [](const testing::TestParamInfo<ScrollKeyCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The host widget with a view that logs what the host delivers: creation and destruction,
-// sizes and focus, timers, the caret, scroll bars and the wheel, immediate painting after a
-// scroll, claimed keys and cursors.
+// sizes and focus, timers, the caret, scroll bars and the wheel, painting after a scroll once
+// events are processed, claimed keys and cursors.
 #include "platform/qt/ViewHost.h"
 
 #include "platform/Splitter.h"
@@ -335,41 +335,75 @@ TEST_F(HostTest, CaretMovesWithTheScrolledContents)
 
 // Stripes of 16 pixels whose colours follow a scroll offset, so that the pixels a scroll moves
 // and the band painted after it can be compared with a fresh paint.
+// The stripe numbered nMarked is magenta, as a changed line.
 struct Stripes {
     int nOffset = 0;
+    int nMarked = -1;
     void Draw(CSurface& dc, const CRect& rcClient) const
     {
         for (int y = 0; y < rcClient.bottom; y += 16) {
             const int n = (y + nOffset) / 16;
-            dc.FillSolidRect(CRect(0, y, rcClient.right, y + 16), RGB(40 * (n % 6), 255 - 20 * (n % 12), 90));
+            dc.FillSolidRect(CRect(0, y, rcClient.right, y + 16),
+                             n == nMarked ? RGB(255, 0, 255) : RGB(40 * (n % 6), 255 - 20 * (n % 12), 90));
         }
     }
 };
 
-TEST_F(HostTest, ScrollThenUpdatePaintsTheUncoveredBandAtOnce)
+class StripesHostTest : public HostTest {
+protected:
+    // The host shown, its view drawing the stripes, the screen painted.
+    void ShowStripes(Stripes& stripes)
+    {
+        CreateShown();
+        m_pView->m_draw = [&stripes, this](CSurface& dc) { stripes.Draw(dc, m_pHost->GetClientRect()); };
+        m_pHost->InvalidateRect(nullptr, false);
+        Settle();
+        ASSERT_EQ(Screen(), Render());
+    }
+};
+
+TEST_F(StripesHostTest, ScrollThenUpdatePaintsOnceEventsAreProcessed)
 {
-    CreateShown();
     Stripes stripes;
-    m_pView->m_draw = [&](CSurface& dc) { stripes.Draw(dc, m_pHost->GetClientRect()); };
-    m_pHost->InvalidateRect(nullptr, false);
-    m_pHost->UpdateWindow();
-    ASSERT_EQ(Screen(), Render());
+    ASSERT_NO_FATAL_FAILURE(ShowStripes(stripes));
 
     for (int dy : {-16, -48, 32}) {
         stripes.nOffset -= dy;
         m_pHost->ScrollWindow(0, dy, nullptr, nullptr);
         const int nPaints = m_pView->m_nPaints;
         m_pHost->UpdateWindow();
+        EXPECT_EQ(m_pView->m_nPaints, nPaints) << "scroll " << dy;
+        Settle();
         EXPECT_EQ(m_pView->m_nPaints, nPaints + 1) << "scroll " << dy;
         EXPECT_EQ(Screen(), Render()) << "scroll " << dy;
     }
-    // Nothing left to paint: UpdateWindow does not paint again.
+    // Nothing left to paint: UpdateWindow asks for nothing.
     const int nPaints = m_pView->m_nPaints;
     m_pHost->UpdateWindow();
+    Settle();
     EXPECT_EQ(m_pView->m_nPaints, nPaints);
 }
 
-TEST_F(HostTest, InvalidatedAreaWaitsForTheEventLoopOrUpdateWindow)
+// A stripe changed and invalidated, then scrolled twice before any paint: what waited to be
+// painted moves with the pixels and is painted where it went.
+TEST_F(StripesHostTest, ScrollsBeforeAPaintLeaveAFullPaint)
+{
+    Stripes stripes;
+    ASSERT_NO_FATAL_FAILURE(ShowStripes(stripes));
+
+    stripes.nMarked = 6;
+    const CRect rcMarked(0, 6 * 16, m_pHost->GetClientRect().right, 7 * 16);
+    m_pHost->InvalidateRect(&rcMarked, false);
+    for (int dy : {-32, 48}) {
+        stripes.nOffset -= dy;
+        m_pHost->ScrollWindow(0, dy, nullptr, nullptr);
+        m_pHost->UpdateWindow();
+    }
+    Settle();
+    EXPECT_EQ(Screen(), Render());
+}
+
+TEST_F(HostTest, InvalidatedAreaWaitsForTheEventLoopEvenAfterUpdateWindow)
 {
     CreateShown();
     const int nPaints = m_pView->m_nPaints;
@@ -377,6 +411,8 @@ TEST_F(HostTest, InvalidatedAreaWaitsForTheEventLoopOrUpdateWindow)
     m_pHost->InvalidateRect(&rc, true);
     EXPECT_EQ(m_pView->m_nPaints, nPaints);
     m_pHost->UpdateWindow();
+    EXPECT_EQ(m_pView->m_nPaints, nPaints);
+    Settle();
     EXPECT_EQ(m_pView->m_nPaints, nPaints + 1);
 }
 
