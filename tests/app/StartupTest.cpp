@@ -170,8 +170,8 @@ TEST_F(AppTest, AFileThatCannotBeReadIsReportedAsNotPermitted)
             return bReported && m_h.App().GetDocuments().empty() ? 0 : 1;
         },
         true);
-    if (nResult == 125)
-        GTEST_SKIP() << "cannot drop root's rights here";
+    // Root can always become nobody; a child that could not has checked nothing.
+    ASSERT_NE(nResult, 125) << "the child could not drop root's rights";
     EXPECT_EQ(nResult, 0);
 }
 

@@ -54,14 +54,9 @@ protected:
         const CPoint pt = m_pView->TextPosToPoint(CPoint(nChar, nLine));
         return QPoint(pt.x + 1, pt.y + m_pView->RowHeight() / 2);
     }
-    // Skipped where the platform has no primary selection; on X it must have one.
-    static bool HasPrimarySelection()
-    {
-        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-            EXPECT_TRUE(QGuiApplication::clipboard()->supportsSelection());
-        }
-        return QGuiApplication::clipboard()->supportsSelection();
-    }
+    // These cases need a desktop with a primary selection: ctest runs them on an X server
+    // (gui_primary_selection_under_xvfb) and leaves them out on offscreen.
+    static bool HasPrimarySelection() { return QGuiApplication::clipboard()->supportsSelection(); }
     static QByteArray PrimaryBytes()
     {
         const QMimeData* pData = QGuiApplication::clipboard()->mimeData(QClipboard::Selection);
@@ -86,8 +81,9 @@ TEST_F(PrimarySelectionHost, OnlyTheMiddleButtonReachesTheViewAtTheClickedPoint)
 
 TEST_F(PrimarySelectionHost, ShiftEndOverTwoLinesOffersLfLatin1Text)
 {
-    if (!HasPrimarySelection())
-        GTEST_SKIP() << "no primary selection on " << QGuiApplication::platformName().toStdString();
+    ASSERT_TRUE(HasPrimarySelection()) << "no primary selection on "
+                                       << QGuiApplication::platformName().toStdString()
+                                       << "; these cases run under Xvfb";
     QGuiApplication::clipboard()->setText(QStringLiteral("untouched"), QClipboard::Clipboard);
     m_pView->PlaceCaret(CPoint(3, 0));
     m_pView->SetSelOrigin(CPoint(3, 0));
@@ -100,8 +96,9 @@ TEST_F(PrimarySelectionHost, ShiftEndOverTwoLinesOffersLfLatin1Text)
 
 TEST_F(PrimarySelectionHost, MiddleClickPastesThePrimarySelectionAtTheClickedCharacter)
 {
-    if (!HasPrimarySelection())
-        GTEST_SKIP() << "no primary selection on " << QGuiApplication::platformName().toStdString();
+    ASSERT_TRUE(HasPrimarySelection()) << "no primary selection on "
+                                       << QGuiApplication::platformName().toStdString()
+                                       << "; these cases run under Xvfb";
     // Text another program selected: LF line breaks, Latin-1 characters.
     QGuiApplication::clipboard()->setText(QStringLiteral("nop\n\u00e9x"), QClipboard::Selection);
     QTest::mouseClick(m_pHost->viewport(), Qt::MiddleButton, {}, PointOf(1, 2));
