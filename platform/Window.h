@@ -127,3 +127,23 @@ public:
     static constexpr CSize kDefaultLogPixels{96, 96};
     virtual CSize GetLogPixels() const { return kDefaultLogPixels; }
 };
+
+// The busy cursor for as long as the scope lasts, on the window when there is one.
+class CWaitCursor {
+public:
+    explicit CWaitCursor(CWindow* pWnd) : m_pWnd(pWnd)
+    {
+        if (m_pWnd)
+            m_pWnd->BeginWaitCursor();
+    }
+    ~CWaitCursor()
+    {
+        if (m_pWnd)
+            m_pWnd->EndWaitCursor();
+    }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+
+private:
+    CWindow* m_pWnd;
+};

@@ -42,8 +42,7 @@ void CFindDlg::OnOK()
 {
     if (!UpdateData(true))
         return;
-    const unsigned uFlags = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWordsOnly ? SEARCH_WHOLE_WORD : 0) |
-                            (m_iDirection == 0 ? SEARCH_UPWARD : 0);
+    const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, m_iDirection == 0);
     CPoint ptFound;
     if (m_pTargetView->SearchText(m_strFindWhat, m_ptSearchFrom, uFlags, true, ptFound)) {
         m_pTargetView->SelectMatch(ptFound, int(m_strFindWhat.size()));

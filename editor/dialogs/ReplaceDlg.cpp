@@ -6,30 +6,6 @@
 
 #include "platform/Window.h"
 
-namespace {
-
-// The busy cursor for as long as the scope lasts, on the view's window when it has one.
-class CWaitCursorScope {
-public:
-    explicit CWaitCursorScope(CView& view) : m_pWnd(view.GetWindow())
-    {
-        if (m_pWnd)
-            m_pWnd->BeginWaitCursor();
-    }
-    ~CWaitCursorScope()
-    {
-        if (m_pWnd)
-            m_pWnd->EndWaitCursor();
-    }
-    CWaitCursorScope(const CWaitCursorScope&) = delete;
-    CWaitCursorScope& operator=(const CWaitCursorScope&) = delete;
-
-private:
-    CWindow* m_pWnd;
-};
-
-}  // namespace
-
 CReplaceDlg::CReplaceDlg(CVantorEditView* pView) : CReplaceDlgBase(pView) {}
 
 void CReplaceDlg::DoDataExchange(CDataExchange& dx)
@@ -78,7 +54,7 @@ void CReplaceDlg::OnCancel()
 bool CReplaceDlg::SelectNextHit()
 {
     // Always downward and never around the end: Replace All must stop after the last hit.
-    const unsigned uFlags = (m_bCaseSensitive ? SEARCH_MATCH_CASE : 0) | (m_bWholeWordsOnly ? SEARCH_WHOLE_WORD : 0);
+    const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, false);
     CPoint ptFound;
     const bool bFound =
         m_iScope == 0
@@ -158,7 +134,7 @@ void CReplaceDlg::OnReplaceAll()
     }
     {
         // A large text can take a while; the busy cursor goes before the closing message.
-        CWaitCursorScope wait(*m_pTargetView);
+        CWaitCursor wait(m_pTargetView->GetWindow());
         do
             ReplacePendingHit();
         while (SelectNextHit());

@@ -23,7 +23,7 @@ bool CVantorTextView::CopyTextToClipboard(std::string_view text)
     if (text.empty() || !m_pWnd)
         return false;
 
-    m_pWnd->BeginWaitCursor();
+    const CWaitCursor wait(m_pWnd);
     bool bResult = false;
     CClipboard& clipboard = m_pWnd->GetClipboard();
     if (clipboard.Open()) {
@@ -31,7 +31,6 @@ bool CVantorTextView::CopyTextToClipboard(std::string_view text)
         bResult = clipboard.SetText(text);
         clipboard.Close();
     }
-    m_pWnd->EndWaitCursor();
     return bResult;
 }
 

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -48,11 +49,6 @@ public:
         else
             UpperCaseInto(pattern.data(), pattern.size(), m_strPattern);
     }
-    ~CLineSearch()
-    {
-        if (m_bWaiting)
-            m_view.GetWindow()->EndWaitCursor();
-    }
     CLineSearch(const CLineSearch&) = delete;
     CLineSearch& operator=(const CLineSearch&) = delete;
 
@@ -81,10 +77,8 @@ private:
     void NoteScanned(size_t nCount)
     {
         m_nScanned += nCount;
-        if (!m_bWaiting && m_nScanned > WAIT_CURSOR_BYTES && m_view.GetWindow()) {
-            m_view.GetWindow()->BeginWaitCursor();
-            m_bWaiting = true;
-        }
+        if (!m_wait && m_nScanned > WAIT_CURSOR_BYTES && m_view.GetWindow())
+            m_wait.emplace(m_view.GetWindow());
     }
 
     CVantorTextView& m_view;
@@ -93,7 +87,7 @@ private:
     std::string m_strPattern;
     std::string m_strLine;
     size_t m_nScanned = 0;
-    bool m_bWaiting = false;
+    std::optional<CWaitCursor> m_wait;
 };
 
 FindDialogRunner& FindRunner()
@@ -241,8 +235,7 @@ void CVantorTextView::OnEditFind(unsigned nID)
 
     // A cancelled dialog hands its text and options over too.
     m_strFindText = fields.strFindWhat;
-    m_uFindFlags = (fields.bMatchCase ? SEARCH_MATCH_CASE : 0) | (fields.bWholeWord ? SEARCH_WHOLE_WORD : 0) |
-                   (fields.bUpward ? SEARCH_UPWARD : 0);
+    m_uFindFlags = SearchFlags(fields.bMatchCase, fields.bWholeWord, fields.bUpward);
     CProfile& profile = AfxGetProfile();
     profile.WriteProfileInt("Find", "MatchCase", fields.bMatchCase ? 1 : 0);
     profile.WriteProfileInt("Find", "WholeWord", fields.bWholeWord ? 1 : 0);

@@ -29,6 +29,11 @@ constexpr unsigned SEARCH_MATCH_CASE = 0x01;
 constexpr unsigned SEARCH_WHOLE_WORD = 0x02;  // no word character directly before or after a hit
 constexpr unsigned SEARCH_UPWARD = 0x10;      // towards the start of the text
 
+constexpr unsigned SearchFlags(bool bMatchCase, bool bWholeWord, bool bUpward)
+{
+    return (bMatchCase ? SEARCH_MATCH_CASE : 0) | (bWholeWord ? SEARCH_WHOLE_WORD : 0) | (bUpward ? SEARCH_UPWARD : 0);
+}
+
 // The offset of the first occurrence of the pattern in the text that is acceptable (with
 // bWholeWord: not touching a word character on either side), or -1. An empty pattern has none.
 int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord);
