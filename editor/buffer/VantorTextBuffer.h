@@ -12,6 +12,8 @@
 #include "platform/Forward.h"
 #include "platform/Geometry.h"
 
+#include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -83,9 +85,14 @@ public:
     // Enter in a read-only text, closes a group that recorded none).
     bool GroupHasRecords() const { return m_bGroupHasRecords; }
 
-    // Files.
+    // Files. On failure errno says why; ECANCELED when the progress callback stopped it.
     bool LoadFile(const char* pszFileName);
     bool SaveFile(const char* pszFileName);
+    // Told the bytes done and in all now and then during a load or a save; returning false
+    // cancels it. A cancelled load leaves one empty line; a cancelled save leaves the file as
+    // it was.
+    using FileProgress = std::function<bool(uint64_t nDone, uint64_t nTotal)>;
+    void SetFileProgress(FileProgress fnProgress) { m_fnProgress = std::move(fnProgress); }
 
     // Introspection for tests and diagnostics.
     int LineCapacity(int nLine) const { return m_lines[nLine].capacity; }
@@ -135,4 +142,9 @@ private:
     void FreeAllLines();
 
     CLineArena m_arena;
+    FileProgress m_fnProgress;
+    // Whether a load or save of nDone of nTotal bytes may go on; asks the callback about
+    // every megabyte.
+    bool KeepGoing(uint64_t nDone, uint64_t nTotal);
+    uint64_t m_nProgressReported = 0;
 };

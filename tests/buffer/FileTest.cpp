@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <csignal>
@@ -502,6 +503,59 @@ TEST_F(FailedSave, WriteThatFailsHalfWayLeavesTheOldFile)
         return m_buf.LineCount() == 1001 && !m_buf.IsModified() ? 0 : 3;
     });
     EXPECT_EQ(nCode, 0) << "1: saved, 2: no limit set, 3: the buffer changed";
+    ExpectUnharmed(target, oldBytes, m_dir.Path());
+}
+
+// ---- Progress and cancelling ----------------------------------------------------------------
+
+TEST_F(Files, LoadReportsGrowingProgressAndCancelLeavesOneEmptyLine)
+{
+    const std::string text(3 * 1024 * 1024, 'x');
+    const std::string path = m_dir / "long.kas";
+    ASSERT_TRUE(WriteFileBytes(path, text));
+
+    std::vector<uint64_t> reported;
+    m_buf.SetFileProgress([&](uint64_t nDone, uint64_t nTotal) {
+        EXPECT_EQ(nTotal, text.size());
+        reported.push_back(nDone);
+        return true;
+    });
+    ASSERT_TRUE(m_buf.LoadFile(path.c_str()));
+    ASSERT_GE(reported.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+    EXPECT_LE(reported.back(), text.size());
+    EXPECT_EQ(m_buf.LineLength(0), int(text.size()));
+
+    m_buf.SetFileProgress([](uint64_t, uint64_t) { return false; });
+    errno = 0;
+    EXPECT_FALSE(m_buf.LoadFile(path.c_str()));
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(m_buf.LineCount(), 1);
+    EXPECT_EQ(m_buf.LineLength(0), 0);
+    EXPECT_FALSE(m_buf.HasUndo());
+}
+
+TEST_F(FailedSave, CancelledSaveLeavesTheOldFile)
+{
+    const std::string target = m_dir / "big.kas";
+    const std::string oldBytes = "the old file\r\n";
+    ASSERT_TRUE(WriteFileBytes(target, oldBytes));
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += std::string(1000, 'y') + "\r\n";
+    MakeModifiedBuffer(text);
+
+    int nCalls = 0;
+    m_buf.SetFileProgress([&](uint64_t nDone, uint64_t nTotal) {
+        EXPECT_LT(nDone, nTotal);
+        ++nCalls;
+        return false;
+    });
+    errno = 0;
+    EXPECT_FALSE(m_buf.SaveFile(target.c_str()));
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(nCalls, 1);
+    ExpectStillModified();
     ExpectUnharmed(target, oldBytes, m_dir.Path());
 }
 

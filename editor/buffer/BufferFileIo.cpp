@@ -1,0 +1,69 @@
+// File helpers shared by loading and saving a text buffer.
+#include "editor/buffer/BufferFileIo.h"
+
+#include <cerrno>
+
+namespace kxfile {
+
+bool IsReadOnlyFile(const char* pszPath, const struct stat& st)
+{
+    return (st.st_mode & 0222) == 0 || access(pszPath, W_OK) != 0;
+}
+
+ssize_t ReadBlock(int fd, char* pBlock, size_t nSize)
+{
+    size_t nDone = 0;
+    while (nDone < nSize) {
+        const ssize_t n = read(fd, pBlock + nDone, nSize - nDone);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        nDone += size_t(n);
+    }
+    return ssize_t(nDone);
+}
+
+bool WriteAll(int fd, const char* p, size_t n)
+{
+    while (n > 0) {
+        const ssize_t nDone = write(fd, p, n);
+        if (nDone < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (nDone == 0)
+            return false;
+        p += nDone;
+        n -= size_t(nDone);
+    }
+    return true;
+}
+
+std::string_view SeparatorOf(EolStyle style)
+{
+    switch (style) {
+    case EOL_MAC:
+        return "\n\r";
+    case EOL_UNIX:
+        return "\n";
+    default:
+        return "\r\n";
+    }
+}
+
+std::string DirectoryOf(const std::string& strPath)
+{
+    const size_t nSlash = strPath.rfind('/');
+    if (nSlash == std::string::npos)
+        return ".";
+    if (nSlash == 0)
+        return "/";
+    return strPath.substr(0, nSlash);
+}
+
+}  // namespace kxfile
