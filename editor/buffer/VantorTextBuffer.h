@@ -91,6 +91,15 @@ public:
     // Told the bytes done and in all now and then during a load or a save; returning false
     // cancels it. A cancelled load leaves one empty line; a cancelled save leaves the file as
     // it was.
+    // The tab size at which a load measures its lines' screen width (the tab rule of the
+    // views), so that the views need no pass of their own over a loaded file.
+    void SetLoadTabWidth(int nTabWidth) { m_nLoadTabWidth = nTabWidth; }
+    // The screen width of the widest line of the last load at nTabWidth, found while reading;
+    // -1 when that load measured at another tab size or the text was not loaded.
+    int LoadedWidestColumns(int nTabWidth) const
+    {
+        return nTabWidth == m_nLoadedTabWidth ? m_nLoadedWidestColumns : -1;
+    }
     using FileProgress = std::function<bool(uint64_t nDone, uint64_t nTotal)>;
     void SetFileProgress(FileProgress fnProgress) { m_fnProgress = std::move(fnProgress); }
 
@@ -143,6 +152,9 @@ private:
 
     CLineArena m_arena;
     FileProgress m_fnProgress;
+    int m_nLoadTabWidth = 4;
+    int m_nLoadedTabWidth = -1;
+    int m_nLoadedWidestColumns = -1;
     // Whether a load or save of nDone of nTotal bytes may go on; asks the callback about
     // every megabyte.
     bool KeepGoing(uint64_t nDone, uint64_t nTotal);

@@ -3,7 +3,7 @@
 #include "editor/edit/VantorEditView.h"
 
 #include "editor/buffer/UndoGroup.h"
-#include "editor/view/TabStop.h"
+#include "editor/buffer/TabStop.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 

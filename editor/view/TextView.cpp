@@ -2,7 +2,7 @@
 // per-line caches, metrics and fonts, the tab rule and the point conversions.
 #include "editor/view/VantorTextView.h"
 
-#include "editor/view/TabStop.h"
+#include "editor/buffer/TabStop.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // text in colour runs, the selection, line backgrounds, and the per-line parse-state cache.
 #include "editor/view/VantorTextView.h"
 
-#include "editor/view/TabStop.h"
+#include "editor/buffer/TabStop.h"
 #include "res/Resource.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The tab rule in tables: where a tab from a column ends, the stop before a column, the columns
 // of characters on a line with tabs, and the character that covers a column.
-#include "editor/view/TabStop.h"
+#include "editor/buffer/TabStop.h"
 
 #include <gtest/gtest.h>
 
