@@ -155,11 +155,11 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
         return true;
     }
     const int nError = errno;
-    AfxMessageBox(SaveFailureMessage(strPath, nError), MB_OK | MB_ICONEXCLAMATION);
+    AfxMessageBox(SaveFailureMessage(strPath, nError, m_textBuffer.SaveCopyLeft()), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 
-std::string SaveFailureMessage(const std::string& strPath, int nError)
+std::string SaveFailureMessage(const std::string& strPath, int nError, const std::string& strCopyLeft)
 {
     // A read-only target gets words of its own rather than the bare "Permission denied" of the
     // code the saver leaves in errno.
@@ -172,6 +172,9 @@ std::string SaveFailureMessage(const std::string& strPath, int nError)
         strReason = std::string(std::strerror(nError)) + ".";
     else
         strReason = "The file could not be written.";
+    // The file itself may be cut short then; the user needs to know where the text is whole.
+    if (!strCopyLeft.empty())
+        strReason += "\nThe complete new text is kept in \"" + strCopyLeft + "\".";
     return "Cannot save the file \"" + strPath + "\".\n" + strReason + "\nThe document has not been saved.";
 }
 

@@ -91,5 +91,6 @@ private:
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
 
-// The text of the message shown when saving to strPath failed with nError (errno).
-std::string SaveFailureMessage(const std::string& strPath, int nError);
+// The text of the message shown when saving to strPath failed with nError (errno); strCopyLeft
+// names the file that holds the complete new text when the failed save left one.
+std::string SaveFailureMessage(const std::string& strPath, int nError, const std::string& strCopyLeft = {});

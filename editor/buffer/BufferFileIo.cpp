@@ -2,6 +2,9 @@
 #include "editor/buffer/BufferFileIo.h"
 
 #include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
 
 namespace kxfile {
 
@@ -42,6 +45,39 @@ bool WriteAll(int fd, const char* p, size_t n)
         n -= size_t(nDone);
     }
     return true;
+}
+
+bool CopyFileBytes(int fdFrom, int fdTo)
+{
+    // The kernel copies without the bytes passing through here where it can; the plain loop
+    // covers file systems and kernels that cannot.
+    loff_t nFrom = 0;
+    for (;;) {
+        const ssize_t n = copy_file_range(fdFrom, &nFrom, fdTo, nullptr, size_t(1) << 30, 0);
+        if (n == 0)
+            return true;
+        if (n > 0)
+            continue;
+        if (errno == EINTR)
+            continue;
+        if (nFrom != 0 || (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP))
+            return false;
+        break;
+    }
+    constexpr size_t kBlock = size_t(1) << 20;
+    std::unique_ptr<char[]> block(new char[kBlock]);
+    for (off_t nAt = 0;;) {
+        const ssize_t n = pread(fdFrom, block.get(), kBlock, nAt);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        if (!WriteAll(fdTo, block.get(), size_t(n)))
+            return false;
+        nAt += n;
+    }
 }
 
 std::string_view SeparatorOf(EolStyle style)

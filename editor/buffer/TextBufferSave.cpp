@@ -1,12 +1,15 @@
-// Saving the buffer safely: a complete, synced temporary file renamed over the target.
+// Saving the buffer safely: a complete, synced temporary file that is renamed over the target,
+// or copied into it where a rename would lose the target's other names or its owner.
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include "editor/buffer/BufferFileIo.h"
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -17,13 +20,16 @@ using namespace kxfile;
 namespace {
 
 constexpr size_t kWriteBufferSize = 1 << 20;
+// As the kernel counts: a path that needs more hops than this is a loop.
+constexpr int kMaxLinkHops = 40;
 
 // The file a path names, following symbolic links, so that saving replaces the linked file
-// and leaves the link itself in place. A path that is not a link is returned as it is.
-std::string ResolveSaveTarget(const char* pszPath)
+// and leaves the link itself in place. A path that is not a link is returned as it is; a loop
+// of links gives nothing, with errno ELOOP, since writing there would replace a link.
+std::optional<std::string> ResolveSaveTarget(const char* pszPath)
 {
     std::string strPath = pszPath;
-    for (int nHops = 0; nHops < 40; ++nHops) {
+    for (int nHops = 0; nHops <= kMaxLinkHops; ++nHops) {
         struct stat st;
         if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
             return strPath;
@@ -34,14 +40,46 @@ std::string ResolveSaveTarget(const char* pszPath)
         std::string strLink(szLink, size_t(n));
         strPath = strLink.starts_with('/') ? strLink : DirectoryOf(strPath) + "/" + strLink;
     }
-    return strPath;
+    errno = ELOOP;
+    return std::nullopt;
+}
+
+void SyncDirectory(const std::string& strFolder)
+{
+    const int fdDir = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fdDir >= 0) {
+        fsync(fdDir);
+        close(fdDir);
+    }
+}
+
+// Gives the synced temporary file a name beside the target that says what it holds, without
+// replacing any file; the name it ends up with is returned (the temporary name when no other
+// could be given).
+std::string KeepTemporaryBeside(const std::string& strTemp, const std::string& strTarget)
+{
+    for (int i = 1; i <= 20; ++i) {
+        const std::string strName = strTarget + ".saved" + (i == 1 ? "" : "-" + std::to_string(i));
+        if (renameat2(AT_FDCWD, strTemp.c_str(), AT_FDCWD, strName.c_str(), RENAME_NOREPLACE) == 0) {
+            SyncDirectory(DirectoryOf(strTarget));
+            return strName;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return strTemp;
 }
 
 }  // namespace
 
 bool CVantorTextBuffer::SaveFile(const char* pszFileName)
 {
-    const std::string strTarget = ResolveSaveTarget(pszFileName);
+    m_strSaveCopy.clear();
+    const std::optional<std::string> target = ResolveSaveTarget(pszFileName);
+    if (!target)
+        return false;
+    const std::string& strTarget = *target;
+    const std::string strFolder = DirectoryOf(strTarget);
 
     struct stat st;
     const bool bExists = stat(strTarget.c_str(), &st) == 0;
@@ -55,8 +93,8 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
         return false;
     }
 
-    std::string strTemp = DirectoryOf(strTarget) + "/VNTXXXXXX";
-    const int fd = mkstemp(strTemp.data());
+    std::string strTemp = strFolder + "/VNTXXXXXX";
+    const int fd = mkostemp(strTemp.data(), O_CLOEXEC);
     if (fd < 0)
         return false;
 
@@ -71,19 +109,25 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
 
     // Lines and separators are gathered into large writes rather than two calls per line.
     const std::string_view sep = SeparatorOf(m_eolStyle);
+    const int nLines = LineCount();
     std::unique_ptr<char[]> out(new char[kWriteBufferSize]);
     size_t nOut = 0;
     uint64_t nWritten = 0;
     uint64_t nTotal = 0;
-    for (int i = 0; m_fnProgress && i < m_lines.Count(); ++i)
-        nTotal += uint64_t(m_lines[i].length) + (i + 1 < m_lines.Count() ? sep.size() : 0);
+    for (int i = 0; m_fnProgress && i < nLines; ++i)
+        nTotal += uint64_t(LineLength(i)) + (i + 1 < nLines ? sep.size() : 0);
     m_nProgressReported = 0;
+    auto flush = [&] {
+        if (!WriteAll(fd, out.get(), nOut))
+            return false;
+        nWritten += nOut;
+        nOut = 0;
+        return true;
+    };
     auto put = [&](const char* p, size_t n) {
         if (nOut + n > kWriteBufferSize) {
-            if (!WriteAll(fd, out.get(), nOut))
+            if (!flush())
                 return false;
-            nWritten += nOut;
-            nOut = 0;
             if (!KeepGoing(nWritten, nTotal)) {
                 errno = ECANCELED;
                 return false;
@@ -97,25 +141,29 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
         nOut += n;
         return true;
     };
-    const int nLines = m_lines.Count();
     for (int i = 0; i < nLines; ++i) {
-        const TextLine& line = m_lines[i];
-        if (!put(line.chars, size_t(line.length)))
+        if (!put(LineChars(i), size_t(LineLength(i))))
             return fail(fd);
         if (i + 1 < nLines && !put(sep.data(), sep.size()))
             return fail(fd);
     }
-    if (!WriteAll(fd, out.get(), nOut))
+    if (!flush())
         return fail(fd);
+    // The last word before the target is touched: a cancel here still leaves it as it was.
+    if (m_fnProgress && !m_fnProgress(nTotal, nTotal)) {
+        errno = ECANCELED;
+        return fail(fd);
+    }
 
-    // The new file takes the old one's permission bits (and owner, where allowed); a new
-    // file gets the usual bits for the user's umask.
+    // The new file takes the old one's permission bits and owner; a new file gets the usual
+    // bits for the user's umask. An owner the new file cannot take (an ordinary user saving
+    // someone else's file), or other names of the target (hard links), are kept only by
+    // writing into the target itself.
     mode_t mode;
+    bool bWriteInPlace = false;
     if (bExists) {
         mode = st.st_mode & 07777;
-        if (fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not permitted for an ordinary user on someone else's file; it keeps ours.
-        }
+        bWriteInPlace = st.st_nlink > 1 || fchown(fd, st.st_uid, st.st_gid) != 0;
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -123,17 +171,35 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
     }
     if (fchmod(fd, mode) != 0 || fsync(fd) != 0)
         return fail(fd);
-    if (close(fd) != 0)
-        return fail(-1);
 
-    // rename(2) replaces the target atomically, so the old file is never gone before the new
-    // one is complete.
-    if (rename(strTemp.c_str(), strTarget.c_str()) != 0)
-        return fail(-1);
-    const int fdDir = open(DirectoryOf(strTarget).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fdDir >= 0) {
-        fsync(fdDir);
-        close(fdDir);
+    if (!bWriteInPlace) {
+        if (close(fd) != 0)
+            return fail(-1);
+        // rename(2) replaces the target atomically, so the old file is never gone before the
+        // new one is complete.
+        if (rename(strTemp.c_str(), strTarget.c_str()) != 0)
+            return fail(-1);
+        SyncDirectory(strFolder);
+    } else {
+        // The synced copy, with its name made durable, covers a crash while the target is
+        // overwritten; if the overwrite fails, the copy stays beside the target and says so.
+        SyncDirectory(strFolder);
+        const int fdTarget = open(strTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        bool bCopied = fdTarget >= 0 && CopyFileBytes(fd, fdTarget) && fsync(fdTarget) == 0;
+        int nError = errno;
+        if (fdTarget >= 0 && close(fdTarget) != 0 && bCopied) {
+            bCopied = false;
+            nError = errno;
+        }
+        if (!bCopied) {
+            close(fd);
+            m_strSaveCopy = KeepTemporaryBeside(strTemp, strTarget);
+            errno = nError;
+            return false;
+        }
+        close(fd);
+        unlink(strTemp.c_str());
+        SyncDirectory(strFolder);
     }
 
     SetModified(false);

@@ -88,6 +88,9 @@ public:
     // Files. On failure errno says why; ECANCELED when the progress callback stopped it.
     bool LoadFile(const char* pszFileName);
     bool SaveFile(const char* pszFileName);
+    // Where a failed save that had begun to overwrite the target in place left the complete
+    // new text (a file beside the target); empty after any other save.
+    const std::string& SaveCopyLeft() const { return m_strSaveCopy; }
     // Told the bytes done and in all now and then during a load or a save; returning false
     // cancels it. A cancelled load leaves one empty line; a cancelled save leaves the file as
     // it was.
@@ -159,4 +162,5 @@ private:
     // every megabyte.
     bool KeepGoing(uint64_t nDone, uint64_t nTotal);
     uint64_t m_nProgressReported = 0;
+    std::string m_strSaveCopy;
 };

@@ -381,6 +381,10 @@ TEST(SaveFailureMessage, NamesTheFileAndTheSystemsReason)
     const std::string unknown = SaveFailureMessage("/nowhere/y.kas", 0);
     EXPECT_TRUE(Contains(unknown, "/nowhere/y.kas")) << unknown;
     EXPECT_TRUE(Contains(unknown, "not been saved")) << unknown;
+    // A save that failed while overwriting the file in place says where the new text is whole.
+    const std::string kept = SaveFailureMessage("/nowhere/z.kas", EFBIG, "/nowhere/z.kas.saved");
+    EXPECT_TRUE(Contains(kept, std::strerror(EFBIG))) << kept;
+    EXPECT_TRUE(Contains(kept, "\"/nowhere/z.kas.saved\"")) << kept;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // that fail without harming the old file.
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/BufferText.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempDir.h"
 
@@ -557,6 +558,173 @@ TEST_F(FailedSave, CancelledSaveLeavesTheOldFile)
     EXPECT_EQ(nCalls, 1);
     ExpectStillModified();
     ExpectUnharmed(target, oldBytes, m_dir.Path());
+}
+
+// ---- Saving over links, other names and other owners ----------------------------------------
+
+using kxtest::PrintTo;
+
+struct LinkLoopCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // name, what it points to
+};
+
+class SaveOverLinkLoop : public FailedSave, public testing::WithParamInterface<LinkLoopCase> {};
+
+TEST_P(SaveOverLinkLoop, IsRefusedWithELOOPAndLeavesTheLinks)
+{
+    for (const auto& [pszName, pszTo] : GetParam().links)
+        ASSERT_EQ(symlink(pszTo, (m_dir / pszName).c_str()), 0);
+    MakeModifiedBuffer("new bytes");
+    errno = 0;
+    EXPECT_FALSE(m_buf.SaveFile((m_dir / GetParam().links.front().first).c_str()));
+    EXPECT_EQ(errno, ELOOP) << "the system's words for it: too many levels of symbolic links";
+    for (const auto& [pszName, pszTo] : GetParam().links) {
+        struct stat st {};
+        ASSERT_EQ(lstat((m_dir / pszName).c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << pszName << " stays a link";
+        char szTo[256] = {};
+        ASSERT_GT(readlink((m_dir / pszName).c_str(), szTo, sizeof szTo - 1), 0);
+        EXPECT_STREQ(szTo, pszTo);
+    }
+    ExpectStillModified();
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveOverLinkLoop,
+                         testing::Values(LinkLoopCase{"link_to_itself", {{"self.kas", "self.kas"}}},
+                                         LinkLoopCase{"two_links_to_each_other", {{"a.kas", "b.kas"}, {"b.kas", "a.kas"}}},
+                                         LinkLoopCase{"chain_into_a_loop",
+                                                      {{"start.kas", "c.kas"}, {"c.kas", "d.kas"}, {"d.kas", "c.kas"}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, SaveKeepsTheOtherNamesOfAHardLinkedTarget)
+{
+    const std::string target = m_dir / "target.kas";
+    const std::string other = m_dir / "other-name.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes, longer than the new ones"));
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    FillBuffer(m_buf, "ld a,b\nret", EOL_UNIX);
+    ASSERT_TRUE(m_buf.SaveFile(target.c_str()));
+
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the same file, not a new one under the name";
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(ReadFileBytes(target), "ld a,b\nret");
+    EXPECT_EQ(ReadFileBytes(other), "ld a,b\nret");
+    EXPECT_EQ(PermissionBits(target), 0640u);
+    EXPECT_EQ(m_buf.SaveCopyLeft(), "");
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+    EXPECT_FALSE(m_buf.IsModified());
+}
+
+struct OwnerCase {
+    const char* name;
+    uid_t uid;  // of the file, which the saving user (nobody) may write
+    gid_t gid;
+};
+
+class SaveByAnotherUser : public Files, public testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(SaveByAnotherUser, KeepsTheOwnerGroupAndFile)
+{
+    if (!IsRoot())
+        GTEST_SKIP() << "needs root to give the file an owner the saving user is not";
+    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0777), 0);  // the folder allows a temporary file
+    const std::string target = m_dir / "shared.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    ASSERT_EQ(chown(target.c_str(), GetParam().uid, GetParam().gid), 0);
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+
+    FillBuffer(m_buf, "new bytes");
+    const int nCode = RunInChild([&] { return m_buf.SaveFile(target.c_str()) ? 0 : 1; }, true);
+    ASSERT_EQ(nCode, 0) << "1: not saved, 125: could not drop root";
+
+    struct stat after {};
+    ASSERT_EQ(stat(target.c_str(), &after), 0);
+    EXPECT_EQ(after.st_uid, GetParam().uid);
+    EXPECT_EQ(after.st_gid, GetParam().gid);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(PermissionBits(target), 0666u);
+    EXPECT_EQ(ReadFileBytes(target), "new bytes");
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveByAnotherUser,
+                         testing::Values(OwnerCase{"file_of_another_user", 12345, 12345},
+                                         OwnerCase{"own_file_in_a_group_not_the_users", kNobodyUid, 12345}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FailedSave, OverwriteInPlaceThatFailsKeepsTheNewTextBesideTheTarget)
+{
+    const std::string target = m_dir / "big.kas";
+    const std::string other = m_dir / "other-name.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "the old file\r\n"));
+    ASSERT_EQ(link(target.c_str(), other.c_str()), 0);
+    std::string text;
+    for (int i = 0; i < 300; ++i)
+        text += std::string(1000, 'z') + "\r\n";
+    text += "end";
+    MakeModifiedBuffer(text);
+
+    // Once the temporary copy is complete, the file size limit lets the overwrite of the
+    // target fail part way.
+    const int nCode = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        m_buf.SetFileProgress([&](uint64_t nDone, uint64_t nTotal) {
+            const rlimit limit = {64 * 1024, 64 * 1024};
+            return nDone < nTotal || setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        });
+        if (m_buf.SaveFile(target.c_str()))
+            return 1;
+        if (errno != EFBIG)
+            return 2;
+        return m_buf.SaveCopyLeft() == target + ".saved" && m_buf.IsModified() ? 0 : 3;
+    });
+    ASSERT_EQ(nCode, 0) << "1: saved, 2: another error, 3: no copy named or the buffer changed";
+    EXPECT_EQ(ReadFileBytes(target + ".saved"), text) << "the complete new text is kept";
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+    struct stat st {};
+    ASSERT_EQ(stat(other.c_str(), &st), 0);
+    EXPECT_EQ(st.st_nlink, 2u);
+
+    // A second failure does not replace the first copy.
+    const int nAgain = RunInChild([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        m_buf.SetFileProgress([&](uint64_t nDone, uint64_t nTotal) {
+            const rlimit limit = {64 * 1024, 64 * 1024};
+            return nDone < nTotal || setrlimit(RLIMIT_FSIZE, &limit) == 0;
+        });
+        return !m_buf.SaveFile(target.c_str()) && m_buf.SaveCopyLeft() == target + ".saved-2" ? 0 : 1;
+    });
+    EXPECT_EQ(nAgain, 0);
+    EXPECT_EQ(ReadFileBytes(target + ".saved"), text);
+    EXPECT_EQ(ReadFileBytes(target + ".saved-2"), text);
+}
+
+TEST_F(FailedSave, CancelAfterTheLastBlockLeavesTheOldFile)
+{
+    const std::string target = m_dir / "small.kas";
+    ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
+    MakeModifiedBuffer("new bytes");
+    std::vector<std::pair<uint64_t, uint64_t>> reported;
+    m_buf.SetFileProgress([&](uint64_t nDone, uint64_t nTotal) {
+        reported.emplace_back(nDone, nTotal);
+        return false;
+    });
+    errno = 0;
+    EXPECT_FALSE(m_buf.SaveFile(target.c_str()));
+    EXPECT_EQ(errno, ECANCELED);
+    EXPECT_EQ(reported, (std::vector<std::pair<uint64_t, uint64_t>>{{9, 9}}));
+    ExpectStillModified();
+    ExpectUnharmed(target, "old bytes", m_dir.Path());
 }
 
 }  // namespace
