@@ -1,6 +1,7 @@
 // Benchmarks of the text view's search over a generated 64 MB Z80 source: a Find Next that
 // misses (the whole text is scanned twice, once before and once after the wrap), with the case
 // folded, matched, and with whole words; and a Find Next that hits from the middle of the text.
+// memmem over the same bytes, twice, is the reference a missing search is measured against.
 //
 // Usage: search_bench [--kx_size_mb=N] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
@@ -12,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,7 @@ public:
 };
 
 struct Shared {
+    std::string text;  // the bytes of the loaded file
     size_t nSourceBytes = 0;
     CVantorTextBuffer buffer;
     CBenchView view;
@@ -57,6 +60,26 @@ void BM_FindNextMiss_FrequentPrefix_64MB(benchmark::State& state)
 }
 void BM_FindNextHit_64MB(benchmark::State& state) { Search(state, "ld", 0, true); }
 
+// The reference: the C library's memmem over the file's bytes in one piece, twice as a miss
+// scans them.
+void BM_MemmemMiss_64MB(benchmark::State& state)
+{
+    const std::string& text = g_shared->text;
+    constexpr std::string_view kPattern = "NotInTheText";
+    for (auto _ : state) {
+        for (int nPass = 0; nPass < 2; ++nPass) {
+            const void* pHit = memmem(text.data(), text.size(), kPattern.data(), kPattern.size());
+            benchmark::DoNotOptimize(pHit);
+            if (pHit) {
+                state.SkipWithError("unexpected hit");
+                return;
+            }
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()) * 2);
+}
+
+BENCHMARK(BM_MemmemMiss_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextMiss_Folded_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextMiss_MatchCase_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextMiss_WholeWord_64MB)->Unit(benchmark::kMillisecond);
@@ -86,6 +109,7 @@ int main(int argc, char** argv)
         return 1;
     }
     pShared->nSourceBytes = source.text.size();
+    pShared->text = source.text;
     std::printf("Source: %zu bytes, %zu lines\n", source.text.size(), source.lines);
     pShared->view.m_pBenchBuffer = &pShared->buffer;
     pShared->view.ConnectBuffer(nullptr);

@@ -33,21 +33,95 @@ void UpperCaseInto(const char* pChars, size_t nCount, std::string& strOut)
         strOut[i] = kUpper[static_cast<unsigned char>(pChars[i])];
 }
 
+// Horspool's search, with the case folded or not. The skip table is indexed by the text's own
+// byte and holds the shift of its folded form, so a line is searched where it lies: nothing is
+// copied or upper-cased, and most bytes are stepped over rather than looked at.
+class CPatternFinder {
+public:
+    CPatternFinder(std::string_view pattern, bool bMatchCase) : m_bFold(!bMatchCase)
+    {
+        if (m_bFold)
+            UpperCaseInto(pattern.data(), pattern.size(), m_strPattern);
+        else
+            m_strPattern = pattern;
+        // The shift of each folded byte: the distance from its last place before the pattern's
+        // end, the whole length for a byte it does not hold.
+        const size_t nSize = m_strPattern.size();
+        std::array<size_t, 256> folded;
+        folded.fill(nSize);
+        for (size_t i = 0; i + 1 < nSize; ++i)
+            folded[static_cast<unsigned char>(m_strPattern[i])] = nSize - 1 - i;
+        for (int c = 0; c < 256; ++c)
+            m_skip[size_t(c)] = folded[static_cast<unsigned char>(Fold(char(c)))];
+    }
+
+    size_t Size() const { return m_strPattern.size(); }
+
+    // The offset of the first occurrence in text at or after nFrom, or npos; never for an
+    // empty pattern.
+    size_t Find(std::string_view text, size_t nFrom) const
+    {
+        return m_bFold ? FindFolded<true>(text, nFrom) : FindFolded<false>(text, nFrom);
+    }
+
+private:
+    char Fold(char c) const { return m_bFold ? kUpper[static_cast<unsigned char>(c)] : c; }
+
+    template <bool kFold>
+    size_t FindFolded(std::string_view text, size_t nFrom) const
+    {
+        const size_t nSize = m_strPattern.size();
+        if (nSize == 0 || text.size() < nSize)
+            return std::string_view::npos;
+        const char* pPattern = m_strPattern.data();
+        const char* pText = text.data();
+        const char cLast = pPattern[nSize - 1];
+        auto fold = [](char c) { return kFold ? kUpper[static_cast<unsigned char>(c)] : c; };
+        for (size_t nAt = nFrom; nAt <= text.size() - nSize;) {
+            const char c = pText[nAt + nSize - 1];
+            if (fold(c) == cLast) {
+                size_t i = 0;
+                while (i + 1 < nSize && fold(pText[nAt + i]) == pPattern[i])
+                    ++i;
+                if (i + 1 >= nSize)
+                    return nAt;
+            }
+            nAt += m_skip[static_cast<unsigned char>(c)];
+        }
+        return std::string_view::npos;
+    }
+
+    const bool m_bFold;
+    std::string m_strPattern;
+    std::array<size_t, 256> m_skip{};
+};
+
+// The first occurrence of the finder's pattern in text that whole-word search accepts (any,
+// without it), or -1.
+int FirstAcceptable(const CPatternFinder& finder, std::string_view text, bool bWholeWord)
+{
+    for (size_t nAt = finder.Find(text, 0); nAt != std::string_view::npos; nAt = finder.Find(text, nAt + 1)) {
+        if (!bWholeWord)
+            return int(nAt);
+        const size_t nEnd = nAt + finder.Size();
+        const bool bWordBefore = nAt > 0 && IsWordChar(text[nAt - 1]);
+        const bool bWordAfter = nEnd < text.size() && IsWordChar(text[nEnd]);
+        if (!bWordBefore && !bWordAfter)
+            return int(nAt);
+    }
+    return -1;
+}
+
 // Scanning more than this many bytes in one search shows the busy cursor; shorter searches end
 // before anyone could see it, and loops of many short searches (Replace All) do not flicker it.
 constexpr size_t WAIT_CURSOR_BYTES = size_t(1) << 20;
 
-// The search of one pattern, line by line: the pattern is upper-cased once, and each line is
-// searched in place, or through one reused buffer when it has to be upper-cased.
+// The search of one pattern, line by line, each line searched in place.
 class CLineSearch {
 public:
     CLineSearch(CVantorTextView& view, std::string_view pattern, unsigned uFlags)
-        : m_view(view), m_bMatchCase(uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD)
+        : m_view(view), m_finder(pattern, uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD)
     {
-        if (m_bMatchCase)
-            m_strPattern = pattern;
-        else
-            UpperCaseInto(pattern.data(), pattern.size(), m_strPattern);
     }
     CLineSearch(const CLineSearch&) = delete;
     CLineSearch& operator=(const CLineSearch&) = delete;
@@ -64,12 +138,7 @@ public:
             return -1;
         const size_t nCount = size_t(nLength - nFrom);
         NoteScanned(nCount);
-        std::string_view text(pChars + nFrom, nCount);
-        if (!m_bMatchCase) {
-            UpperCaseInto(text.data(), text.size(), m_strLine);
-            text = m_strLine;
-        }
-        const int nAt = MatchInString(text, m_strPattern, m_bWholeWord);
+        const int nAt = FirstAcceptable(m_finder, std::string_view(pChars + nFrom, nCount), m_bWholeWord);
         return nAt < 0 ? -1 : nFrom + nAt;
     }
 
@@ -82,10 +151,8 @@ private:
     }
 
     CVantorTextView& m_view;
-    const bool m_bMatchCase;
+    const CPatternFinder m_finder;
     const bool m_bWholeWord;
-    std::string m_strPattern;
-    std::string m_strLine;
     size_t m_nScanned = 0;
     std::optional<CWaitCursor> m_wait;
 };
@@ -100,18 +167,7 @@ FindDialogRunner& FindRunner()
 
 int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord)
 {
-    if (pattern.empty())
-        return -1;
-    for (size_t nAt = text.find(pattern); nAt != std::string_view::npos; nAt = text.find(pattern, nAt + 1)) {
-        if (!bWholeWord)
-            return int(nAt);
-        const size_t nEnd = nAt + pattern.size();
-        const bool bWordBefore = nAt > 0 && IsWordChar(text[nAt - 1]);
-        const bool bWordAfter = nEnd < text.size() && IsWordChar(text[nEnd]);
-        if (!bWordBefore && !bWordAfter)
-            return int(nAt);
-    }
-    return -1;
+    return FirstAcceptable(CPatternFinder(pattern, true), text, bWholeWord);
 }
 
 void ShowNotFoundMessage(std::string_view text)

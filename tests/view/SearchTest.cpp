@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,9 @@ const SearchCase kSearchCases[] = {
     {"folded_finds_lower_case", "x ld\nLd\nLD", "LD", {0, 0}, 0, false, {2, 0}},
     {"folded_pattern_in_lower_case", "nop\nLD a,b", "ld", {0, 0}, 0, false, {0, 1}},
     {"match_case_only_exact", "x ld\nLd\nLD", "LD", {0, 0}, SEARCH_MATCH_CASE, false, {0, 2}},
+    {"folded_high_bytes_compare_as_they_are", "\xe9ld\n\xc9ld", "\xc9LD", {0, 0}, 0, false, {0, 1}},
+    {"folded_brackets_are_not_braces", "{ix}\n[ix]", "[IX]", {0, 0}, 0, false, {0, 1}},
+    {"folded_hit_ends_the_line", "nop\nxx ldir", "LDIR", {0, 0}, 0, false, {3, 1}},
     // Whole words, and the start position as a boundary.
     {"start_counts_as_word_boundary", "baa", "aa", {1, 0}, SEARCH_WHOLE_WORD, false, {1, 0}},
     {"again_from_caret_finds_next_word", "aa aa", "aa", {2, 0}, SEARCH_WHOLE_WORD, false, {3, 0}},
@@ -124,6 +129,76 @@ TEST_P(SearchTable, FirstHit)
 
 INSTANTIATE_TEST_SUITE_P(Cases, SearchTable, testing::ValuesIn(kSearchCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every hit of every short pattern over a small alphabet (letters of both cases, a word and a
+// non-word byte, a high byte) agrees with a plain find on upper-cased copies; repeated bytes in
+// the patterns and the text are where a skipping search goes wrong.
+TEST(Search, EveryHitAgreesWithFindOnUpperCasedCopies)
+{
+    const std::string alphabet = "aAbB_ \xe1";
+    std::vector<std::string> lines;
+    unsigned nSeed = 12345;
+    for (int nLine = 0; nLine < 40; ++nLine) {
+        std::string line;
+        for (int i = 0, n = nLine % 23; i < n; ++i) {
+            nSeed = nSeed * 1103515245u + 12345u;
+            line += alphabet[(nSeed >> 16) % alphabet.size()];
+        }
+        lines.push_back(line);
+    }
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i)
+        text += (i == 0 ? "" : "\n") + lines[i];
+    CViewHarness<> h(text);
+    auto upper = [](std::string str) {
+        for (char& c : str)
+            c = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+        return str;
+    };
+    auto isWord = [](const std::string& str, size_t i) {
+        return i < str.size() && (std::isalnum(static_cast<unsigned char>(str[i])) || str[i] == '_');
+    };
+
+    std::vector<std::string> patterns = {""};
+    for (size_t nLength = 1; nLength <= 3; ++nLength)
+        for (size_t nPrev = patterns.size(), k = 0; k < nPrev; ++k)
+            if (patterns[k].size() == nLength - 1)
+                for (char c : std::string("aB_\xe1"))
+                    patterns.push_back(patterns[k] + c);
+    patterns.push_back("abab");
+    patterns.push_back("AAAA");
+    patterns.erase(patterns.begin());
+
+    // The first hit on a line at or after each start, where the part before the start is not
+    // looked at (it counts as a word boundary).
+    auto firstHit = [&](const std::string& line, size_t nFrom, const std::string& pattern, unsigned uFlags) {
+        const bool bFold = !(uFlags & SEARCH_MATCH_CASE);
+        const std::string rest = bFold ? upper(line.substr(nFrom)) : line.substr(nFrom);
+        const std::string wanted = bFold ? upper(pattern) : pattern;
+        for (size_t nAt = rest.find(wanted); nAt != std::string::npos; nAt = rest.find(wanted, nAt + 1))
+            if (!(uFlags & SEARCH_WHOLE_WORD) ||
+                ((nAt == 0 || !isWord(rest, nAt - 1)) && !isWord(rest, nAt + wanted.size())))
+                return int(nFrom + nAt);
+        return -1;
+    };
+    int nCompared = 0;
+    for (const std::string& pattern : patterns)
+        for (unsigned uFlags : {0u, unsigned(SEARCH_MATCH_CASE), unsigned(SEARCH_WHOLE_WORD)})
+            for (int nLine = 0; nLine < int(lines.size()); ++nLine) {
+                const std::string& line = lines[size_t(nLine)];
+                for (size_t nFrom = 0; nFrom < line.size(); ++nFrom) {
+                    const int nExpected = firstHit(line, nFrom, pattern, uFlags);
+                    CPoint ptFound(-1, -1);
+                    const CPoint ptFrom(int(nFrom), nLine), ptTo(int(line.size()), nLine);
+                    const bool bFound = h.view.SearchInRange(pattern, ptFrom, ptFrom, ptTo, uFlags, false, ptFound);
+                    ASSERT_EQ(bFound ? ptFound : CPoint(-1, -1), nExpected < 0 ? CPoint(-1, -1) : CPoint(nExpected, nLine))
+                        << "pattern \"" << pattern << "\" flags " << uFlags << " from " << nFrom << " in \"" << line
+                        << "\"";
+                    nCompared += nExpected >= 0;
+                }
+            }
+    EXPECT_GT(nCompared, 1000) << "the text holds hits of the patterns";
+}
 
 TEST(Search, NeverChangesTheText)
 {
