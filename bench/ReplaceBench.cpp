@@ -1,5 +1,6 @@
-// Benchmark of Replace All in the Replace dialog over a generated 64 MB Z80 source: every
-// whole-word "counter" (about 221,000 in the default source) replaced by "cnt", through the
+// Benchmarks of Replace All in the Replace dialog over a generated 64 MB Z80 source: every
+// whole-word "counter" (about 221,000 in the default source) replaced by "cnt", and every "ld "
+// by "LD " (about 212,000, matching case), through the
 // dialog's own button handler, the edit view's substitution and the buffer's undo history, with
 // the view in the buffer's list of views as in the program (no window: drawing is not measured).
 //
@@ -24,8 +25,13 @@
 
 namespace {
 
-constexpr const char* kFindWhat = "counter";
-constexpr const char* kReplaceWith = "cnt";
+struct Replacement {
+    const char* pszFindWhat;
+    const char* pszReplaceWith;
+    bool bWholeWord;
+};
+constexpr Replacement kWholeWordCounter = {"counter", "cnt", true};
+constexpr Replacement kLoadMnemonic = {"ld ", "LD ", false};
 
 class CBenchEditView : public CVantorEditView {
 public:
@@ -40,18 +46,18 @@ struct Shared {
 Shared* g_shared = nullptr;
 
 // The hits Replace All will replace, counted with the same search before it runs.
-int CountHits(CVantorTextView& view)
+int CountHits(CVantorTextView& view, const Replacement& r)
 {
     int nHits = 0;
     CPoint ptFrom, ptFound;
-    while (view.SearchText(kFindWhat, ptFrom, SEARCH_MATCH_CASE | SEARCH_WHOLE_WORD, false, ptFound)) {
+    while (view.SearchText(r.pszFindWhat, ptFrom, SearchFlags(true, r.bWholeWord, false), false, ptFound)) {
         ++nHits;
         ptFrom = CPoint(ptFound.x + 1, ptFound.y);
     }
     return nHits;
 }
 
-void BM_ReplaceAllWholeWord_64MB(benchmark::State& state)
+void ReplaceAll(benchmark::State& state, const Replacement& r)
 {
     int nMessages = 0;
     const MessageBoxHandler previous = AfxSetMessageBoxHandler([&](std::string_view, unsigned) {
@@ -68,14 +74,14 @@ void BM_ReplaceAllWholeWord_64MB(benchmark::State& state)
         }
         view.m_pBenchBuffer = &buffer;
         view.ConnectBuffer(nullptr);
-        nReplaced = CountHits(view);
+        nReplaced = CountHits(view, r);
 
         // As the Replace command opens it without a selection, the caret at the top.
         CReplaceDlg dialog(&view);
-        dialog.m_strFindWhat = kFindWhat;
-        dialog.m_strReplaceWith = kReplaceWith;
+        dialog.m_strFindWhat = r.pszFindWhat;
+        dialog.m_strReplaceWith = r.pszReplaceWith;
         dialog.m_bCaseSensitive = true;
-        dialog.m_bWholeWordsOnly = true;
+        dialog.m_bWholeWordsOnly = r.bWholeWord;
         dialog.m_iScope = 1;
         dialog.m_bSelectionScopeAllowed = false;
         // The controls as plain values: the benchmark presses the button the user would.
@@ -100,7 +106,11 @@ void BM_ReplaceAllWholeWord_64MB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_shared->nSourceBytes));
 }
 
+void BM_ReplaceAllWholeWord_64MB(benchmark::State& state) { ReplaceAll(state, kWholeWordCounter); }
+void BM_ReplaceAllLoadMnemonic_64MB(benchmark::State& state) { ReplaceAll(state, kLoadMnemonic); }
+
 BENCHMARK(BM_ReplaceAllWholeWord_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceAllLoadMnemonic_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -125,8 +135,7 @@ int main(int argc, char** argv)
         return 1;
     }
     shared.nSourceBytes = source.text.size();
-    std::printf("Source: %zu bytes, %zu lines; Replace All of whole-word \"%s\" by \"%s\"\n", source.text.size(),
-                source.lines, kFindWhat, kReplaceWith);
+    std::printf("Source: %zu bytes, %zu lines\n", source.text.size(), source.lines);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
