@@ -420,6 +420,8 @@ void BM_InsertBreakAtTopAndEnd_1000Lines(benchmark::State& state)
     InsertBreakAtTopAndEnd(state, LoadedBuffer(state, g_shared->smallBuffer, g_shared->smallPath));
 }
 
+void RegisterSaveOverFileBenchmarks();
+
 void RegisterBenchmarks()
 {
     using benchmark::kMicrosecond;
@@ -439,6 +441,7 @@ void RegisterBenchmarks()
     benchmark::RegisterBenchmark("BM_InsertBreakAtTopOnly_1000Lines", BM_InsertBreakAtTopOnly_1000Lines)->MinTime(0.5)->UseRealTime()->Unit(kNanosecond);
     benchmark::RegisterBenchmark("BM_InsertBreakAtTopAndEnd_64MB", BM_InsertBreakAtTopAndEnd_64MB)->MinTime(0.5)->UseRealTime()->Unit(kMicrosecond);
     benchmark::RegisterBenchmark("BM_InsertBreakAtTopAndEnd_1000Lines", BM_InsertBreakAtTopAndEnd_1000Lines)->MinTime(0.5)->UseRealTime()->Unit(kMicrosecond);
+    RegisterSaveOverFileBenchmarks();
 }
 
 // The console report, keeping each benchmark's wall time per iteration and counters for the
@@ -516,6 +519,7 @@ void PrintSummary(const SummaryReporter& r)
     PrintRatio(r, "load into a fresh buffer / read-and-scan", "BM_Load_FreshBuffer", "BM_ReadAndScan");
     PrintRatio(r, "save / write-baseline (with fsync)", "BM_Save", "BM_WriteBaseline");
     PrintRatio(r, "save / write-baseline without fsync", "BM_Save", "BM_WriteBaseline_NoFsync");
+    PrintRatio(r, "save over a file / durable replace by shell", "BM_SaveOverFile", "BM_ShellDurableReplace");
     PrintCounter(r, "resident bytes per file byte after load", "BM_MemoryOfLoad", "bytes_per_file_byte");
     PrintCounter(r, "peak resident bytes per file byte in load", "BM_MemoryOfLoad", "peak_bytes_per_file_byte");
     PrintCounter(r, "heap bytes per file byte after load", "BM_MemoryOfLoad", "heap_bytes_per_file_byte");
@@ -587,3 +591,67 @@ int main(int argc, char** argv)
     g_shared = nullptr;
     return 0;
 }
+
+// ---- Saving over an existing file, against the same durable replace done with shell tools ----
+//
+// The reference copies the loaded file to a temporary file beside the target, syncs that file,
+// renames it over the target and syncs the folder: cp, sync FILE, mv and sync DIR, run by sh.
+// The save writes the same bytes from the buffer with the same safety steps.
+
+namespace {
+
+void BM_ShellDurableReplace(benchmark::State& state)
+{
+    const std::string target = g_shared->dir->File("shell-target.asm").string();
+    if (!kxbench::WriteWholeFile(target, "old")) {
+        state.SkipWithError("cannot write the target");
+        return;
+    }
+    const std::string command = "cp -- '" + g_shared->bigPath + "' '" + target + ".tmp' && sync -- '" + target +
+                                ".tmp' && mv -f -- '" + target + ".tmp' '" + target + "' && sync -- '" +
+                                g_shared->dir->Path().string() + "'";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0) {
+            state.SkipWithError("the shell commands failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FileBytes()));
+    ::unlink(target.c_str());
+}
+
+void BM_SaveOverFile(benchmark::State& state)
+{
+    CVantorTextBuffer* buffer = LoadedBuffer(state, g_shared->bigBuffer, g_shared->bigPath);
+    if (!buffer)
+        return;
+    const std::string target = g_shared->dir->File("save-target.asm").string();
+    if (!kxbench::WriteWholeFile(target, "old")) {
+        state.SkipWithError("cannot write the target");
+        return;
+    }
+    for (auto _ : state) {
+        if (!buffer->SaveFile(target.c_str())) {
+            state.SkipWithError("SaveFile failed");
+            break;
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FileBytes()));
+    std::string saved;
+    if (!kxbench::ReadWholeFile(target, saved) || saved != g_shared->big.text)
+        state.SetLabel("saved bytes differ from the loaded file");
+    ::unlink(target.c_str());
+}
+
+void RegisterSaveOverFileBenchmarks()
+{
+    // Alternating, so that both see the same state of the disk over the run.
+    for (int i = 0; i < 3; ++i) {
+        benchmark::RegisterBenchmark("BM_ShellDurableReplace", BM_ShellDurableReplace)
+            ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_SaveOverFile", BM_SaveOverFile)
+            ->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+    }
+}
+
+}  // namespace

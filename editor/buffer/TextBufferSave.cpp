@@ -20,6 +20,8 @@ using namespace kxfile;
 namespace {
 
 constexpr size_t kWriteBufferSize = 1 << 20;
+// Written bytes handed to the disk at once; in smaller pieces the save gets slower again.
+constexpr uint64_t kStartWriteBytes = 4 << 20;
 // As the kernel counts: a path that needs more hops than this is a loop.
 constexpr int kMaxLinkHops = 40;
 
@@ -113,6 +115,7 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
     std::unique_ptr<char[]> out(new char[kWriteBufferSize]);
     size_t nOut = 0;
     uint64_t nWritten = 0;
+    uint64_t nStarted = 0;
     uint64_t nTotal = 0;
     for (int i = 0; m_fnProgress && i < nLines; ++i)
         nTotal += uint64_t(LineLength(i)) + (i + 1 < nLines ? sep.size() : 0);
@@ -121,6 +124,12 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
         if (!WriteAll(fd, out.get(), nOut))
             return false;
         nWritten += nOut;
+        // The disk starts on each stretch while the next is gathered, so the fsync waits for
+        // little more than the last one.
+        if (nWritten - nStarted >= kStartWriteBytes) {
+            sync_file_range(fd, off64_t(nStarted), off64_t(nWritten - nStarted), SYNC_FILE_RANGE_WRITE);
+            nStarted = nWritten;
+        }
         nOut = 0;
         return true;
     };
