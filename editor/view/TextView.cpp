@@ -42,6 +42,7 @@ void CVantorTextView::ResetViewState()
     m_pnExpandedLengths.Clear();
     m_nExpandedLengthCount = 0;
     StopLengthTracking();
+    m_bTakeLoadedWidest = false;
     m_ptSelFrom = m_ptSelTo = m_ptCaret = CPoint(0, 0);
     // A new text ends a selection the mouse is making in the old one, capture and timer too.
     EndMouseSelection();
@@ -64,7 +65,9 @@ int CVantorTextView::CountLines()
 
 int CVantorTextView::LineLengthAt(int nLine)
 {
-    return m_pBuffer ? m_pBuffer->LineLength(nLine) : 0;
+    const int nLength = m_pBuffer ? m_pBuffer->LineLength(nLine) : 0;
+    // While DrawLine colours a prefix of a very long line, the parser sees only that prefix.
+    return nLine == m_nParseLimitLine ? std::min(nLength, m_nParseLimit) : nLength;
 }
 
 const char* CVantorTextView::LineTextAt(int nLine)
@@ -124,6 +127,13 @@ void CVantorTextView::StopLengthTracking()
 int CVantorTextView::LongestLineColumns()
 {
     if (m_nLongestLine == -1) {
+        // Right after a load the buffer has measured every line at our tab size; the lengths
+        // are tracked line by line only from the first change on.
+        const int nLoaded = m_bTakeLoadedWidest && m_pBuffer ? m_pBuffer->LoadedWidestColumns(TabWidth()) : -1;
+        if (nLoaded >= 0 && !m_bLengthsTracked) {
+            m_nLongestLine = nLoaded;
+            return m_nLongestLine;
+        }
         if (!m_bLengthsTracked)
             StartLengthTracking();
         m_nLongestLine = m_lengthCounts.empty() ? 0 : m_lengthCounts.rbegin()->first;
@@ -166,6 +176,8 @@ void CVantorTextView::DisconnectBuffer()
 // longest line follows without a rescan.
 void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, bool bEdit)
 {
+    if (!(nHints & HINT_FLAGS_ONLY))
+        m_bTakeLoadedWidest = false;
     const int nLines = CountLines();
     const bool bSingleLine = (nHints & HINT_SINGLE_LINE) != 0;
     if (!bSingleLine && nLine < 0)
@@ -229,6 +241,8 @@ void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pConte
 {
     if (nHints & HINT_RESET) {
         ResetViewState();
+        // A reset follows a load (or a new text), so the widths the load measured still hold.
+        m_bTakeLoadedWidest = true;
         UpdateVertScrollBar(false);
         UpdateHorzScrollBar(false);
         return;
@@ -365,9 +379,15 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     strOut.clear();
     if (nCount <= 0)
         return;
+    ExpandTabsFrom(ColumnOf(pChars, nOffset, TabWidth()), pChars + nOffset, nCount, strOut);
+}
+
+void CVantorTextView::ExpandTabsFrom(int nStart, const char* p, int nCount, std::string& strOut)
+{
+    strOut.clear();
+    if (nCount <= 0)
+        return;
     const int nTab = TabWidth();
-    const int nStart = ColumnOf(pChars, nOffset, nTab);
-    const char* p = pChars + nOffset;
     if (!std::memchr(p, '\t', size_t(nCount))) {
         strOut.assign(p, size_t(nCount));
         return;

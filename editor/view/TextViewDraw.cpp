@@ -6,6 +6,7 @@
 #include "res/Resource.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace {
 
@@ -20,6 +21,9 @@ constexpr uint32_t kMarginIconFlags[] = {
 // A stretch that starts this many columns left of the visible text is cut before it is
 // expanded and output, so that a long line scrolled far to the right costs only what shows.
 constexpr int kFarLeftColumns = 256;
+
+// Lines up to this long are parsed whole when drawn, so that drawing stores their end state.
+constexpr int kWholeParseChars = 1 << 16;
 
 }  // namespace
 
@@ -100,6 +104,21 @@ uint32_t CVantorTextView::LineEndState(int nLine)
     }
     m_nLineEndStatesValid = std::max(m_nLineEndStatesValid, nLine + 1);
     return m_pdwLineEndStates[size_t(nLine)];
+}
+
+int CVantorTextView::ColoredPrefixLength(const char* pChars, int nLength, int nVisibleColumns)
+{
+    if (nLength <= kWholeParseChars)
+        return nLength;
+    // The character under the last column that shows, found by the tab rule from the start.
+    int nEnd = 0;
+    int nChar = CharReachingColumn(pChars, nLength, m_nFirstColumn + nVisibleColumns, TabWidth(), nEnd);
+    // A parser colours the characters up to a blank without looking past it.
+    for (; nChar < nLength; ++nChar) {
+        if (pChars[nChar] == ' ' || pChars[nChar] == '\t')
+            return nChar + 1;
+    }
+    return nLength;
 }
 
 void CVantorTextView::OnDraw(CSurface& dc)
@@ -192,36 +211,78 @@ void CVantorTextView::DrawLine(CSurface& dc, const CRect& rc, int nLine)
 
     const char* pChars = LineTextAt(nLine);
     const uint32_t dwPrev = LineEndState(nLine - 1);
-    const size_t nRoom = size_t(nLength) * 3;
-    if (m_runBuffer.size() < nRoom)
-        m_runBuffer.resize(nRoom);
+    // A very long line is coloured only as far as the view shows it (see ParseLineColors): the
+    // parser then sees a prefix, and its state at the prefix's end is not the line's.
+    int nParsed = ColoredPrefixLength(pChars, nLength, nCell > 0 ? rc.Width() / nCell + 2 : nLength);
+    m_nParseLimitLine = nParsed < nLength ? nLine : -1;
+    m_nParseLimit = nParsed;
+    // A view whose own LineLengthAt does not pass the prefix on has its whole line parsed.
+    if (nParsed < nLength && LineLengthAt(nLine) != nParsed) {
+        m_nParseLimitLine = -1;
+        nParsed = nLength;
+    }
+    // The parser appends at most one run per character and one more (an empty line has none).
+    const size_t nRoom = size_t(nParsed) + 1;
+    if (m_nRunCapacity < nRoom) {
+        // Not value-initialised: only the runs the parser writes are ever touched.
+        m_pRunBuffer.reset(new ColorRun[nRoom]);
+        m_nRunCapacity = nRoom;
+    }
     int nRuns = 0;
-    const uint32_t dwState = ParseLineColors(dwPrev, nLine, m_runBuffer.data(), nRuns);
-    m_pdwLineEndStates[size_t(nLine)] = dwState;
-    if (m_nLineEndStatesValid == nLine)
-        m_nLineEndStatesValid = nLine + 1;
+    uint32_t dwState = 0;
+    dwState = ParseLineColors(dwPrev, nLine, m_pRunBuffer.get(), nRuns);
+    m_nParseLimitLine = -1;
+    assert(size_t(nRuns) <= nRoom);
+    if (nParsed == nLength) {
+        m_pdwLineEndStates[size_t(nLine)] = dwState;
+        if (m_nLineEndStatesValid == nLine)
+            m_nLineEndStatesValid = nLine + 1;
+    }
 
     CPoint ptOrigin(rc.left - nCell * m_nFirstColumn, rc.top);
     dc.SetBkColor(clrBk);
     if (clrText != CLR_INVALID)
         dc.SetTextColor(clrText);
 
+    // The stretches are walked once along the line with their starting column, so that none is
+    // measured from the line's start again: those far left of the view only move the origin, and
+    // the walk ends at the view's right edge.
+    const int nTab = TabWidth();
+    m_nDrawColumn = 0;
     auto drawStretch = [&](int nIndex, int nStart, int nCount) {
+        if (nCount <= 0)
+            return;
+        if (nCell > 0 && m_nDrawColumn + nCount * nTab < m_nFirstColumn - kFarLeftColumns) {
+            int c = m_nDrawColumn;
+            for (int i = nStart; i < nStart + nCount; ++i)
+                c = ColumnAfter(pChars[i], c, nTab);
+            if (c < m_nFirstColumn - kFarLeftColumns) {
+                ptOrigin.x += (c - m_nDrawColumn) * nCell;
+                m_nDrawColumn = c;
+                return;
+            }
+        }
         if (clrText == CLR_INVALID)
             dc.SetTextColor(ColorFor(nIndex));
         dc.SelectFont(FontFor(IsItalicFor(nIndex), IsBoldFor(nIndex)));
         DrawStretch(dc, ptOrigin, rc, nIndex, pChars, nStart, nCount, CPoint(nStart, nLine));
     };
     if (nRuns > 0) {
-        const ColorRun* pRuns = m_runBuffer.data();
-        drawStretch(CI_NORMALTEXT, 0, pRuns[0].charPos);
-        for (int k = 0; k < nRuns; ++k) {
-            const int nEnd = k + 1 < nRuns ? pRuns[k + 1].charPos : nLength;
-            drawStretch(pRuns[k].colorIndex, pRuns[k].charPos, nEnd - pRuns[k].charPos);
+        const ColorRun* pRuns = m_pRunBuffer.get();
+        drawStretch(CI_NORMALTEXT, 0, std::min(pRuns[0].charPos, nLength));
+        for (int k = 0; k < nRuns && !(nCell > 0 && ptOrigin.x >= rc.right); ++k) {
+            const int nFrom = std::clamp(pRuns[k].charPos, 0, nLength);
+            const int nEnd = k + 1 < nRuns ? std::clamp(pRuns[k + 1].charPos, nFrom, nLength) : nLength;
+            drawStretch(pRuns[k].colorIndex, nFrom, nEnd - nFrom);
         }
     } else {
         drawStretch(CI_NORMALTEXT, 0, nLength);
     }
+    m_nDrawColumn = -1;
+    // A walk that stopped at the right edge left the rest of the line unmeasured; it lies past
+    // the edge in any case.
+    if (nCell > 0 && ptOrigin.x >= rc.right)
+        ptOrigin.x = std::max(ptOrigin.x, rc.right);
 
     CRect r = rc;
     r.left = std::max(rc.left, ptOrigin.x);
@@ -278,8 +339,9 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
     // clip; a stretch far to the left is cut at a tab-aligned column before the visible text.
     int nSkipColumns = 0;
     int nFirst = nOffset;
+    // DrawLine walks the line and knows where the stretch starts; other callers measure it.
+    const int nStart = m_nDrawColumn >= 0 ? m_nDrawColumn : ColumnOf(pChars, nOffset, nTab);
     if (nCell > 0 && rcClip.left - ptOrigin.x > kFarLeftColumns * nCell) {
-        const int nStart = ColumnOf(pChars, nOffset, nTab);
         const int nWanted = (rcClip.left - ptOrigin.x) / nCell - nTab;
         int c = nStart;
         for (; nFirst < nOffset + nCount; ++nFirst) {
@@ -292,7 +354,7 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
     }
 
     std::string text;
-    ExpandTabs(pChars, nFirst, nOffset + nCount - nFirst, text);
+    ExpandTabsFrom(nStart + nSkipColumns, pChars + nFirst, nOffset + nCount - nFirst, text);
     const int x = ptOrigin.x + nSkipColumns * nCell;
     if (rcClip.right - x > 0) {
         size_t nOut = text.size();
@@ -301,4 +363,6 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
         dc.ExtTextOut(x, ptOrigin.y, rcClip, std::string_view(text).substr(0, nOut));
     }
     ptOrigin.x = x + nCell * int(text.size());
+    if (m_nDrawColumn >= 0)
+        m_nDrawColumn = nStart + nSkipColumns + int(text.size());
 }

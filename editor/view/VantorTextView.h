@@ -89,7 +89,12 @@ public:
     virtual void DrawLine(CSurface& dc, const CRect& rc, int nLine);
     virtual void DrawMarginCell(CSurface& dc, const CRect& rc, int nLine);
     // The state at the end of nLine, from the state at the end of the previous line; runs are
-    // appended at nRunCount when pRuns is not null (room for 3 × the line's length).
+    // appended at nRunCount when pRuns is not null (room for the line's length + 1 runs, the
+    // most a parser may append). The line is read through LineTextAt and LineLengthAt: for a
+    // line far longer than the view shows, DrawLine asks for the runs of a prefix that ends just
+    // after a blank (space or tab), and LineLengthAt answers that prefix's length meanwhile. So
+    // a parser must colour the characters up to a blank without looking at those after it; the
+    // state it returns for such a prefix is dropped.
     virtual uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount);
     virtual CVantorTextBuffer* FindTextBuffer();
     virtual void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
@@ -154,6 +159,8 @@ public:
 
     // ---- Drawing --------------------------------------------------------------------------
     uint32_t LineEndState(int nLine);
+    // How many runs DrawLine's run array holds now (for tests and diagnostics).
+    size_t RunBufferCapacity() const { return m_nRunCapacity; }
     void DrawStretch(CSurface& dc, CPoint& ptOrigin, const CRect& rcClip, int nColorIndex, const char* pChars,
                      int nOffset, int nCount, CPoint ptText);
     void DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRect& rcClip, const char* pChars, int nOffset,
@@ -333,6 +340,9 @@ private:
     // longest line follows edits without a scan of the text.
     std::map<int, int> m_lengthCounts;
     bool m_bLengthsTracked = false;
+    // Set by a reset of the text: until the next change the buffer's own figure of the widest
+    // loaded line stands for the longest line.
+    bool m_bTakeLoadedWidest = false;
     void TrackLength(int nLength, int nDelta);
     void StartLengthTracking();
     void StopLengthTracking();
@@ -367,8 +377,19 @@ private:
     // the platform's drag distance from there.
     CPoint m_ptDragPress;
 
-    // The run array DrawLine hands to the parser, kept between rows.
-    std::vector<ColorRun> m_runBuffer;
+    // The run array DrawLine hands to the parser, kept between rows and grown to the longest
+    // line drawn (length + 1 runs); its entries are left uninitialised.
+    std::unique_ptr<ColorRun[]> m_pRunBuffer;
+    size_t m_nRunCapacity = 0;
+    // The line whose parse sees only its first m_nParseLimit characters (-1: none).
+    int m_nParseLimitLine = -1;
+    int m_nParseLimit = 0;
+    // While DrawLine draws: the screen column where the next stretch starts; -1 otherwise.
+    int m_nDrawColumn = -1;
+    // How much of a line DrawLine parses: the whole line, or for a very long one the prefix
+    // that covers the visible columns and ends just after a blank.
+    int ColoredPrefixLength(const char* pChars, int nLength, int nVisibleColumns);
+    void ExpandTabsFrom(int nStartColumn, const char* p, int nCount, std::string& strOut);
 
     static const CommandEntry<CVantorTextView> kCommandMap[];
     // The bookmark commands with their own map, asked after kCommandMap.
