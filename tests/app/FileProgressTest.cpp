@@ -378,4 +378,17 @@ TEST_F(AppTest, LookAtChangedFilesWaitsUntilTheLoadHasEnded)
     EXPECT_NE(m_h.Messages().Shown()[0].text.find("changed.kas"), std::string::npos);
 }
 
+TEST_F(AppTest, LookAtFilesDuringASaveFindsNothingChangedAfterIt)
+{
+    const std::string path = m_h.MakeFile("big.kas", BigSource());
+    ASSERT_TRUE(m_h.Start({Q(path)}));
+    m_h.Type("x");
+    CProgressScript script(0ms);
+    script.m_fnWhileShown = [&](QProgressDialog&) { m_h.App().CheckFilesOnDisk(); };
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_SAVE));
+    m_h.Idle();
+    EXPECT_TRUE(m_h.Messages().Shown().empty()) << m_h.Messages().Texts().front();
+    EXPECT_FALSE(m_h.ActiveDocument()->IsModified());
+}
+
 }  // namespace
