@@ -1,8 +1,11 @@
 // What a document asks of the application that holds it: a place in the recent-file list, a
-// file name from the user, and word that its file was written.
+// file name from the user, a window for progress and a line in the status bar, and word that its
+// file was written.
 #pragma once
 
 #include <QString>
+
+class QWidget;
 
 enum class FileDialogKind { Open, SaveAs };
 
@@ -14,6 +17,10 @@ public:
     virtual QString PromptForFileName(FileDialogKind kind, const QString& suggested) = 0;
     // The document has just written its file (a new file replaced the old one).
     virtual void OnDocumentFileWritten(const QString& /*path*/) {}
+    // The window a long load or save shows its progress over; null: no progress is shown.
+    virtual QWidget* ProgressParent() { return nullptr; }
+    // A short note for the user that needs no answer (a load or save the user cancelled).
+    virtual void ShowStatusMessage(const QString& /*text*/) {}
 
 protected:
     ~CDocumentHost() = default;

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/FileProgress.h"
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
@@ -613,6 +614,12 @@ void CMainFrame::OnSetFont(unsigned /*nID*/)
 
 void CMainFrame::closeEvent(QCloseEvent* pEvent)
 {
+    // A long load or save runs events while its progress shows; a quit asked for meanwhile (by
+    // the window manager or the session) is refused, as the document is half read or written.
+    if (CFileProgress::IsBusy()) {
+        pEvent->ignore();
+        return;
+    }
     if (!m_pHost->SaveAndCloseAll()) {
         pEvent->ignore();
         return;

@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/ChildFrame.h"
+#include "app/FileProgress.h"
 #include "app/MainFrame.h"
 #include "app/PrintJob.h"
 #include "app/SampleDoc.h"
@@ -22,6 +23,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStatusBar>
 
 #include <algorithm>
 #include <cerrno>
@@ -108,9 +110,10 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
     } else {
         // Every file is tried and every failure reported; the program ends only when none of
         // them could be opened, as there is then nothing of what was asked for to show.
+        // A load the user cancelled is no failure: the window stays, with nothing in it.
         bool bAnyOpened = false;
         for (const QString& argument : arguments)
-            bAnyOpened = OpenDocumentFile(argument) != nullptr || bAnyOpened;
+            bAnyOpened = OpenDocumentFile(argument) != nullptr || m_bOpenCancelled || bAnyOpened;
         if (!bAnyOpened) {
             m_pMainFrame.reset();
             return false;
@@ -141,6 +144,7 @@ CSampleDoc* CSampleApp::OpenNewDocument()
 
 CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
 {
+    m_bOpenCancelled = false;
     const QString absolutePath = QFileInfo(path).absoluteFilePath();
     if (CSampleDoc* pOpen = FindOpenDocument(absolutePath)) {
         if (!pOpen->GetFrames().empty())
@@ -152,6 +156,11 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
     const std::string strPath = absolutePath.toStdString();
     errno = 0;
     if (!pDoc->OnOpenDocument(strPath)) {
+        if (pDoc->FileTaskCancelled()) {
+            m_bOpenCancelled = true;
+            ShowStatusMessage(CFileProgress::CancelledText(FileTask::Open, strPath));
+            return nullptr;
+        }
         if (!pDoc->OpenFailureReported())
             pDoc->ReportOpenFailure(strPath, errno != 0 ? errno : EIO);
         return nullptr;
@@ -222,6 +231,18 @@ void CSampleApp::CloseDocument(CSampleDoc* pDoc)
 
 void CSampleApp::CheckFilesOnDisk(CSampleDoc* pOnly)
 {
+    // A load or save lets events run while its progress shows; its questions and reloads wait
+    // until it has ended, and then every document is looked at.
+    if (CFileProgress::IsBusy()) {
+        if (!m_bCheckWhenIdle && m_pMainFrame) {
+            m_bCheckWhenIdle = true;
+            CFileProgress::WhenIdle(m_pMainFrame.get(), [this] {
+                m_bCheckWhenIdle = false;
+                CheckFilesOnDisk();
+            });
+        }
+        return;
+    }
     // A question's event loop may bring another reason to look; it is looked at afterwards.
     if (m_bCheckingFiles) {
         m_bCheckAgain = true;
@@ -286,6 +307,17 @@ void CSampleApp::OnDocumentFileWritten(const QString& path)
     // Saved under a new name, the old file is no longer this document's.
     UnwatchUnusedFiles();
     RewatchFile(path);
+}
+
+QWidget* CSampleApp::ProgressParent()
+{
+    return m_pMainFrame.get();
+}
+
+void CSampleApp::ShowStatusMessage(const QString& text)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->statusBar()->showMessage(text);
 }
 
 QStringList CSampleApp::WatchedFiles() const
@@ -457,7 +489,8 @@ void CSampleApp::OnOpenRecentFile(unsigned nID)
     const int nIndex = int(nID - ID_FILE_MRU_FILE1);
     if (nIndex < 0 || nIndex >= m_recentFiles.size())
         return;
-    // A file that can no longer be opened leaves the list, as it was reported.
-    if (!OpenDocumentFile(m_recentFiles[nIndex]))
+    // A file that can no longer be opened leaves the list, as it was reported; one whose load
+    // the user cancelled stays.
+    if (!OpenDocumentFile(m_recentFiles[nIndex]) && !m_bOpenCancelled)
         RemoveFromRecentFileList(nIndex);
 }

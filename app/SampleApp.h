@@ -58,7 +58,8 @@ public:
     // A new empty document "Source<n>" in a window of its own.
     CSampleDoc* OpenNewDocument();
     // The document of the file, in a window of its own; a file that is open already is
-    // activated. Null (after telling the user why) when the file cannot be opened.
+    // activated. Null (after telling the user why) when the file cannot be opened; null with
+    // only a note in the status bar when the user cancelled a long load.
     CSampleDoc* OpenDocumentFile(const QString& path) override;
     const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
     bool HasDocuments() const override { return !m_documents.empty(); }
@@ -108,6 +109,10 @@ public:
     QStringList WatchedFiles() const;
     void OnDocumentFileWritten(const QString& path) override;
 
+    // ---- Long loads and saves -----------------------------------------------------------------
+    QWidget* ProgressParent() override;
+    void ShowStatusMessage(const QString& text) override;
+
     std::string GetDocString(DocString field) const;
 
     // The printer of this run, with the options Print Setup and the Print dialog gave it.
@@ -144,6 +149,10 @@ private:
     // after it.
     bool m_bCheckingFiles = false;
     bool m_bCheckAgain = false;
+    // A check asked for during a load or save, which runs once that has ended.
+    bool m_bCheckWhenIdle = false;
+    // The last OpenDocumentFile was cancelled by the user: nothing is reported or forgotten.
+    bool m_bOpenCancelled = false;
 
     static const CommandEntry<CSampleApp> kCommandMap[];
 };

@@ -127,7 +127,7 @@ bool CSampleDoc::OnOpenDocument(const std::string& strPath)
         return false;
     // Taken before reading: a change made while the file is read then shows as a change.
     const FileStamp stamp = FileStamp::Of(strPath);
-    if (!m_textBuffer.LoadFile(strPath.c_str()))
+    if (!RunFileTask(FileTask::Open, strPath))
         return false;
     m_loadedStamp = stamp;
     m_keptAgainstStamp = FileStamp();
@@ -145,8 +145,7 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
             AfxMessageBox(SaveOverChangedQuestion(GetPathName()), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
             return false;
     }
-    errno = 0;
-    if (m_textBuffer.SaveFile(strPath.c_str())) {
+    if (RunFileTask(FileTask::Save, strPath)) {
         m_loadedStamp = FileStamp::Of(strPath);
         m_keptAgainstStamp = FileStamp();
         m_bDeletionReported = false;
@@ -155,8 +154,31 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
         return true;
     }
     const int nError = errno;
+    // The user's own choice needs no box; the file is as it was and the document stays modified.
+    if (m_bFileTaskCancelled) {
+        if (CDocumentHost* pHost = GetHost())
+            pHost->ShowStatusMessage(CFileProgress::CancelledText(FileTask::Save, strPath));
+        return false;
+    }
     AfxMessageBox(SaveFailureMessage(strPath, nError, m_textBuffer.SaveCopyLeft()), MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+bool CSampleDoc::RunFileTask(FileTask task, const std::string& strPath, FileCancel cancel)
+{
+    CDocumentHost* pHost = GetHost();
+    bool bDone = false;
+    int nError = 0;
+    {
+        CFileProgress progress(m_textBuffer, task, strPath, pHost ? pHost->ProgressParent() : nullptr, cancel);
+        errno = 0;
+        bDone = task == FileTask::Open ? m_textBuffer.LoadFile(strPath.c_str()) : m_textBuffer.SaveFile(strPath.c_str());
+        nError = errno;
+        m_bFileTaskCancelled = !bDone && progress.WasCancelled();
+    }
+    // Closing the progress window may have set errno again.
+    errno = nError;
+    return bDone;
 }
 
 std::string SaveFailureMessage(const std::string& strPath, int nError, const std::string& strCopyLeft)
@@ -244,7 +266,14 @@ bool CSampleDoc::ReloadFromDisk()
     if (!CDocument::OnOpenDocument(GetPathName()))
         return false;
     const FileStamp stamp = FileStamp::Of(GetPathName());
-    if (!m_textBuffer.LoadFile(GetPathName().c_str())) {
+    // Off the buffer while it is read: a long reload lets the windows paint, and a view must not
+    // draw a text that is half there with the line caches of the old one.
+    for (const ViewPlace& place : places)
+        place.pView->DisconnectBuffer();
+    const bool bLoaded = RunFileTask(FileTask::Open, GetPathName(), FileCancel::NotAllowed);
+    for (const ViewPlace& place : places)
+        place.pView->ConnectBuffer(&m_textBuffer);
+    if (!bLoaded) {
         // Released but not read again (the file went between the check and the read): the
         // views need a text, and nothing of it is saved.
         m_textBuffer.CreateEmpty(EOL_DOS);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Document.h"
+#include "app/FileProgress.h"
 #include "asmview/TextDocument.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/Font.h"
@@ -68,9 +69,12 @@ public:
     // is back or the document is saved.
     DiskCheck CheckFileOnDisk();
     // Reads the file again; every view keeps its caret's line. False (text kept) when the file
-    // cannot be read.
+    // cannot be read. A long reload shows its progress but cannot be cancelled: the old text is
+    // gone once it has begun.
     bool ReloadFromDisk();
     const FileStamp& LoadedStamp() const { return m_loadedStamp; }
+    // Whether the user stopped the last load or save from its progress window.
+    bool FileTaskCancelled() const { return m_bFileTaskCancelled; }
 
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
@@ -82,11 +86,16 @@ protected:
     LOGFONT m_defaultFont;
 
 private:
+    // Loads or saves the buffer, with a progress window over the host's window when it takes
+    // long; errno is left as the buffer left it.
+    bool RunFileTask(FileTask task, const std::string& strPath, FileCancel cancel = FileCancel::Allowed);
+
     // The file as this document last read or wrote it.
     FileStamp m_loadedStamp;
     // The changed version the user chose to keep the text against.
     FileStamp m_keptAgainstStamp;
     bool m_bDeletionReported = false;
+    bool m_bFileTaskCancelled = false;
 
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
