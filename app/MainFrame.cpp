@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr const char* kFontSection = "Default Font";
 // The main window's size, place and state (maximized) when it last closed, as Qt saves them.
 constexpr const char* kWindowSection = "Main Window";
 constexpr const char* kGeometryEntry = "Geometry";
@@ -564,13 +564,14 @@ QFont CMainFrame::InitialDialogFont() const
 {
     CProfile& profile = AfxGetProfile();
     LOGFONT lf;
-    lf.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
+    lf.SetFaceName(profile.GetProfileString(kFontSection, kFontFaceEntry, "Courier New"));
     lf.lfWeight = FW_NORMAL;
     // The dialog opens on the family the text is drawn in for the stored name: "Courier New"
     // is rarely installed here, and the dialog would preselect a proportional stand-in for it.
     QFont font = QFontFromLogFont(lf);
     // The dialog works in points: the stored tenths of a point become whole points.
-    font.setPointSize(std::max(1, profile.GetProfileInt(kFontSection, "Size", 140) / 10));
+    font.setPointSize(
+        std::max(1, profile.GetProfileIntInRange(kFontSection, kFontSizeEntry, 140, kFontSizeMin, kFontSizeMax) / 10));
     return font;
 }
 
@@ -586,9 +587,12 @@ void CMainFrame::StoreChosenFont(const QFont& font)
         nTenths = int(std::lround(font.pointSizeF() * 10));
     else
         nTenths = int(std::lround(font.pixelSize() * 720.0 / std::max(1, logicalDpiY())));
+    // A size typed beyond what the text can be drawn in is kept at the largest there is,
+    // rather than stored and then read as not set.
+    nTenths = std::clamp(nTenths, kFontSizeMin, kFontSizeMax);
     CProfile& profile = AfxGetProfile();
-    profile.WriteProfileString(kFontSection, "FaceName", lf.lfFaceName);
-    profile.WriteProfileInt(kFontSection, "Size", nTenths);
+    profile.WriteProfileString(kFontSection, kFontFaceEntry, lf.lfFaceName);
+    profile.WriteProfileInt(kFontSection, kFontSizeEntry, nTenths);
 }
 
 void CMainFrame::OnSetFont(unsigned /*nID*/)

@@ -3,6 +3,7 @@
 #include "app/SampleDoc.h"
 
 #include "app/DocumentHost.h"
+#include "app/FontSetting.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kFontSection = "Default Font";
 // The character set the document's font asks for (Cyrillic, as the font was first chosen).
 constexpr uint8_t kDocumentCharSet = 204;
 
@@ -100,10 +100,11 @@ CSampleDoc::CSampleDoc(CDocumentHost* pHost) : CDocument(pHost), m_textBuffer(th
     // Read for every new or opened document, so that the font chosen last applies to it. The
     // stored size is in tenths of a point; its tenth is used as the height as it is.
     CProfile& profile = AfxGetProfile();
-    m_defaultFont.lfHeight = profile.GetProfileInt(kFontSection, "Size", 160) / 10;
+    m_defaultFont.lfHeight =
+        profile.GetProfileIntInRange(kFontSection, kFontSizeEntry, 160, kFontSizeMin, kFontSizeMax) / 10;
     m_defaultFont.lfWeight = FW_NORMAL;
     m_defaultFont.lfCharSet = kDocumentCharSet;
-    m_defaultFont.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
+    m_defaultFont.SetFaceName(profile.GetProfileString(kFontSection, kFontFaceEntry, "Courier New"));
 }
 
 CSampleDoc::~CSampleDoc() = default;
