@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/FileName.h"
 #include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
@@ -249,14 +250,14 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
     for (QAction* pAction : set.recentEntries)
         delete pAction;
     set.recentEntries.clear();
-    const QStringList& files = m_pHost->GetRecentFiles();
+    const std::vector<std::string>& files = m_pHost->GetRecentFiles();
     for (QAction* pPlaceholder : set.recentPlaceholders) {
         auto* pMenu = qobject_cast<QMenu*>(pPlaceholder->parent());
         if (!pMenu)
             continue;
-        for (int i = 0; i < files.size(); ++i) {
+        for (size_t i = 0; i < files.size(); ++i) {
             const unsigned nID = ID_FILE_MRU_FILE1 + unsigned(i);
-            auto* pAction = new QAction(NumberedEntry(i + 1, files[i]), pMenu);
+            auto* pAction = new QAction(NumberedEntry(int(i) + 1, FileNameForDisplay(files[i])), pMenu);
             pAction->setData(nID);
             pAction->setStatusTip(PromptOf(nID));
             connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
@@ -264,7 +265,7 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
             set.recentEntries.push_back(pAction);
         }
         // The grayed "Recent File" stands in for an empty list only.
-        pPlaceholder->setVisible(files.isEmpty());
+        pPlaceholder->setVisible(files.empty());
     }
 }
 
@@ -675,7 +676,7 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
     pEvent->acceptProposedAction();
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            m_pHost->OpenDocumentFile(url.toLocalFile());
+            m_pHost->OpenDocumentFile(FileNameFromUrl(url));
 }
 
 // ---- The update pass ---------------------------------------------------------------------------

@@ -3,13 +3,13 @@
 #include "app/SampleDoc.h"
 
 #include "app/DocumentHost.h"
+#include "app/FileName.h"
 #include "app/FontSetting.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -64,8 +64,7 @@ std::string SaveOverChangedQuestion(const std::string& strPath)
 
 bool IsSamePath(const std::string& strA, const std::string& strB)
 {
-    return QFileInfo(QString::fromStdString(strA)).absoluteFilePath() ==
-           QFileInfo(QString::fromStdString(strB)).absoluteFilePath();
+    return AbsoluteFileName(strA) == AbsoluteFileName(strB);
 }
 
 }  // namespace
@@ -152,7 +151,7 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
         m_keptAgainstStamp = FileStamp();
         m_bDeletionReported = false;
         if (CDocumentHost* pHost = GetHost())
-            pHost->OnDocumentFileWritten(QFileInfo(QString::fromStdString(strPath)).absoluteFilePath());
+            pHost->OnDocumentFileWritten(AbsoluteFileName(strPath));
         return true;
     }
     const int nError = errno;
