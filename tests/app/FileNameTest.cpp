@@ -24,9 +24,9 @@ TEST(FileName, AbsoluteFormKeepsTheBytesAndDropsDotParts)
 
 TEST(FileName, ADroppedUrlGivesTheBytesItsEncodingStandsFor)
 {
-    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///tmp/caf%E9.kas"))), "/tmp/caf\xE9.kas");
-    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///tmp/caf%C3%A9%20x.kas"))), "/tmp/caf\xC3\xA9 x.kas");
-    EXPECT_EQ(FileNameFromUrl(QUrl::fromLocalFile(QStringLiteral("/tmp/a b#1.kas"))), "/tmp/a b#1.kas");
+    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///srv/caf%E9.kas"))), "/srv/caf\xE9.kas");
+    EXPECT_EQ(FileNameFromUrl(QUrl(QStringLiteral("file:///srv/caf%C3%A9%20x.kas"))), "/srv/caf\xC3\xA9 x.kas");
+    EXPECT_EQ(FileNameFromUrl(QUrl::fromLocalFile(QStringLiteral("/srv/a b#1.kas"))), "/srv/a b#1.kas");
 }
 
 }  // namespace

@@ -98,17 +98,17 @@ TEST_P(QtProfileFormat, ReadsSeeTheFileAsAnotherProgramLeftIt)
 // and name another file. UTF-8 text stays text that a user can read and edit in the file.
 TEST_P(QtProfileFormat, StringsThatAreNotUtf8ComeBackByteForByte)
 {
-    const std::string latin1 = "/tmp/caf\xE9 \xFF.kas";
+    const std::string latin1 = "/srv/caf\xE9 \xFF.kas";
     {
         QtProfile profile(Path(), GetParam());
         ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", latin1));
-        ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/tmp/caf\xC3\xA9.kas"));
+        ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/srv/caf\xC3\xA9.kas"));
     }
     QtProfile restarted(Path(), GetParam());
     EXPECT_EQ(restarted.GetProfileString("Recent File List", "File1", ""), latin1);
-    EXPECT_EQ(restarted.GetProfileString("Recent File List", "File2", ""), "/tmp/caf\xC3\xA9.kas");
+    EXPECT_EQ(restarted.GetProfileString("Recent File List", "File2", ""), "/srv/caf\xC3\xA9.kas");
     const std::string file = ReadFileBytes(Path().toStdString());
-    EXPECT_NE(file.find("File2=/tmp/caf\xC3\xA9.kas"), std::string::npos) << file;
+    EXPECT_NE(file.find("File2=/srv/caf\xC3\xA9.kas"), std::string::npos) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, QtProfileFormat, testing::Values(QSettings::IniFormat, QSettings::NativeFormat),
