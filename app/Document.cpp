@@ -3,10 +3,10 @@
 #include "app/Document.h"
 
 #include "app/DocumentHost.h"
+#include "app/FileName.h"
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -34,11 +34,10 @@ void CDocument::SetTitle(const std::string& strTitle)
 
 void CDocument::SetPathName(const std::string& strPathName, bool bAddToRecentFiles)
 {
-    const QFileInfo info(QString::fromStdString(strPathName));
-    m_strPathName = info.absoluteFilePath().toStdString();
-    SetTitle(info.fileName().toStdString());
+    m_strPathName = AbsoluteFileName(strPathName);
+    SetTitle(LastPartOfFileName(m_strPathName));
     if (bAddToRecentFiles && m_pHost)
-        m_pHost->AddToRecentFileList(QString::fromStdString(m_strPathName));
+        m_pHost->AddToRecentFileList(m_strPathName);
 }
 
 bool CDocument::OnNewDocument()
@@ -98,11 +97,11 @@ bool CDocument::DoSave(const std::string& strPath, bool bReplaceName)
     if (strTarget.empty()) {
         if (!m_pHost)
             return false;
-        const QString suggested = QString::fromStdString(m_strPathName.empty() ? m_strTitle : m_strPathName);
+        const QString suggested = FileNameForDisplay(m_strPathName.empty() ? m_strTitle : m_strPathName);
         const QString chosen = m_pHost->PromptForFileName(FileDialogKind::SaveAs, suggested);
         if (chosen.isEmpty())
             return false;
-        strTarget = chosen.toStdString();
+        strTarget = FileNameFromQt(chosen);
     }
     // A failed save has told the user why; the document keeps its name and stays modified.
     if (!OnSaveDocument(strTarget))

@@ -5,18 +5,20 @@
 
 #include <QString>
 
+#include <string>
+
 class QWidget;
 
 enum class FileDialogKind { Open, SaveAs };
 
 class CDocumentHost {
 public:
-    // Puts the file at the top of the recent-file list.
-    virtual void AddToRecentFileList(const QString& path) = 0;
+    // Puts the file (its name as the system's bytes) at the top of the recent-file list.
+    virtual void AddToRecentFileList(const std::string& strPath) = 0;
     // Asks the user for a file name; empty when the user cancelled.
     virtual QString PromptForFileName(FileDialogKind kind, const QString& suggested) = 0;
     // The document has just written its file (a new file replaced the old one).
-    virtual void OnDocumentFileWritten(const QString& /*path*/) {}
+    virtual void OnDocumentFileWritten(const std::string& /*strPath*/) {}
     // The window a long load or save shows its progress over; null: no progress is shown.
     virtual QWidget* ProgressParent() { return nullptr; }
     // A short note for the user that needs no answer (a load or save the user cancelled).

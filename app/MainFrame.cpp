@@ -3,7 +3,9 @@
 #include "app/MainFrame.h"
 
 #include "app/ChildFrame.h"
+#include "app/FileName.h"
 #include "app/FileProgress.h"
+#include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
@@ -40,7 +42,6 @@
 
 namespace {
 
-constexpr const char* kFontSection = "Default Font";
 // The main window's size, place and state (maximized) when it last closed, as Qt saves them.
 constexpr const char* kWindowSection = "Main Window";
 constexpr const char* kGeometryEntry = "Geometry";
@@ -250,14 +251,14 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
     for (QAction* pAction : set.recentEntries)
         delete pAction;
     set.recentEntries.clear();
-    const QStringList& files = m_pHost->GetRecentFiles();
+    const std::vector<std::string>& files = m_pHost->GetRecentFiles();
     for (QAction* pPlaceholder : set.recentPlaceholders) {
         auto* pMenu = qobject_cast<QMenu*>(pPlaceholder->parent());
         if (!pMenu)
             continue;
-        for (int i = 0; i < files.size(); ++i) {
+        for (size_t i = 0; i < files.size(); ++i) {
             const unsigned nID = ID_FILE_MRU_FILE1 + unsigned(i);
-            auto* pAction = new QAction(NumberedEntry(i + 1, files[i]), pMenu);
+            auto* pAction = new QAction(NumberedEntry(int(i) + 1, FileNameForDisplay(files[i])), pMenu);
             pAction->setData(nID);
             pAction->setStatusTip(PromptOf(nID));
             connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
@@ -265,7 +266,7 @@ void CMainFrame::RefreshRecentFiles(MenuSet& set)
             set.recentEntries.push_back(pAction);
         }
         // The grayed "Recent File" stands in for an empty list only.
-        pPlaceholder->setVisible(files.isEmpty());
+        pPlaceholder->setVisible(files.empty());
     }
 }
 
@@ -565,13 +566,14 @@ QFont CMainFrame::InitialDialogFont() const
 {
     CProfile& profile = AfxGetProfile();
     LOGFONT lf;
-    lf.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
+    lf.SetFaceName(profile.GetProfileString(kFontSection, kFontFaceEntry, "Courier New"));
     lf.lfWeight = FW_NORMAL;
     // The dialog opens on the family the text is drawn in for the stored name: "Courier New"
     // is rarely installed here, and the dialog would preselect a proportional stand-in for it.
     QFont font = QFontFromLogFont(lf);
     // The dialog works in points: the stored tenths of a point become whole points.
-    font.setPointSize(std::max(1, profile.GetProfileInt(kFontSection, "Size", 140) / 10));
+    font.setPointSize(
+        std::max(1, profile.GetProfileIntInRange(kFontSection, kFontSizeEntry, 140, kFontSizeMin, kFontSizeMax) / 10));
     return font;
 }
 
@@ -587,9 +589,12 @@ void CMainFrame::StoreChosenFont(const QFont& font)
         nTenths = int(std::lround(font.pointSizeF() * 10));
     else
         nTenths = int(std::lround(font.pixelSize() * 720.0 / std::max(1, logicalDpiY())));
+    // A size typed beyond what the text can be drawn in is kept at the largest there is,
+    // rather than stored and then read as not set.
+    nTenths = std::clamp(nTenths, kFontSizeMin, kFontSizeMax);
     CProfile& profile = AfxGetProfile();
-    profile.WriteProfileString(kFontSection, "FaceName", lf.lfFaceName);
-    profile.WriteProfileInt(kFontSection, "Size", nTenths);
+    profile.WriteProfileString(kFontSection, kFontFaceEntry, lf.lfFaceName);
+    profile.WriteProfileInt(kFontSection, kFontSizeEntry, nTenths);
 }
 
 void CMainFrame::OnSetFont(unsigned /*nID*/)
@@ -678,7 +683,7 @@ void CMainFrame::dropEvent(QDropEvent* pEvent)
     pEvent->acceptProposedAction();
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            m_pHost->OpenDocumentFile(url.toLocalFile());
+            m_pHost->OpenDocumentFile(FileNameFromUrl(url));
 }
 
 // ---- The update pass ---------------------------------------------------------------------------

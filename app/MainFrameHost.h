@@ -2,17 +2,18 @@
 // shows, opening a dropped file, closing a document whose last window has gone, and shutting down.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 class CSampleDoc;
 
 class CMainFrameHost {
 public:
-    virtual const QStringList& GetRecentFiles() const = 0;
+    // The recent files, newest first, their names as the system's bytes.
+    virtual const std::vector<std::string>& GetRecentFiles() const = 0;
     // Whether any document is open: the menu bar shows the document menu then.
     virtual bool HasDocuments() const = 0;
-    virtual CSampleDoc* OpenDocumentFile(const QString& path) = 0;
+    virtual CSampleDoc* OpenDocumentFile(const std::string& strPath) = 0;
     // Deletes a document whose last window has closed.
     virtual void CloseDocument(CSampleDoc* pDoc) = 0;
     // The user closes the main window: asks about every modified document and closes them all;

@@ -4,6 +4,7 @@
 
 #include "app/AboutBox.h"
 #include "app/ChildFrame.h"
+#include "app/FileName.h"
 #include "app/FileProgress.h"
 #include "app/MainFrame.h"
 #include "app/PrintJob.h"
@@ -73,7 +74,7 @@ bool CSampleApp::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     return DispatchCommandMap<CSampleApp>(this, kCommandMap, nID, pCmdUI);
 }
 
-bool CSampleApp::InitInstance(const QStringList& arguments)
+bool CSampleApp::InitInstance(const std::vector<std::string>& arguments)
 {
     if (!m_pProfile)
         m_pProfile = std::make_unique<QtProfile>();
@@ -105,14 +106,14 @@ bool CSampleApp::InitInstance(const QStringList& arguments)
     // behind it.
     m_pMainFrame->show();
 
-    if (arguments.isEmpty()) {
+    if (arguments.empty()) {
         OpenNewDocument();
     } else {
         // Every file is tried and every failure reported; the program ends only when none of
         // them could be opened, as there is then nothing of what was asked for to show.
         // A load the user cancelled is no failure: the window stays, with nothing in it.
         bool bAnyOpened = false;
-        for (const QString& argument : arguments)
+        for (const std::string& argument : arguments)
             bAnyOpened = OpenDocumentFile(argument) != nullptr || m_bOpenCancelled || bAnyOpened;
         if (!bAnyOpened) {
             m_pMainFrame.reset();
@@ -144,16 +145,20 @@ CSampleDoc* CSampleApp::OpenNewDocument()
 
 CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
 {
+    return OpenDocumentFile(FileNameFromQt(path));
+}
+
+CSampleDoc* CSampleApp::OpenDocumentFile(const std::string& strName)
+{
     m_bOpenCancelled = false;
-    const QString absolutePath = QFileInfo(path).absoluteFilePath();
-    if (CSampleDoc* pOpen = FindOpenDocument(absolutePath)) {
+    const std::string strPath = AbsoluteFileName(strName);
+    if (CSampleDoc* pOpen = FindOpenDocument(strPath)) {
         if (!pOpen->GetFrames().empty())
             m_pMainFrame->ActivateFrame(ChildFrameOf(pOpen->GetFrames().front()));
         return pOpen;
     }
 
     auto pDoc = std::make_unique<CSampleDoc>(this);
-    const std::string strPath = absolutePath.toStdString();
     errno = 0;
     if (!pDoc->OnOpenDocument(strPath)) {
         if (pDoc->FileTaskCancelled()) {
@@ -169,15 +174,14 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const QString& path)
     CSampleDoc* p = pDoc.get();
     m_documents.push_back(std::move(pDoc));
     m_pMainFrame->CreateChildFrame(p);
-    RewatchFile(absolutePath);
+    RewatchFile(strPath);
     return p;
 }
 
-CSampleDoc* CSampleApp::FindOpenDocument(const QString& absolutePath) const
+CSampleDoc* CSampleApp::FindOpenDocument(const std::string& strAbsolutePath) const
 {
-    const std::string strPath = absolutePath.toStdString();
     for (const auto& pDoc : m_documents)
-        if (pDoc->GetPathName() == strPath)
+        if (pDoc->GetPathName() == strAbsolutePath)
             return pDoc.get();
     return nullptr;
 }
@@ -261,7 +265,7 @@ void CSampleApp::CheckFilesOnDisk(CSampleDoc* pOnly)
                 continue;
             pDoc->CheckFileOnDisk();
             if (!pDoc->GetPathName().empty())
-                RewatchFile(QString::fromStdString(pDoc->GetPathName()));
+                RewatchFile(pDoc->GetPathName());
         }
         pOnly = nullptr;
     } while (m_bCheckAgain);
@@ -272,19 +276,22 @@ void CSampleApp::CheckFilesOnDisk(CSampleDoc* pOnly)
 
 void CSampleApp::OnWatchedFileChanged(const QString& path)
 {
-    CSampleDoc* pDoc = FindOpenDocument(path);
+    CSampleDoc* pDoc = FindOpenDocument(FileNameFromQt(path));
     if (!pDoc) {
         // A file a document has left by Save As.
         m_pWatcher->removePath(path);
         return;
     }
-    RewatchFile(path);
+    RewatchFile(pDoc->GetPathName());
     CheckFilesOnDisk(pDoc);
 }
 
-void CSampleApp::RewatchFile(const QString& path)
+void CSampleApp::RewatchFile(const std::string& strPath)
 {
     if (!m_pWatcher)
+        return;
+    const QString path = FileNameForDisplay(strPath);
+    if (FileNameFromQt(path) != strPath)
         return;
     // Removed and added, so that the watch is on the file the path names now.
     if (m_pWatcher->files().contains(path))
@@ -298,15 +305,15 @@ void CSampleApp::UnwatchUnusedFiles()
     if (!m_pWatcher)
         return;
     for (const QString& path : m_pWatcher->files())
-        if (!FindOpenDocument(path))
+        if (!FindOpenDocument(FileNameFromQt(path)))
             m_pWatcher->removePath(path);
 }
 
-void CSampleApp::OnDocumentFileWritten(const QString& path)
+void CSampleApp::OnDocumentFileWritten(const std::string& strPath)
 {
     // Saved under a new name, the old file is no longer this document's.
     UnwatchUnusedFiles();
-    RewatchFile(path);
+    RewatchFile(strPath);
 }
 
 QWidget* CSampleApp::ProgressParent()
@@ -334,7 +341,7 @@ void CSampleApp::LoadRecentFileList()
     for (int i = 0; i < kRecentFileCount; ++i) {
         const std::string strPath = profile.GetProfileString(kRecentFileSection, RecentFileEntry(i), "");
         if (!strPath.empty())
-            m_recentFiles.append(QString::fromStdString(strPath));
+            m_recentFiles.push_back(strPath);
     }
 }
 
@@ -343,15 +350,15 @@ void CSampleApp::SaveRecentFileList()
     CProfile& profile = AfxGetProfile();
     for (int i = 0; i < kRecentFileCount; ++i)
         profile.WriteProfileString(kRecentFileSection, RecentFileEntry(i),
-                                   i < m_recentFiles.size() ? m_recentFiles[i].toStdString() : std::string());
+                                   size_t(i) < m_recentFiles.size() ? m_recentFiles[size_t(i)] : std::string());
 }
 
-void CSampleApp::AddToRecentFileList(const QString& path)
+void CSampleApp::AddToRecentFileList(const std::string& strPath)
 {
-    m_recentFiles.removeAll(path);
-    m_recentFiles.prepend(path);
-    while (m_recentFiles.size() > kRecentFileCount)
-        m_recentFiles.removeLast();
+    std::erase(m_recentFiles, strPath);
+    m_recentFiles.insert(m_recentFiles.begin(), strPath);
+    if (m_recentFiles.size() > size_t(kRecentFileCount))
+        m_recentFiles.resize(size_t(kRecentFileCount));
     SaveRecentFileList();
     if (m_pMainFrame)
         m_pMainFrame->RefreshRecentFileMenus();
@@ -359,9 +366,9 @@ void CSampleApp::AddToRecentFileList(const QString& path)
 
 void CSampleApp::RemoveFromRecentFileList(int nIndex)
 {
-    if (nIndex < 0 || nIndex >= m_recentFiles.size())
+    if (nIndex < 0 || size_t(nIndex) >= m_recentFiles.size())
         return;
-    m_recentFiles.removeAt(nIndex);
+    m_recentFiles.erase(m_recentFiles.begin() + nIndex);
     SaveRecentFileList();
     if (m_pMainFrame)
         m_pMainFrame->RefreshRecentFileMenus();
@@ -431,21 +438,21 @@ QString CSampleApp::OpenDialogFolder() const
 {
     if (const CSampleDoc* pDoc = m_pMainFrame ? m_pMainFrame->GetActiveDocument() : nullptr;
         pDoc && !pDoc->GetPathName().empty()) {
-        const QString folder = QFileInfo(QString::fromStdString(pDoc->GetPathName())).absolutePath();
-        if (QFileInfo(folder).isDir())
-            return folder;
+        const std::string strFolder = FolderOfFileName(pDoc->GetPathName());
+        if (IsFolder(strFolder))
+            return FileNameForDisplay(strFolder);
     }
-    const QString last =
-        QString::fromStdString(AfxGetProfile().GetProfileString(kFileDialogSection, kLastFolderEntry, ""));
-    if (!last.isEmpty() && QFileInfo(last).isDir())
-        return last;
+    // A folder named by hand, or one that has gone since, is no place to start.
+    const std::string strLast = AfxGetProfile().GetProfileString(kFileDialogSection, kLastFolderEntry, "");
+    if (IsFolder(strLast))
+        return FileNameForDisplay(strLast);
     return QDir::homePath();
 }
 
 void CSampleApp::RememberDialogFolder(const QString& chosenFile)
 {
-    const QString folder = QFileInfo(chosenFile).absolutePath();
-    AfxGetProfile().WriteProfileString(kFileDialogSection, kLastFolderEntry, folder.toStdString());
+    const std::string strFolder = FolderOfFileName(AbsoluteFileName(FileNameFromQt(chosenFile)));
+    AfxGetProfile().WriteProfileString(kFileDialogSection, kLastFolderEntry, strFolder);
 }
 
 // ---- Commands ----------------------------------------------------------------------------------
@@ -487,10 +494,10 @@ void CSampleApp::OnFilePrintSetup(unsigned /*nID*/)
 void CSampleApp::OnOpenRecentFile(unsigned nID)
 {
     const int nIndex = int(nID - ID_FILE_MRU_FILE1);
-    if (nIndex < 0 || nIndex >= m_recentFiles.size())
+    if (nIndex < 0 || size_t(nIndex) >= m_recentFiles.size())
         return;
     // A file that can no longer be opened leaves the list, as it was reported; one whose load
     // the user cancelled stays.
-    if (!OpenDocumentFile(m_recentFiles[nIndex]) && !m_bOpenCancelled)
+    if (!OpenDocumentFile(m_recentFiles[size_t(nIndex)]) && !m_bOpenCancelled)
         RemoveFromRecentFileList(nIndex);
 }

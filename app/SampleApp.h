@@ -48,7 +48,8 @@ public:
     // Settings, recent files, main window and the documents the arguments name (none: a new
     // document). False when the main window could not be made, or when files were named and
     // none of them could be opened (each failure has been reported): the program ends.
-    bool InitInstance(const QStringList& arguments);
+    // The file names are the system's bytes, as the command line gave them.
+    bool InitInstance(const std::vector<std::string>& arguments);
     // The event loop; returns the program's exit code.
     int Run();
 
@@ -60,7 +61,9 @@ public:
     // The document of the file, in a window of its own; a file that is open already is
     // activated. Null (after telling the user why) when the file cannot be opened; null with
     // only a note in the status bar when the user cancelled a long load.
-    CSampleDoc* OpenDocumentFile(const QString& path) override;
+    CSampleDoc* OpenDocumentFile(const std::string& strPath) override;
+    // The same for a name that Qt gives, turned into the system's bytes.
+    CSampleDoc* OpenDocumentFile(const QString& path);
     const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
     bool HasDocuments() const override { return !m_documents.empty(); }
     // Asks about every modified document; false when the user cancelled.
@@ -73,9 +76,9 @@ public:
     void CloseDocument(CSampleDoc* pDoc) override;
 
     // ---- Recent files -----------------------------------------------------------------------
-    const QStringList& GetRecentFiles() const override { return m_recentFiles; }
+    const std::vector<std::string>& GetRecentFiles() const override { return m_recentFiles; }
     // Puts the file at the top of the list (at most four), and stores the list.
-    void AddToRecentFileList(const QString& path) override;
+    void AddToRecentFileList(const std::string& strPath) override;
     void RemoveFromRecentFileList(int nIndex);
 
     // ---- File dialogs ---------------------------------------------------------------------------
@@ -107,7 +110,7 @@ public:
     void CheckFilesOnDisk(CSampleDoc* pOnly = nullptr);
     // The files being watched, for tests.
     QStringList WatchedFiles() const;
-    void OnDocumentFileWritten(const QString& path) override;
+    void OnDocumentFileWritten(const std::string& strPath) override;
 
     // ---- Long loads and saves -----------------------------------------------------------------
     QWidget* ProgressParent() override;
@@ -130,10 +133,12 @@ protected:
 private:
     void LoadRecentFileList();
     void SaveRecentFileList();
-    CSampleDoc* FindOpenDocument(const QString& absolutePath) const;
+    CSampleDoc* FindOpenDocument(const std::string& strAbsolutePath) const;
     void RememberDialogFolder(const QString& chosenFile);
     // Watches the file again: a file replaced by rename is a new file the old watch does not see.
-    void RewatchFile(const QString& path);
+    // (The watcher takes QStrings: a name that is not UTF-8 cannot be watched, and is looked at
+    // when the program becomes active.)
+    void RewatchFile(const std::string& strPath);
     void UnwatchUnusedFiles();
     void OnWatchedFileChanged(const QString& path);
 
@@ -141,7 +146,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::vector<std::unique_ptr<CSampleDoc>> m_documents;
     int m_nUntitledCount = 0;
-    QStringList m_recentFiles;
+    std::vector<std::string> m_recentFiles;
     FileDialog m_fileDialog;
     std::unique_ptr<QPrinter> m_pPrinter;
     std::unique_ptr<QFileSystemWatcher> m_pWatcher;

@@ -3,13 +3,13 @@
 
 #include <ostream>
 
-CCommandLineInfo ParseCommandLine(const QStringList& arguments)
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments)
 {
     CCommandLineInfo info;
     bool bOptionsEnded = false;
     // Only the first mistake is reported, and only if no --help or --version follows, which
     // answer whatever else was given.
-    const auto fail = [&info](const QString& badOption, const QString& error) {
+    const auto fail = [&info](const std::string& badOption, const std::string& error) {
         if (info.action == CCommandLineInfo::Action::Error)
             return;
         info.action = CCommandLineInfo::Action::Error;
@@ -20,23 +20,23 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments)
         if (info.action == CCommandLineInfo::Action::Run)
             info.action = CCommandLineInfo::Action::Print;
     };
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments[i];
-        if (bOptionsEnded || !argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            info.files.append(argument);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (bOptionsEnded || !argument.starts_with('-') || argument == "-") {
+            info.files.push_back(argument);
             continue;
         }
-        if (argument == QLatin1String("--")) {
+        if (argument == "--") {
             bOptionsEnded = true;
-        } else if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+        } else if (argument == "--help" || argument == "-h") {
             return {CCommandLineInfo::Action::Help, {}, {}, {}, {}};
-        } else if (argument == QLatin1String("--version")) {
+        } else if (argument == "--version") {
             return {CCommandLineInfo::Action::Version, {}, {}, {}, {}};
-        } else if (argument == QLatin1String("--print")) {
+        } else if (argument == "--print") {
             print();
-        } else if (argument == QLatin1String("--print-to")) {
+        } else if (argument == "--print-to") {
             if (i + 1 >= arguments.size()) {
-                fail({}, QStringLiteral("--print-to needs the name of the PDF file to write"));
+                fail({}, "--print-to needs the name of the PDF file to write");
             } else {
                 info.strPrintTo = arguments[++i];
                 print();
@@ -46,20 +46,20 @@ CCommandLineInfo ParseCommandLine(const QStringList& arguments)
         }
     }
     if (info.action == CCommandLineInfo::Action::Print) {
-        if (info.files.isEmpty())
-            fail({}, QStringLiteral("nothing to print: name the files after --print or --print-to PDF"));
-        else if (!info.strPrintTo.isEmpty() && info.files.size() != 1)
-            fail({}, QStringLiteral("--print-to writes the printout of one file"));
+        if (info.files.empty())
+            fail({}, "nothing to print: name the files after --print or --print-to PDF");
+        else if (!info.strPrintTo.empty() && info.files.size() != 1)
+            fail({}, "--print-to writes the printout of one file");
     }
     return info;
 }
 
-bool AsksToPrint(const QStringList& arguments)
+bool AsksToPrint(const std::vector<std::string>& arguments)
 {
-    for (const QString& argument : arguments) {
-        if (argument == QLatin1String("--"))
+    for (const std::string& argument : arguments) {
+        if (argument == "--")
             return false;
-        if (argument == QLatin1String("--print") || argument == QLatin1String("--print-to"))
+        if (argument == "--print" || argument == "--print-to")
             return true;
     }
     return false;
@@ -101,11 +101,11 @@ int ReportCommandLine(const CCommandLineInfo& info, const std::string& strProgra
         out << ProgramVersionText();
         return 0;
     case CCommandLineInfo::Action::Error:
-        if (!info.strError.isEmpty()) {
-            err << strProgram << ": " << info.strError.toStdString() << "\n\n" << CommandLineUsage(strProgram);
+        if (!info.strError.empty()) {
+            err << strProgram << ": " << info.strError << "\n\n" << CommandLineUsage(strProgram);
             return 2;
         }
-        err << strProgram << ": unknown option \"" << info.strBadOption.toStdString()
+        err << strProgram << ": unknown option \"" << info.strBadOption
             << "\"; to open a file of that name, put \"--\" before it.\n\n"
             << CommandLineUsage(strProgram);
         return 2;

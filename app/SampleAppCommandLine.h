@@ -2,33 +2,34 @@
 // "--"), the file names it opens or prints, and the texts it prints for the options.
 #pragma once
 
-#include <QStringList>
-
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct CCommandLineInfo {
     // Print: print the files and end, without a window.
     enum class Action { Run, Help, Version, Error, Print };
     Action action = Action::Run;
-    // The files to open (or print), in the order given; with none, a new empty document.
-    QStringList files;
+    // The files to open (or print), in the order given, as the system's bytes; with none, a new
+    // empty document.
+    std::vector<std::string> files;
     // For Error: the argument that is not an option of ours.
-    QString strBadOption;
+    std::string strBadOption;
     // For Print: the PDF file the printout goes to instead of the default printer.
-    QString strPrintTo;
+    std::string strPrintTo;
     // For Error: what is wrong with options that are ours (--print without a file, say).
-    QString strError;
+    std::string strError;
 };
 
 // Reads the arguments after the program's name, once Qt has taken its own options out. The
 // first --help or --version decides; "--" ends the options, so that every argument after it is
-// a file name (a file called "--help" can still be opened); "-" alone is a file name.
-CCommandLineInfo ParseCommandLine(const QStringList& arguments);
+// a file name (a file called "--help" can still be opened); "-" alone is a file name. The
+// arguments are argv's bytes, which need not be UTF-8.
+CCommandLineInfo ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Whether the arguments ask to print (--print or --print-to before any "--"), even where they
 // are not yet right: printing needs no display, and its mistakes are told without one.
-bool AsksToPrint(const QStringList& arguments);
+bool AsksToPrint(const std::vector<std::string>& arguments);
 
 std::string CommandLineUsage(const std::string& strProgram);
 std::string ProgramVersionText();

@@ -3,12 +3,13 @@
 #include "app/SampleDoc.h"
 
 #include "app/DocumentHost.h"
+#include "app/FileName.h"
+#include "app/FontSetting.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kFontSection = "Default Font";
 // The character set the document's font asks for (Cyrillic, as the font was first chosen).
 constexpr uint8_t kDocumentCharSet = 204;
 
@@ -64,8 +64,7 @@ std::string SaveOverChangedQuestion(const std::string& strPath)
 
 bool IsSamePath(const std::string& strA, const std::string& strB)
 {
-    return QFileInfo(QString::fromStdString(strA)).absoluteFilePath() ==
-           QFileInfo(QString::fromStdString(strB)).absoluteFilePath();
+    return AbsoluteFileName(strA) == AbsoluteFileName(strB);
 }
 
 }  // namespace
@@ -100,10 +99,11 @@ CSampleDoc::CSampleDoc(CDocumentHost* pHost) : CDocument(pHost), m_textBuffer(th
     // Read for every new or opened document, so that the font chosen last applies to it. The
     // stored size is in tenths of a point; its tenth is used as the height as it is.
     CProfile& profile = AfxGetProfile();
-    m_defaultFont.lfHeight = profile.GetProfileInt(kFontSection, "Size", 160) / 10;
+    m_defaultFont.lfHeight =
+        profile.GetProfileIntInRange(kFontSection, kFontSizeEntry, 160, kFontSizeMin, kFontSizeMax) / 10;
     m_defaultFont.lfWeight = FW_NORMAL;
     m_defaultFont.lfCharSet = kDocumentCharSet;
-    m_defaultFont.SetFaceName(profile.GetProfileString(kFontSection, "FaceName", "Courier New"));
+    m_defaultFont.SetFaceName(profile.GetProfileString(kFontSection, kFontFaceEntry, "Courier New"));
 }
 
 CSampleDoc::~CSampleDoc() = default;
@@ -150,7 +150,7 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
         m_keptAgainstStamp = FileStamp();
         m_bDeletionReported = false;
         if (CDocumentHost* pHost = GetHost())
-            pHost->OnDocumentFileWritten(QFileInfo(QString::fromStdString(strPath)).absoluteFilePath());
+            pHost->OnDocumentFileWritten(AbsoluteFileName(strPath));
         return true;
     }
     const int nError = errno;

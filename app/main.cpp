@@ -1,5 +1,6 @@
 // The program: its options, printing from the command line, the Qt application, its message
 // boxes and dialogs, and the editor application on it.
+#include "app/FileName.h"
 #include "app/PrintJob.h"
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
@@ -13,15 +14,27 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The arguments after the program's name as the bytes the system gave: a file name need not be
+// UTF-8, and a QString would not give it back.
+std::vector<std::string> ArgumentsOf(int argc, char** argv)
+{
+    return std::vector<std::string>(argv + std::min(argc, 1), argv + argc);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string strProgram = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName().toStdString();
     // --help and --version are answered before Qt starts, so that they work without a display.
-    QStringList rawArguments;
-    for (int i = 1; i < argc; ++i)
-        rawArguments.append(QString::fromLocal8Bit(argv[i]));
+    const std::vector<std::string> rawArguments = ArgumentsOf(argc, argv);
     if (const CCommandLineInfo early = ParseCommandLine(rawArguments);
         early.action == CCommandLineInfo::Action::Help || early.action == CCommandLineInfo::Action::Version)
         return ReportCommandLine(early, strProgram, std::cout, std::cerr);
@@ -35,17 +48,18 @@ int main(int argc, char** argv)
     // Lets the desktop match the windows to the installed entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("kestrix-editor"));
 
-    // Qt has taken its own options out of the arguments; what is left is ours.
-    QStringList arguments = QApplication::arguments();
-    arguments.removeFirst();
-    const CCommandLineInfo info = ParseCommandLine(arguments);
+    // Qt has taken its own options out of argv; what is left is ours.
+    const CCommandLineInfo info = ParseCommandLine(ArgumentsOf(argc, argv));
     if (const int nExit = ReportCommandLine(info, strProgram, std::cout, std::cerr); nExit >= 0)
         return nExit;
 
     if (info.action == CCommandLineInfo::Action::Print) {
         QtProfile profile;
         AfxSetProfile(&profile);
-        const int nExit = PrintFilesFromCommandLine(info.files, info.strPrintTo, std::cerr);
+        QStringList files;
+        for (const std::string& strFile : info.files)
+            files.append(FileNameForDisplay(strFile));
+        const int nExit = PrintFilesFromCommandLine(files, FileNameForDisplay(info.strPrintTo), std::cerr);
         AfxSetProfile(nullptr);
         return nExit;
     }

@@ -11,6 +11,13 @@ constexpr const char* kColorsSection = "Colors";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kBackspaceEntry = "BSASOL";
 
+// A colour as 0x00BBGGRR; anything else (-1, a fourth byte) is no colour the view can draw in,
+// and gives the default.
+COLORREF ReadColor(CProfile& profile, std::string_view entry, COLORREF clrDefault)
+{
+    return COLORREF(profile.GetProfileIntInRange(kColorsSection, entry, int(clrDefault), 0, 0xFFFFFF));
+}
+
 }  // namespace
 
 const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
@@ -60,10 +67,10 @@ void CSampleView::OnInitialUpdate()
     // The colours are read once per view; writing them back puts every value in the settings
     // after the first view opened, where the user can change them for the views opened later.
     CProfile& profile = AfxGetProfile();
-    m_clrComment = COLORREF(profile.GetProfileInt(kColorsSection, "Comment", int(RGB(128, 128, 128))));
-    m_clrNumber = COLORREF(profile.GetProfileInt(kColorsSection, "Number", int(RGB(128, 0, 0))));
-    m_clrKeyword = COLORREF(profile.GetProfileInt(kColorsSection, "Keyword", int(RGB(0, 0, 255))));
-    m_clrPreproc = COLORREF(profile.GetProfileInt(kColorsSection, "Preproc", int(RGB(0, 128, 192))));
+    m_clrComment = ReadColor(profile, "Comment", RGB(128, 128, 128));
+    m_clrNumber = ReadColor(profile, "Number", RGB(128, 0, 0));
+    m_clrKeyword = ReadColor(profile, "Keyword", RGB(0, 0, 255));
+    m_clrPreproc = ReadColor(profile, "Preproc", RGB(0, 128, 192));
     profile.WriteProfileInt(kColorsSection, "Comment", int(m_clrComment));
     profile.WriteProfileInt(kColorsSection, "Number", int(m_clrNumber));
     profile.WriteProfileInt(kColorsSection, "Keyword", int(m_clrKeyword));

@@ -26,6 +26,13 @@ bool CMemoryProfile::WriteProfileString(std::string_view section, std::string_vi
     return true;
 }
 
+int CProfile::GetProfileIntInRange(std::string_view section, std::string_view entry, int nDefault, int nMin,
+                                   int nMax)
+{
+    const int nValue = GetProfileInt(section, entry, nDefault);
+    return nValue < nMin || nValue > nMax ? nDefault : nValue;
+}
+
 namespace {
 
 CProfile* g_pProfile = nullptr;

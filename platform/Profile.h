@@ -15,6 +15,13 @@ public:
     virtual std::string GetProfileString(std::string_view section, std::string_view entry,
                                          std::string_view strDefault) = 0;
     virtual bool WriteProfileString(std::string_view section, std::string_view entry, std::string_view value) = 0;
+
+    // A stored integer that must lie in [nMin, nMax] (nDefault among them): a value outside,
+    // or one that does not read as an integer, gives the default, so that a setting edited by
+    // hand or left by another version never reaches the code that uses it. Every integer
+    // setting is read through here with the range its user can take.
+    // (A flag needs no range: as in a registry, any integer other than 0 sets it.)
+    int GetProfileIntInRange(std::string_view section, std::string_view entry, int nDefault, int nMin, int nMax);
 };
 
 // Settings kept in memory: what stands in until the application installs its own store, and

@@ -14,16 +14,18 @@ namespace {
 constexpr const char* kPageSetupSection = "PageSetup";
 // Hundredths of a millimetre: 10 mm on every side.
 constexpr int kDefaultMargin = 1000;
+// A negative margin would print off the paper; one of a metre is beyond every paper there is.
+constexpr int kMaxMargin = 100000;
 
 // Left, top, right and bottom page margins in hundredths of a millimetre; a value that is not
-// stored takes the default on its own.
+// stored, or stored out of range, takes the default on its own.
 CRect ReadPageMargins()
 {
     CProfile& profile = AfxGetProfile();
-    return CRect(profile.GetProfileInt(kPageSetupSection, "LeftMargin", kDefaultMargin),
-                 profile.GetProfileInt(kPageSetupSection, "TopMargin", kDefaultMargin),
-                 profile.GetProfileInt(kPageSetupSection, "RightMargin", kDefaultMargin),
-                 profile.GetProfileInt(kPageSetupSection, "BottomMargin", kDefaultMargin));
+    const auto margin = [&profile](std::string_view entry) {
+        return profile.GetProfileIntInRange(kPageSetupSection, entry, kDefaultMargin, 0, kMaxMargin);
+    };
+    return CRect(margin("LeftMargin"), margin("TopMargin"), margin("RightMargin"), margin("BottomMargin"));
 }
 
 CRect Normalized(const CRect& rc)

@@ -75,12 +75,23 @@ std::string QtProfile::GetProfileString(std::string_view section, std::string_vi
     const QVariant value = m_pSettings->value(KeyOf(section, entry));
     if (!value.isValid())
         return std::string(strDefault);
+    // Bytes that are not UTF-8 (a file name, say) were stored as a byte array.
+    if (value.metaType().id() == QMetaType::QByteArray)
+        return value.toByteArray().toStdString();
     return value.toString().toStdString();
 }
 
 bool QtProfile::WriteProfileString(std::string_view section, std::string_view entry, std::string_view value)
 {
-    m_pSettings->setValue(KeyOf(section, entry), QString::fromUtf8(value.data(), qsizetype(value.size())));
+    // Text that is UTF-8 is stored as text, readable and editable in the file. Other bytes (a
+    // file name in another encoding) would come back with U+FFFD in place of what is not
+    // UTF-8, and name another file; they are stored as a byte array, which QSettings writes
+    // escaped and reads back byte for byte.
+    const QByteArray bytes(value.data(), qsizetype(value.size()));
+    if (bytes.isValidUtf8())
+        m_pSettings->setValue(KeyOf(section, entry), QString::fromUtf8(bytes));
+    else
+        m_pSettings->setValue(KeyOf(section, entry), bytes);
     return Flush();
 }
 

@@ -1,6 +1,6 @@
 // The application's settings on QSettings: a section is a group, an entry a key in it, so
 // "Colors"/"Keyword" is the key "Colors/Keyword". Integers (colours too, as 0x00BBGGRR values)
-// are stored as integers, strings as UTF-8 text. As with a registry, every write goes to the
+// are stored as integers, strings as UTF-8 text (bytes that are not UTF-8 as a byte array). As with a registry, every write goes to the
 // file at once and every read sees the file as it is now, also when the user or another
 // instance of the program changed it meanwhile.
 #pragma once

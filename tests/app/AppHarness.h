@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QTest>
@@ -89,9 +90,16 @@ public:
     CAppHarness(const CAppHarness&) = delete;
     CAppHarness& operator=(const CAppHarness&) = delete;
 
-    // Starts the program with these arguments (file names) and waits until its window is shown
-    // and active.
-    bool Start(const QStringList& arguments = {})
+    // Starts the program with these arguments (file names as the system's bytes) and waits
+    // until its window is shown and active.
+    bool Start(const QStringList& arguments)
+    {
+        std::vector<std::string> names;
+        for (const QString& argument : arguments)
+            names.push_back(QFile::encodeName(argument).toStdString());
+        return Start(names);
+    }
+    bool Start(const std::vector<std::string>& arguments = {})
     {
         auto pProfile = std::make_unique<QtProfile>(SettingsFile(), QSettings::IniFormat);
         m_pProfile = pProfile.get();

@@ -86,7 +86,7 @@ TEST_F(AppTest, ClosingANewModifiedDocumentAnsweredYesAsksForAName)
     EXPECT_TRUE(m_h.App().GetDocuments().empty());
     EXPECT_EQ(ReadFileBytes(path), "nop");
     // The saved file is a recent file now.
-    EXPECT_EQ(m_h.App().GetRecentFiles(), QStringList{QString::fromStdString(path)});
+    EXPECT_EQ(m_h.App().GetRecentFiles(), std::vector<std::string>{path});
 }
 
 TEST_F(AppTest, AnsweringYesThenCancellingTheNameKeepsTheDocumentOpen)
@@ -220,7 +220,7 @@ TEST_F(AppTest, SaveAsOntoAReadOnlyFileKeepsTheOldName)
     EXPECT_EQ(m_h.ActiveDocument()->GetPathName(), "");
     EXPECT_TRUE(m_h.ActiveDocument()->IsModified());
     EXPECT_EQ(ReadFileBytes(target), "other\n");
-    EXPECT_TRUE(m_h.App().GetRecentFiles().isEmpty());
+    EXPECT_TRUE(m_h.App().GetRecentFiles().empty());
 }
 
 TEST_F(AppTest, UndoingToTheSavedTextLeavesTheDocumentModified)

@@ -18,14 +18,14 @@ using Action = CCommandLineInfo::Action;
 
 struct ParseCase {
     const char* pszName;
-    QStringList arguments;
+    std::vector<std::string> arguments;
     Action action;
-    QStringList files;
-    QString badOption;
+    std::vector<std::string> files;
+    std::string badOption;
     // For Print: the PDF file.
-    QString printTo = {};
+    std::string printTo = {};
     // For Error: a part of the message about our own options.
-    QString error = {};
+    std::string error = {};
 };
 
 class ParseCommandLineTest : public testing::TestWithParam<ParseCase> {};
@@ -40,8 +40,8 @@ TEST_P(ParseCommandLineTest, GivesTheActionAndTheFiles)
     }
     EXPECT_EQ(info.strBadOption, c.badOption);
     EXPECT_EQ(info.strPrintTo, c.action == Action::Print ? c.printTo : info.strPrintTo);
-    EXPECT_TRUE(info.strError.contains(c.error)) << info.strError.toStdString();
-    EXPECT_EQ(info.strError.isEmpty(), c.error.isEmpty()) << info.strError.toStdString();
+    EXPECT_NE(info.strError.find(c.error), std::string::npos) << info.strError;
+    EXPECT_EQ(info.strError.empty(), c.error.empty()) << info.strError;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +90,7 @@ struct Printed {
     std::string err;
 };
 
-Printed Report(const QStringList& arguments)
+Printed Report(const std::vector<std::string>& arguments)
 {
     std::ostringstream out;
     std::ostringstream err;

@@ -321,7 +321,7 @@ TEST_F(DocumentTest, OpeningAFileWithoutReadRightsSaysPermissionDenied)
 // Answers the Save As question from a queue and keeps the files it is told of, newest last.
 class CRecordingHost : public CDocumentHost {
 public:
-    void AddToRecentFileList(const QString& path) override { m_recent.push_back(path.toStdString()); }
+    void AddToRecentFileList(const std::string& strPath) override { m_recent.push_back(strPath); }
     QString PromptForFileName(FileDialogKind kind, const QString& suggested) override
     {
         m_asked.push_back((kind == FileDialogKind::SaveAs ? "save as " : "open ") + suggested.toStdString());

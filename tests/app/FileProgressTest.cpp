@@ -208,7 +208,7 @@ const CancelledLoadCase kCancelledLoadCases[] = {
     {"recent_file",
      [](CAppHarness& h, const std::string& path) {
          ASSERT_TRUE(h.Start());
-         h.App().AddToRecentFileList(Q(path));
+         h.App().AddToRecentFileList(path);
          ASSERT_TRUE(h.Frame().ExecuteCommand(ID_FILE_MRU_FILE1));
      },
      true, 1},
@@ -245,7 +245,7 @@ TEST_P(CancelledLoadTest, OpensNothingAndChangesNothing)
     EXPECT_EQ(m_h.App().GetDocuments().size(), GetParam().nOtherDocuments);
     for (const auto& pDoc : m_h.App().GetDocuments())
         EXPECT_NE(pDoc->GetPathName(), path);
-    EXPECT_EQ(m_h.App().GetRecentFiles(), GetParam().bPathInRecentList ? QStringList{Q(path)} : QStringList());
+    EXPECT_EQ(m_h.App().GetRecentFiles(), GetParam().bPathInRecentList ? std::vector<std::string>{path} : std::vector<std::string>{});
     EXPECT_TRUE(m_h.Messages().Shown().empty());
     EXPECT_EQ(StatusMessage(m_h.Frame()), "Opening big.kas was cancelled.");
     EXPECT_TRUE(m_h.Frame().isVisible());

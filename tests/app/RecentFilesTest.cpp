@@ -52,8 +52,7 @@ TEST_F(RecentFilesTest, KeepsFourAtMostNewestFirst)
     ASSERT_TRUE(m_h.Start());
     for (const std::string& path : p)
         Open(path);
-    EXPECT_EQ(m_h.App().GetRecentFiles(), (QStringList{QString::fromStdString(p[4]), QString::fromStdString(p[3]),
-                                                       QString::fromStdString(p[2]), QString::fromStdString(p[1])}));
+    EXPECT_EQ(m_h.App().GetRecentFiles(), (std::vector<std::string>{p[4], p[3], p[2], p[1]}));
     EXPECT_EQ(StoredList(), (std::vector<std::string>{p[4], p[3], p[2], p[1]}));
     EXPECT_EQ(RecentEntries(m_h.Frame()), (std::vector<std::string>{
                                               "&1 " + p[4] + " [57616]",
@@ -93,7 +92,7 @@ TEST_F(RecentFilesTest, TheListSurvivesARestartAndShowsInBothMenus)
     m_h.Stop();
 
     ASSERT_TRUE(m_h.Start());
-    EXPECT_EQ(m_h.App().GetRecentFiles(), (QStringList{QString::fromStdString(p[1]), QString::fromStdString(p[0])}));
+    EXPECT_EQ(m_h.App().GetRecentFiles(), (std::vector<std::string>{p[1], p[0]}));
     const std::vector<std::string> expected = {"&1 " + p[1] + " [57616]", "&2 " + p[0] + " [57617]"};
     EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
     EXPECT_EQ(RecentEntries(m_h.Frame()), expected);

@@ -141,7 +141,7 @@ TEST_P(UnopenableFileTest, IsReportedByNameAndReasonAndGivesNoDocument)
     EXPECT_TRUE(m_h.App().GetDocuments().empty());
     EXPECT_EQ(m_h.App().GetMainFrame(), nullptr);
     // Nothing that failed to open is remembered as a recent file.
-    EXPECT_TRUE(m_h.App().GetRecentFiles().isEmpty());
+    EXPECT_TRUE(m_h.App().GetRecentFiles().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,

@@ -94,6 +94,23 @@ TEST_P(QtProfileFormat, ReadsSeeTheFileAsAnotherProgramLeftIt)
     EXPECT_EQ(QtProfile(Path(), GetParam()).GetProfileInt("Colors", "Keyword", 0), 255);
 }
 
+// A file name in Latin-1 ("caf\xE9") is no UTF-8: stored as text it would come back with U+FFFD
+// and name another file. UTF-8 text stays text that a user can read and edit in the file.
+TEST_P(QtProfileFormat, StringsThatAreNotUtf8ComeBackByteForByte)
+{
+    const std::string latin1 = "/srv/caf\xE9 \xFF.kas";
+    {
+        QtProfile profile(Path(), GetParam());
+        ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File1", latin1));
+        ASSERT_TRUE(profile.WriteProfileString("Recent File List", "File2", "/srv/caf\xC3\xA9.kas"));
+    }
+    QtProfile restarted(Path(), GetParam());
+    EXPECT_EQ(restarted.GetProfileString("Recent File List", "File1", ""), latin1);
+    EXPECT_EQ(restarted.GetProfileString("Recent File List", "File2", ""), "/srv/caf\xC3\xA9.kas");
+    const std::string file = ReadFileBytes(Path().toStdString());
+    EXPECT_NE(file.find("File2=/srv/caf\xC3\xA9.kas"), std::string::npos) << file;
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, QtProfileFormat, testing::Values(QSettings::IniFormat, QSettings::NativeFormat),
                          [](const testing::TestParamInfo<QSettings::Format>& info) {
                              return info.param == QSettings::IniFormat ? std::string("Ini") : std::string("Native");
