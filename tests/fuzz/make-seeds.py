@@ -3,10 +3,11 @@
 
 The files are made here rather than by hand so that the byte layouts (line breaks on both sides
 of the loader's 32 KB blocks, the edit scripts) can be read and changed in one place. Run it
-again after changing a target's input format and commit what it writes.
+again after changing a target's input format and commit what it writes. Inputs that a fuzz
+run found a fault with are kept beside these, under names of their own (found_*), and this
+script leaves them alone.
 """
 import pathlib
-import shutil
 
 HERE = pathlib.Path(__file__).resolve().parent
 SEEDS = HERE / "seeds"
@@ -230,8 +231,6 @@ def write_view_scripts():
 
 
 if __name__ == "__main__":
-    if SEEDS.exists():
-        shutil.rmtree(SEEDS)
     write_files()
     write_buffer_scripts()
     write_view_scripts()
