@@ -13,6 +13,7 @@
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 #include "tests/fuzz/FuzzInput.h"
+#include "tests/support/DragLoop.h"
 #include "tests/support/FakeDialog.h"
 #include "tests/support/MemoryProfile.h"
 #include "tests/support/ViewHarness.h"
@@ -33,32 +34,6 @@ public:
     {
         return ParseAsmLineColors(dwState, LineTextAt(nLine), LineLengthAt(nLine), pRuns, nRunCount);
     }
-};
-
-// A second view of the buffer in a window of its own, as a splitter pane has.
-struct CSecondView {
-    explicit CSecondView(CVantorTextBuffer& buffer)
-    {
-        view.m_pTestBuffer = &buffer;
-        view.SetWindow(&wnd);
-        view.OnCreate();
-        view.OnInitialUpdate();
-        view.OnSize(320, 240);
-    }
-    ~CSecondView() { view.OnDestroy(); }
-
-    CFakeWindow wnd{320, 240};
-    CFuzzView view;
-};
-
-class CDraggedText : public CDataObject {
-public:
-    explicit CDraggedText(std::string text) : m_text(std::move(text)) {}
-    bool IsTextAvailable() const override { return true; }
-    std::optional<std::string> GetText() const override { return m_text; }
-
-private:
-    std::string m_text;
 };
 
 struct KeyStroke {
@@ -96,7 +71,7 @@ std::string Where(CPoint pt)
 
 class CViewRun {
 public:
-    CViewRun(CFuzzInput& in, std::string_view first) : m_in(in), m_h(first), m_pane(m_h.buffer)
+    CViewRun(CFuzzInput& in, std::string_view first) : m_in(in), m_h(first), m_pane(m_h.buffer, 320, 240)
     {
         m_firstLines = BufferLines(m_h.buffer);
         m_h.Focus();
@@ -209,7 +184,7 @@ private:
             DragSelection(view, wnd);
             break;
         case 11: {
-            CDraggedText data(m_in.Text(16));
+            CTextData data{m_in.Text(16)};
             CFakeWindow& target = m_in.Bool() ? m_h.wnd : m_pane.wnd;
             const std::vector<CPoint> path = {RandomPoint(target), RandomPoint(target)};
             RunDrag(target, data, path, m_in.Bool() ? MK_CONTROL : 0);
@@ -246,25 +221,6 @@ private:
         view.OnLButtonUp(RandomPoint(wnd));
     }
 
-    // The drag loop as the platform runs it: enter, scroll and over at each point, then the drop
-    // or, when the last over refused, the leave.
-    static DROPEFFECT RunDrag(CFakeWindow& target, CDataObject& data, const std::vector<CPoint>& path, unsigned nKeys)
-    {
-        CDropTarget* pTarget = target.m_pDropTarget;
-        if (!pTarget)
-            return DROPEFFECT_NONE;
-        DROPEFFECT effect = pTarget->OnDragEnter(data, nKeys, path.front());
-        for (size_t i = 1; i < path.size(); ++i) {
-            pTarget->OnDragScroll(nKeys, path[i]);
-            effect = pTarget->OnDragOver(data, nKeys, path[i]);
-        }
-        if (effect == DROPEFFECT_NONE) {
-            pTarget->OnDragLeave();
-            return DROPEFFECT_NONE;
-        }
-        return pTarget->OnDrop(data, effect, path.back()) ? effect : DROPEFFECT_NONE;
-    }
-
     // A press on the selection and a move start the view's own drag; the loop carries the text
     // over this view or the other one.
     void DragSelection(CFuzzView& view, CFakeWindow& wnd)
@@ -282,7 +238,7 @@ private:
             path.push_back(RandomPoint(target));
         const unsigned nKeys = m_in.Bool() ? MK_CONTROL : 0;
         wnd.m_dragLoop = [&target, path, nKeys](std::string_view text, DROPEFFECT) {
-            CDraggedText data{std::string(text)};
+            CTextData data{std::string(text)};
             return RunDrag(target, data, path, nKeys);
         };
         view.OnLButtonDown(press);
@@ -353,7 +309,7 @@ private:
     CProfileScope m_profileScope{m_profile};
     CDialogScript m_dialogs;
     CViewHarness<CFuzzView> m_h;
-    CSecondView m_pane;
+    CExtraPane<CFuzzView> m_pane;
     std::vector<std::string> m_firstLines;
     int m_nMostRecords = 0;
     // KX_FUZZ_TRACE set: each step and the text after it, for reading a reproducer.

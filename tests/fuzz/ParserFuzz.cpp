@@ -3,6 +3,7 @@
 // and the state carried from line to line stays one the parser can reach. The first byte picks
 // a second start state from which every line is checked as well.
 #include "asmview/AsmParser.h"
+#include "tests/asmview/ParseHelpers.h"
 #include "tests/fuzz/FuzzInput.h"
 
 #include <string>
@@ -10,21 +11,6 @@
 #include <vector>
 
 namespace {
-
-bool IsKnownColor(int nColorIndex)
-{
-    switch (nColorIndex) {
-    case CI_NORMALTEXT:
-    case CI_KEYWORD:
-    case CI_COMMENT:
-    case CI_NUMBER:
-    case CI_STRING:
-    case CI_PREPROCESSOR:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // Whether a state can come out of a line that started in a state from this set: within a string
 // nothing else is recognised, and a block comment hides the semicolon of a line comment.
@@ -70,7 +56,7 @@ uint32_t CheckLine(std::string_view line, uint32_t dwStart)
         const ColorRun& run = runs[size_t(i)];
         KX_FUZZ_CHECK(run.charPos >= 0 && run.charPos <= nLength && (i == 0 || run.charPos >= runs[i - 1].charPos),
                       "run " + std::to_string(i) + " at " + std::to_string(run.charPos) + Context(line, dwStart));
-        KX_FUZZ_CHECK(IsKnownColor(run.colorIndex),
+        KX_FUZZ_CHECK(IsParserColor(run.colorIndex),
                       "run " + std::to_string(i) + " of colour " + std::to_string(run.colorIndex) +
                           Context(line, dwStart));
     }
