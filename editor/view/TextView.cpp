@@ -498,7 +498,11 @@ void CVantorTextView::PublishSelection()
             pt.x = std::clamp(pt.x, 0, LineLengthAt(pt.y));
             return pt;
         };
-        ExtractText(clamp(ptFirst), clamp(ptLast), strText);
+        // Both ends may be cut to one line with the first behind the last: nothing is left.
+        const CPoint ptFrom = clamp(ptFirst), ptTo = clamp(ptLast);
+        if (ptTo.y == ptFrom.y && ptTo.x < ptFrom.x)
+            return strText;
+        ExtractText(ptFrom, ptTo, strText);
         return strText;
     });
 }

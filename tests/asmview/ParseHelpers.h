@@ -25,6 +25,23 @@ inline std::string FormatRuns(const ColorRun* pRuns, int nCount)
     return text;
 }
 
+// Whether a run's colour is one the parser gives: normal text, keyword, comment, number, string
+// or directive.
+inline bool IsParserColor(int nColorIndex)
+{
+    switch (nColorIndex) {
+    case CI_NORMALTEXT:
+    case CI_KEYWORD:
+    case CI_COMMENT:
+    case CI_NUMBER:
+    case CI_STRING:
+    case CI_PREPROCESSOR:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Parses with runs, in room of three runs per character as the view provides.
 inline ParsedLine ParseWithRuns(std::string_view line, uint32_t dwState)
 {

@@ -34,17 +34,8 @@ std::string CheckLine(std::string_view line, uint32_t dwStart, uint32_t& dwEndSt
         const ColorRun& run = runs[nRun];
         if (nRun > 0 && run.charPos < runs[nRun - 1].charPos)
             problem << "run " << nRun << " starts before the one before it; ";
-        switch (run.colorIndex) {
-        case CI_NORMALTEXT:
-        case CI_KEYWORD:
-        case CI_COMMENT:
-        case CI_NUMBER:
-        case CI_STRING:
-        case CI_PREPROCESSOR:
-            break;
-        default:
+        if (!IsParserColor(run.colorIndex))
             problem << "run " << nRun << " has colour " << run.colorIndex << "; ";
-        }
         if (run.charPos < 0 || run.charPos > nLength)
             problem << "run " << nRun << " starts at " << run.charPos << "; ";
     }

@@ -2,6 +2,7 @@
 // buffer, refused drops, where text lands, read-only documents, scrolling near the edges during
 // a drag, and the grey drop caret.
 #include "tests/edit/EditHarness.h"
+#include "tests/support/DragLoop.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -14,42 +15,10 @@ namespace {
 
 using kxtest::PrintTo;
 
-// The data of a drag as the platform hands it to the target.
-class CTextData : public CDataObject {
-public:
-    explicit CTextData(std::optional<std::string> text) : m_text(std::move(text)) {}
-    bool IsTextAvailable() const override { return m_text.has_value(); }
-    std::optional<std::string> GetText() const override { return m_text; }
-
-private:
-    std::optional<std::string> m_text;
-};
-
 // The middle of the cell of a column and line of an unscrolled view (margin 20, cells 8 × 16).
 CPoint Over(int nColumn, int nLine)
 {
     return CPoint(20 + 8 * nColumn + 4, 16 * nLine + 8);
-}
-
-// A drag passing over a window as the platform's loop delivers it: enter at the first point,
-// scroll and over at each further one, then the drop at the last (or the leave when the last
-// over reported no effect). The result is what the source learns: the last over's effect, or
-// none when the drop was refused.
-DROPEFFECT RunDrag(CFakeWindow& target, CDataObject& data, const std::vector<CPoint>& path, unsigned nKeys = 0)
-{
-    CDropTarget* pTarget = target.m_pDropTarget;
-    if (!pTarget)
-        return DROPEFFECT_NONE;
-    DROPEFFECT effect = pTarget->OnDragEnter(data, nKeys, path.front());
-    for (size_t i = 1; i < path.size(); ++i) {
-        pTarget->OnDragScroll(nKeys, path[i]);
-        effect = pTarget->OnDragOver(data, nKeys, path[i]);
-    }
-    if (effect == DROPEFFECT_NONE) {
-        pTarget->OnDragLeave();
-        return DROPEFFECT_NONE;
-    }
-    return pTarget->OnDrop(data, effect, path.back()) ? effect : DROPEFFECT_NONE;
 }
 
 // Makes the source window's drag loop carry the dragged text over the target window.
@@ -84,20 +53,7 @@ DROPEFFECT DragSelection(CEditHarness& h)
 }
 
 // A second view of the harness's buffer in a window of its own, as a splitter pane has.
-struct CSecondPane {
-    explicit CSecondPane(CVantorTextBuffer& buffer)
-    {
-        view.m_pTestBuffer = &buffer;
-        view.SetWindow(&wnd);
-        view.OnCreate();
-        view.OnInitialUpdate();
-        view.OnSize(640, 480);
-    }
-    ~CSecondPane() { view.OnDestroy(); }
-
-    CFakeWindow wnd;
-    CEditProbe view;
-};
+using CSecondPane = CExtraPane<CEditProbe>;
 
 // The text without the caret and selection marks.
 std::string Plain(std::string marked)

@@ -65,6 +65,24 @@ struct CViewHarness {
     void Command(unsigned nID) { view.OnCmdMsg(nID, nullptr); }
 };
 
+// Another view of a harness's buffer in a window of its own, as a splitter pane has, wired the
+// same way.
+template <class View>
+struct CExtraPane {
+    explicit CExtraPane(CVantorTextBuffer& buffer, int cx = 640, int cy = 480) : wnd(cx, cy)
+    {
+        view.m_pTestBuffer = &buffer;
+        view.SetWindow(&wnd);
+        view.OnCreate();
+        view.OnInitialUpdate();
+        view.OnSize(cx, cy);
+    }
+    ~CExtraPane() { view.OnDestroy(); }
+
+    CFakeWindow wnd;
+    View view;
+};
+
 // Puts the caret and the anchor where the caret notation says, as a Shift movement or a mouse
 // drag would leave them: the selection runs from the anchor to the caret.
 template <class Harness>

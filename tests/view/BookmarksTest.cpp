@@ -180,20 +180,7 @@ TEST(ViewBookmarks, AJumpScrollsTheLineIntoView)
 
 // A second view in a window of its own on the harness's buffer, as a second window of the same
 // document is.
-struct CSecondView {
-    CFakeWindow wnd;
-    CProbeView view;
-
-    CSecondView(CVantorTextBuffer& buffer, int cx, int cy) : wnd(cx, cy)
-    {
-        view.m_pTestBuffer = &buffer;
-        view.SetWindow(&wnd);
-        view.OnCreate();
-        view.OnInitialUpdate();
-        view.OnSize(cx, cy);
-    }
-    ~CSecondView() { view.OnDestroy(); }
-};
+using CSecondView = CExtraPane<CProbeView>;
 
 TEST(ViewBookmarks, EveryViewOfTheTextRepaintsTheLinesWhoseBookmarksChange)
 {

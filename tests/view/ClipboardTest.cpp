@@ -366,6 +366,17 @@ TEST(PrimarySelection, TextIsTakenWhenPastedFromTheOfferedRange)
     EXPECT_EQ(provider(), "");
 }
 
+// Both ends of the offered range can be cut to the same line, the first one then behind the
+// last: nothing is left of the range, and the paste gets no text (it used to ask the buffer
+// for a range that ends before it starts).
+TEST(PrimarySelection, RangeCutToOneLineBackwardsGivesNoText)
+{
+    Harness h("ld a,b\nld c,d\nret");
+    Select(h, CPoint(5, 1), CPoint(1, 2));
+    h.buffer.DeleteRange(nullptr, 0, 6, 2, 3);  // only "ld a,b" is left: (5,1) and (1,2) become (5,0) and (1,0)
+    EXPECT_EQ(h.wnd.m_clipboard.PrimaryText(), std::string());
+}
+
 // ---- Drag payload ---------------------------------------------------------------------------
 
 TEST(ClipboardDrag, PayloadIsTheOrderedSelectionAndRemembersItsRange)
