@@ -71,24 +71,32 @@ private:
 };
 
 // The screen width of n characters at the tab rule of the views (NextTabStop), given the
-// first tab among them, or pTab at or past the end when there is none; in 64 bits, since a
-// line of tabs may be wider than an int counts.
-int64_t WidthOf(const char* p, size_t n, const char* pTab, int nTabSize)
+// first tab among them, in 64 bits, since a line of tabs may be wider than an int counts. The
+// search for tabs goes on to pSearchEnd, so that pTab comes back as the first tab after the
+// characters (or nullptr): one search per tab, whichever line it is in.
+int64_t WidthWithTabs(const char* p, size_t n, const char*& pTab, const char* pSearchEnd, int nTabSize)
 {
     const char* const pEnd = p + n;
     int64_t nColumn = 0;
-    while (pTab && pTab < pEnd) {
+    do {
         nColumn += pTab - p;
         nColumn += nTabSize - nColumn % nTabSize;
         p = pTab + 1;
-        pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)));
-    }
+        pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pSearchEnd - p)));
+    } while (pTab && pTab < pEnd);
     return nColumn + (pEnd - p);
 }
 
 const char* FindTab(const char* p, size_t n)
 {
     return static_cast<const char*>(std::memchr(p, '\t', n));
+}
+
+// The width of n characters with no tab found yet.
+int64_t WidthOf(const char* p, size_t n, int nTabSize)
+{
+    const char* pTab = FindTab(p, n);
+    return pTab ? WidthWithTabs(p, n, pTab, p + n, nTabSize) : int64_t(n);
 }
 
 // Whether the line being assembled, nHave bytes so far (a partial separator among them),
@@ -175,7 +183,8 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             if (area.empty()) {
                 const size_t nLength = nInBlock - nSep;
                 const bool bTab = pTab && pTab < pLine + nLength;
-                nWidest = std::max(nWidest, bTab ? WidthOf(pLine, nLength, pTab, nTabSize) : int64_t(nLength));
+                nWidest = std::max(nWidest, bTab ? WidthWithTabs(pLine, nLength, pTab, pEnd, nTabSize)
+                                                 : int64_t(nLength));
                 bAdded = AppendLoadedLine(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
@@ -184,14 +193,14 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 else
                     area.erase(area.size() - (nSep - nInBlock));
                 if (bMeasure)
-                    nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), FindTab(area.data(), area.size()),
-                                                        nTabSize));
+                    nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
                 bAdded = AppendLoadedLine(area.data(), area.size());
                 area.clear();
                 bLookedAhead = false;
             }
             if (!bAdded)
                 return FailLoad(EFBIG);
+            // A tab of the tail of an assembled line; the separator holds none.
             if (pTab && pTab < pPast)
                 pTab = FindTab(pPast, size_t(pEnd - pPast));
             pLine = pPast;
@@ -217,7 +226,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             return FailLoad(errno);
     }
     if (bMeasure)
-        nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), FindTab(area.data(), area.size()), nTabSize));
+        nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
     if (!AppendLoadedLine(area.data(), area.size()))
         return FailLoad(EFBIG);
 
