@@ -72,8 +72,13 @@ bool CDocument::OnOpenDocument(const std::string& strPath)
 
 void CDocument::ReportOpenFailure(const std::string& strPath, int nError)
 {
-    AfxMessageBox("Cannot open the file \"" + strPath + "\".\n" + std::strerror(nError) + ".",
-                  MB_OK | MB_ICONEXCLAMATION);
+    // EFBIG from the loader: a line longer than the text buffer can hold.
+    if (nError == EFBIG)
+        AfxMessageBox(strPath.substr(strPath.rfind('/') + 1) + " has a line longer than 2147483647 bytes.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    else
+        AfxMessageBox("Cannot open the file \"" + strPath + "\".\n" + std::strerror(nError) + ".",
+                      MB_OK | MB_ICONEXCLAMATION);
     m_bOpenFailureReported = true;
 }
 

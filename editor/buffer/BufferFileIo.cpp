@@ -13,11 +13,16 @@ bool IsReadOnlyFile(const char* pszPath, const struct stat& st)
     return (st.st_mode & 0222) == 0 || access(pszPath, W_OK) != 0;
 }
 
-ssize_t ReadBlock(int fd, char* pBlock, size_t nSize)
+namespace {
+
+// Reads until the block is full, the file ends or an error; nOffset < 0 reads at the file
+// position.
+ssize_t ReadFully(int fd, char* pBlock, size_t nSize, off_t nOffset)
 {
     size_t nDone = 0;
     while (nDone < nSize) {
-        const ssize_t n = read(fd, pBlock + nDone, nSize - nDone);
+        const ssize_t n = nOffset < 0 ? read(fd, pBlock + nDone, nSize - nDone)
+                                      : pread(fd, pBlock + nDone, nSize - nDone, nOffset + off_t(nDone));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -28,6 +33,18 @@ ssize_t ReadBlock(int fd, char* pBlock, size_t nSize)
         nDone += size_t(n);
     }
     return ssize_t(nDone);
+}
+
+}  // namespace
+
+ssize_t ReadBlock(int fd, char* pBlock, size_t nSize)
+{
+    return ReadFully(fd, pBlock, nSize, -1);
+}
+
+ssize_t ReadBlockAt(int fd, char* pBlock, size_t nSize, off_t nOffset)
+{
+    return ReadFully(fd, pBlock, nSize, nOffset);
 }
 
 bool WriteAll(int fd, const char* p, size_t n)

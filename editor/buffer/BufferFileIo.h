@@ -18,6 +18,8 @@ namespace kxfile {
 bool IsReadOnlyFile(const char* pszPath, const struct stat& st);
 // Reads until the block is full or the file ends; -1 on an error.
 ssize_t ReadBlock(int fd, char* pBlock, size_t nSize);
+// The same from nOffset, leaving the file position alone.
+ssize_t ReadBlockAt(int fd, char* pBlock, size_t nSize, off_t nOffset);
 bool WriteAll(int fd, const char* p, size_t n);
 // Copies the whole file open at fdFrom, from its start, to fdTo at its current offset.
 bool CopyFileBytes(int fdFrom, int fdTo);

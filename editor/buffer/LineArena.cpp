@@ -9,6 +9,10 @@
 
 char* CLineArena::Allocate(int nSize)
 {
+    // A chunk is never smaller than the largest block, so a block always fits a new chunk.
+    static_assert(kLargestBlock <= 64 * 1024);
+    if (nSize <= 0 || nSize > kLargestBlock)
+        return nullptr;
     if (m_pLimit - m_pNext < nSize) {
         // Chunks double up to 8 MB, so a small file costs little and a large one few chunks.
         const size_t nChunk = m_nNextChunkSize;

@@ -18,6 +18,9 @@ public:
     // Blocks above this size are better allocated on their own.
     static constexpr int kLargestBlock = 64 * 1024;
 
+    // A block of 1 to kLargestBlock bytes; nullptr for any other size, which a caller that
+    // got its size wrong (a negative length, say) then cannot write through. (An empty block
+    // could lie at the very end of a chunk, where Owns would not know it.)
     char* Allocate(int nSize);
     bool Owns(const char* p) const;
     void Release();

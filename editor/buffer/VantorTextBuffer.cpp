@@ -4,20 +4,51 @@
 #include "platform/ViewNotify.h"
 
 #include <cassert>
+#include <climits>
 #include <cstring>
 #include <new>
 
 namespace {
 
+// An edited line's block holds its capacity in front of the characters, so that the line
+// record need not.
+constexpr size_t kBlockHeader = sizeof(int32_t);
+
 char* AllocChars(int nCapacity)
 {
-    auto* p = static_cast<char*>(std::malloc(size_t(nCapacity)));
+    auto* p = static_cast<char*>(std::malloc(kBlockHeader + size_t(nCapacity)));
     if (!p)
         throw std::bad_alloc();
-    return p;
+    const int32_t nStored = nCapacity;
+    std::memcpy(p, &nStored, kBlockHeader);
+    return p + kBlockHeader;
 }
 
+int BlockCapacity(const char* pChars)
+{
+    int32_t nCapacity;
+    std::memcpy(&nCapacity, pChars - kBlockHeader, kBlockHeader);
+    return nCapacity;
+}
+
+// The characters of every loaded empty line: nothing is ever written there, since a line with
+// no room moves to a block of its own before it grows.
+char g_chEmptyLine = 0;
+
 bool IsSingleBit(uint32_t dw) { return dw != 0 && (dw & (dw - 1)) == 0; }
+
+// Whether a line of nLength characters may take nAdd more.
+bool FitsInLine(int64_t nLength, size_t nAdd)
+{
+    return nAdd <= size_t(INT_MAX) && nLength + int64_t(nAdd) <= INT_MAX;
+}
+
+// The start of the segment after the break at nBreak: past the CR and an LF that follows it.
+size_t AfterBreak(std::string_view text, size_t nBreak)
+{
+    const size_t nPos = nBreak + 1;
+    return nPos < text.size() && text[nPos] == '\n' ? nPos + 1 : nPos;
+}
 
 }  // namespace
 
@@ -41,29 +72,45 @@ CVantorTextBuffer::~CVantorTextBuffer()
 TextLine CVantorTextBuffer::MakeLine(const char* pChars, int nLength)
 {
     TextLine line;
-    line.capacity = TextLine::CapacityFor(nLength);
-    line.chars = AllocChars(line.capacity);
+    line.chars = AllocChars(TextLine::CapacityFor(nLength));
     if (nLength > 0)
         std::memcpy(line.chars, pChars, size_t(nLength));
     line.length = nLength;
     return line;
 }
 
-void CVantorTextBuffer::AppendLoadedLine(const char* pChars, int nLength)
+bool CVantorTextBuffer::IsSharedBlock(const char* pChars) const
 {
+    return pChars == &g_chEmptyLine || m_arena.Owns(pChars);
+}
+
+int CVantorTextBuffer::CapacityOf(const TextLine& line) const
+{
+    return IsSharedBlock(line.chars) ? line.length : BlockCapacity(line.chars);
+}
+
+bool CVantorTextBuffer::AppendLoadedLine(const char* pChars, size_t nLength)
+{
+    if (nLength > size_t(INT_MAX) || m_lines.Count() == INT_MAX)
+        return false;
     TextLine line;
-    line.capacity = TextLine::CapacityFor(nLength);
-    line.chars = line.capacity <= CLineArena::kLargestBlock ? m_arena.Allocate(line.capacity) : AllocChars(line.capacity);
+    if (nLength == 0)
+        line.chars = &g_chEmptyLine;
+    else if (nLength <= size_t(CLineArena::kLargestBlock))
+        line.chars = m_arena.Allocate(int(nLength));
+    else
+        line.chars = AllocChars(int(nLength));
     if (nLength > 0)
-        std::memcpy(line.chars, pChars, size_t(nLength));
-    line.length = nLength;
+        std::memcpy(line.chars, pChars, nLength);
+    line.length = int(nLength);
     m_lines.Append(line);
+    return true;
 }
 
 void CVantorTextBuffer::FreeChars(char* pChars)
 {
-    if (!m_arena.Owns(pChars))
-        std::free(pChars);
+    if (!IsSharedBlock(pChars))
+        std::free(pChars - kBlockHeader);
 }
 
 void CVantorTextBuffer::FreeAllLines()
@@ -72,20 +119,21 @@ void CVantorTextBuffer::FreeAllLines()
         FreeChars(m_lines[i].chars);
     m_lines.RemoveAll();
     m_arena.Release();
+    m_nLoadedTabWidth = -1;
+    m_nLoadedWidestColumns = -1;
 }
 
 void CVantorTextBuffer::AppendChars(TextLine& line, const char* pChars, int nLength)
 {
     if (nLength <= 0)
         return;
-    if (line.capacity < line.length + nLength) {
+    if (CapacityOf(line) < line.length + nLength) {
         const int nCapacity = TextLine::CapacityFor(line.length + nLength);
         char* pNew = AllocChars(nCapacity);
         if (line.length > 0)
             std::memcpy(pNew, line.chars, size_t(line.length));
         FreeChars(line.chars);
         line.chars = pNew;
-        line.capacity = nCapacity;
     }
     std::memcpy(line.chars + line.length, pChars, size_t(nLength));
     line.length += nLength;
@@ -134,12 +182,66 @@ bool CVantorTextBuffer::InsertRaw(CView* pSource, int nLine, int nChar, std::str
     return InsertRawExact(pSource, nLine, nChar, text, {}, nEndLine, nEndChar);
 }
 
+// The offset of the first CR at or after nFrom that breaks the line (not one of the literal
+// CRs, which are characters of the line), or the length of the text. nLiteral is the first
+// literal CR not yet passed; it only moves forward.
+size_t CVantorTextBuffer::NextBreak(std::string_view text, size_t nFrom, std::span<const int> literalCRs,
+                                    size_t& nLiteral)
+{
+    const char* const pText = text.data();
+    const size_t nText = text.size();
+    while (nFrom < nText) {
+        const void* pCR = std::memchr(pText + nFrom, '\r', nText - nFrom);
+        if (!pCR)
+            break;
+        const size_t nAt = size_t(static_cast<const char*>(pCR) - pText);
+        while (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) < nAt)
+            ++nLiteral;
+        if (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) == nAt) {
+            nFrom = nAt + 1;
+            continue;
+        }
+        return nAt;
+    }
+    return nText;
+}
+
+bool CVantorTextBuffer::InsertFits(int nLine, int nChar, std::string_view text,
+                                   std::span<const int> literalCRs) const
+{
+    const size_t nText = text.size();
+    const int nLength = m_lines[nLine].length;
+    // Most insertions cannot reach a limit however many lines they break.
+    if (FitsInLine(nLength, nText) && FitsInLine(m_lines.Count(), nText))
+        return true;
+    if (nText > size_t(INT_MAX))
+        return false;
+    size_t nLiteral = 0;
+    size_t nBreak = NextBreak(text, 0, literalCRs, nLiteral);
+    if (nBreak == nText)
+        return FitsInLine(nLength, nText);
+    // The first segment joins the head of the line, the last one its tail.
+    if (!FitsInLine(nChar, nBreak))
+        return false;
+    size_t nBreaks = 0;
+    size_t nPos = 0;
+    for (; nBreak != nText; nBreak = NextBreak(text, nPos, literalCRs, nLiteral)) {
+        if (!FitsInLine(m_lines.Count(), ++nBreaks))
+            return false;
+        nPos = AfterBreak(text, nBreak);
+    }
+    return FitsInLine(nLength - nChar, nText - nPos);
+}
+
 bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std::string_view text,
                                        std::span<const int> literalCRs, int& nEndLine, int& nEndChar)
 {
     if (m_bReadOnly)
         return false;
     assert(IsValidPosition(nLine, nChar));
+    if (!InsertFits(nLine, nChar, text, literalCRs))
+        return false;
+    m_nLoadedTabWidth = -1;
 
     // Cut the tail off the line; it goes back after the last inserted segment.
     std::string tail;
@@ -158,22 +260,7 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     bool bFirst = true;
     for (;;) {
         // The segment ends at the first CR that is a line break, or at the end of the text.
-        size_t nBreak = nText;
-        for (size_t nFrom = nPos; nFrom < nText;) {
-            const void* pCR = std::memchr(pText + nFrom, '\r', nText - nFrom);
-            if (!pCR)
-                break;
-            const size_t nAt = size_t(static_cast<const char*>(pCR) - pText);
-            while (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) < nAt)
-                ++nLiteral;
-            if (nLiteral < literalCRs.size() && size_t(literalCRs[nLiteral]) == nAt) {
-                nFrom = nAt + 1;  // a CR that is a character of the line
-                continue;
-            }
-            nBreak = nAt;
-            break;
-        }
-
+        const size_t nBreak = NextBreak(text, nPos, literalCRs, nLiteral);
         const int nSegment = int(nBreak - nPos);
         if (bFirst)
             AppendChars(m_lines[nCurLine], pText + nPos, nSegment);
@@ -183,9 +270,7 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
 
         if (nBreak == nText)
             break;
-        nPos = nBreak + 1;
-        if (nPos < nText && pText[nPos] == '\n')
-            ++nPos;
+        nPos = AfterBreak(text, nBreak);
     }
 
     nEndLine = nCurLine;
@@ -205,6 +290,7 @@ bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar
     if (m_bReadOnly)
         return false;
     assert(IsValidRange(nStartLine, nStartChar, nEndLine, nEndChar));
+    m_nLoadedTabWidth = -1;
 
     unsigned nHints;
     TextLine& first = m_lines[nStartLine];
@@ -388,7 +474,7 @@ std::string CVantorTextBuffer::CheckInvariants() const
         return "line array capacity below its count";
     for (int i = 0; i < m_lines.Count(); ++i) {
         const TextLine& line = m_lines[i];
-        if (!line.chars || line.length < 0 || line.capacity < line.length)
+        if (!line.chars || line.length < 0 || CapacityOf(line) < line.length)
             return "line " + std::to_string(i) + ": bad block, length or capacity";
         if (line.flags & ~kKnownFlags)
             return "line " + std::to_string(i) + ": unknown flag bits";

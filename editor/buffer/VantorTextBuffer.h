@@ -52,6 +52,8 @@ public:
     // Insertion and deletion without undo recording. In inserted text, CR LF and a lone CR
     // break the line; a lone LF is an ordinary character. Positions are (line, character).
     bool InsertRaw(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine, int& nEndChar);
+    // Insertion refuses (false, nothing changed) text that would make a line longer than
+    // INT_MAX characters or the text more than INT_MAX lines.
     bool DeleteRaw(CView* pSource, int nStartLine, int nStartChar, int nEndLine, int nEndChar);
     // The same, recorded in the undo history with an edit-action code.
     bool InsertString(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine, int& nEndChar,
@@ -98,7 +100,8 @@ public:
     // views), so that the views need no pass of their own over a loaded file.
     void SetLoadTabWidth(int nTabWidth) { m_nLoadTabWidth = nTabWidth; }
     // The screen width of the widest line of the last load at nTabWidth, found while reading;
-    // -1 when that load measured at another tab size or the text was not loaded.
+    // -1 when that load measured at another tab size, or the text was not loaded or has been
+    // edited since.
     int LoadedWidestColumns(int nTabWidth) const
     {
         return nTabWidth == m_nLoadedTabWidth ? m_nLoadedWidestColumns : -1;
@@ -107,7 +110,9 @@ public:
     void SetFileProgress(FileProgress fnProgress) { m_fnProgress = std::move(fnProgress); }
 
     // Introspection for tests and diagnostics.
-    int LineCapacity(int nLine) const { return m_lines[nLine].capacity; }
+    // The room of the line's block: a loaded line that was not edited has room for exactly its
+    // length.
+    int LineCapacity(int nLine) const { return CapacityOf(m_lines[nLine]); }
     int LineArrayCapacity() const { return m_lines.Capacity(); }
     int UndoRecordCount() const { return m_undo.Count(); }
     int UndoPosition() const { return m_nUndoPos; }
@@ -134,6 +139,10 @@ protected:
     bool m_bGroupHasRecords = false;
 
 private:
+    // Whether inserting text at (nLine, nChar) keeps every line length and the line count
+    // within an int.
+    bool InsertFits(int nLine, int nChar, std::string_view text, std::span<const int> literalCRs) const;
+    static size_t NextBreak(std::string_view text, size_t nFrom, std::span<const int> literalCRs, size_t& nLiteral);
     // Insertion where the CRs at the given offsets of text are characters, not line breaks.
     bool InsertRawExact(CView* pSource, int nLine, int nChar, std::string_view text, std::span<const int> literalCRs,
                         int& nEndLine, int& nEndChar);
@@ -147,8 +156,14 @@ private:
     bool IsValidRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar) const;
     // A new line holding the given characters, in a block of its own.
     static TextLine MakeLine(const char* pChars, int nLength);
-    // A loaded line: its block comes from the arena.
-    void AppendLoadedLine(const char* pChars, int nLength);
+    // A loaded line, with room for exactly its length in the arena (or in a block of its own
+    // when it is long); false, and nothing added, for a line longer than an int counts or a
+    // line past the largest line count.
+    bool AppendLoadedLine(const char* pChars, size_t nLength);
+    // Whether the line's characters lie in storage shared by many lines (the arena, or the
+    // one place of every loaded empty line) rather than in a block of its own.
+    bool IsSharedBlock(const char* pChars) const;
+    int CapacityOf(const TextLine& line) const;
     void AppendChars(TextLine& line, const char* pChars, int nLength);
     void FreeChars(char* pChars);
     void FreeAllLines();
@@ -161,6 +176,8 @@ private:
     // Whether a load or save of nDone of nTotal bytes may go on; asks the callback about
     // every megabyte.
     bool KeepGoing(uint64_t nDone, uint64_t nTotal);
+    // Ends a load that cannot go on as a cancelled load ends: one empty line, errno = nError.
+    bool FailLoad(int nError);
     uint64_t m_nProgressReported = 0;
     std::string m_strSaveCopy;
 };

@@ -16,6 +16,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -147,6 +149,21 @@ TEST_P(UnopenableFileTest, IsReportedByNameAndReasonAndGivesNoDocument)
 INSTANTIATE_TEST_SUITE_P(Files, UnopenableFileTest,
                          testing::Values(UnopenableCase{"missing", ENOENT}, UnopenableCase{"folder", EISDIR}),
                          [](const testing::TestParamInfo<UnopenableCase>& info) { return info.param.pszName; });
+
+TEST(LongLineFile, IsReportedByNameAndTheLimit)
+{
+    CAppHarness h;
+    const std::string path = h.Dir() / "huge.kas";
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(fd, 0);
+    const bool bSized = ftruncate(fd, (off_t(1) << 31) + 16) == 0;  // sparse, no line end
+    close(fd);
+    if (!bSized)
+        GTEST_SKIP() << "the temporary folder takes no file of 2 GB";
+    EXPECT_FALSE(h.Start({QString::fromStdString(path)}));
+    ASSERT_EQ(h.Messages().Shown().size(), 1u);
+    EXPECT_EQ(h.Messages().Shown()[0].text, "huge.kas has a line longer than 2147483647 bytes.");
+}
 
 // In a child process that drops root's rights, since root may read any file. The child answers
 // 0 when the failure was reported with the reason and the program ended, 1 when not, 2 when the

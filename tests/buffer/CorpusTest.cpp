@@ -1,5 +1,6 @@
 // Whole Z80 sources, our fixtures and the real ones of the corpus when it is there: each loads
-// with the style its first block shows and saves back byte for byte.
+// with the style its first block shows, measures its widest line and saves back byte for byte.
+#include "editor/buffer/TabStop.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/SampleSources.h"
 #include "tests/support/TempDir.h"
@@ -44,6 +45,10 @@ TEST(Corpus, EveryFileRoundTripsWithTheDetectedStyle)
             EXPECT_EQ(buf.LineCount(), std::count(bytes.begin(), bytes.end(), '\n') + 1);
         }
         EXPECT_EQ(buf.CheckInvariants(), "");
+        int nWidest = 0;
+        for (int i = 0; i < buf.LineCount(); ++i)
+            nWidest = std::max(nWidest, ColumnOf(buf.LineChars(i), buf.LineLength(i), 4));
+        EXPECT_EQ(buf.LoadedWidestColumns(4), nWidest) << "the widest line at the default tab size";
         ASSERT_TRUE(buf.SaveFile(out.c_str()));
         const std::string saved = ReadFileBytes(out);
         EXPECT_TRUE(saved == bytes) << "saved " << saved.size() << " bytes of " << bytes.size();

@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/buffer/TabStop.h"
+
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <random>
 
 #include <csignal>
 #include <filesystem>
+#include <fcntl.h>
 #include <sys/resource.h>
 
 using namespace std::string_literals;
@@ -187,6 +192,138 @@ TEST_F(Files, TenMegabyteLineLoads)
     EXPECT_EQ(m_buf.LineLength(0), int(bytes.size()));
     EXPECT_TRUE(m_buf.LineText(0) == bytes);
     EXPECT_EQ(m_buf.LineText(1), "end");
+}
+
+// ---- The widest line, measured while loading ----------------------------------------------------
+
+// The widest line of the buffer by the views' rule, worked out line by line.
+int WidestColumns(const CVantorTextBuffer& buf, int nTabSize)
+{
+    int nWidest = 0;
+    for (int i = 0; i < buf.LineCount(); ++i)
+        nWidest = std::max(nWidest, ColumnOf(buf.LineChars(i), buf.LineLength(i), nTabSize));
+    return nWidest;
+}
+
+// Lines of every kind for the measure: no tab, tabs at the start, in the middle and at the end,
+// runs of tabs, tabs on a stop, and long lines with tabs that straddle the 32768-byte blocks
+// (also with a tab as the last byte of a block and a separator split across blocks).
+std::string TabbedSource(std::string_view sep)
+{
+    std::mt19937 random(7);
+    std::string bytes;
+    auto line = [&](std::string_view text) {
+        bytes += text;
+        bytes += sep;
+    };
+    line("start\tld a,b\t; one");
+    line("\t\t\t");
+    line("12345678\tstop");
+    line("");
+    line("no tab at all");
+    while (bytes.size() < 4 * kBlock) {
+        std::string text;
+        const size_t nLength = random() % 8 == 0 ? 5000 + random() % 30000 : random() % 60;
+        for (size_t i = 0; i < nLength; ++i)
+            text += random() % 7 == 0 ? '\t' : char('a' + random() % 26);
+        line(text);
+    }
+    bytes[kBlock - 1] = '\t';
+    bytes.replace(2 * kBlock - 1, sep.size(), sep);
+    bytes += "\t\tlast line, no separator";
+    return bytes;
+}
+
+TEST_F(Files, LoadMeasuresTheWidestLineAtTheTabSizeSetBeforeIt)
+{
+    for (std::string_view sep : {"\r\n", "\n"}) {
+        const std::string bytes = TabbedSource(sep);
+        for (int nTabSize : {1, 2, 3, 4, 8, 13}) {
+            SCOPED_TRACE("tab size " + std::to_string(nTabSize) + ", separator of " + std::to_string(sep.size()));
+            m_buf.SetLoadTabWidth(nTabSize);
+            ASSERT_TRUE(Load(bytes));
+            EXPECT_EQ(m_buf.LoadedWidestColumns(nTabSize), WidestColumns(m_buf, nTabSize));
+            EXPECT_EQ(m_buf.LoadedWidestColumns(nTabSize == 4 ? 8 : 4), -1) << "measured at another size";
+        }
+    }
+}
+
+TEST_F(Files, MeasureOfSmallFilesAndWhenItNoLongerHolds)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        int nWidest;  // at tab size 4
+    } cases[] = {
+        {"empty_file", "", 0},
+        {"tab_only", "\t", 4},
+        {"tab_after_stop", "abcd\tx\r\nab", 9},
+        {"widest_is_last_line_without_end", "a\n\t\tb", 9},
+        {"widest_by_tabs_not_by_length", "abcdefg\n\t\t", 8},
+        {"cr_cr_lf_keeps_the_line_whole", "\r\t\r\r\nx", 8},
+    };
+    for (const auto& c : cases) {
+        m_buf.SetLoadTabWidth(4);
+        ASSERT_TRUE(Load(c.bytes)) << c.name;
+        EXPECT_EQ(m_buf.LoadedWidestColumns(4), c.nWidest) << c.name;
+    }
+
+    // The default size is 4; an edit, a new text or a failed load leaves no measure behind.
+    CVantorTextBuffer buf;
+    const std::string path = m_dir / "w.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "\tx"));
+    ASSERT_TRUE(buf.LoadFile(path.c_str()));
+    EXPECT_EQ(buf.LoadedWidestColumns(4), 5);
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(buf.InsertString(nullptr, 0, 0, "y", nEndLine, nEndChar));
+    EXPECT_EQ(buf.LoadedWidestColumns(4), -1) << "edited";
+    ASSERT_TRUE(buf.LoadFile(path.c_str()));
+    buf.ReleaseAll();
+    buf.CreateEmpty(EOL_DOS);
+    EXPECT_EQ(buf.LoadedWidestColumns(4), -1) << "a new text";
+    ASSERT_TRUE(buf.LoadFile(path.c_str()));
+    buf.SetFileProgress([](uint64_t, uint64_t) { return false; });
+    ASSERT_TRUE(WriteFileBytes(path, std::string(3 << 20, '\t')));
+    EXPECT_FALSE(buf.LoadFile(path.c_str()));
+    EXPECT_EQ(buf.LoadedWidestColumns(4), -1) << "a cancelled load";
+    buf.SetLoadTabWidth(0);
+    buf.SetFileProgress({});
+    ASSERT_TRUE(buf.LoadFile(path.c_str()));
+    EXPECT_EQ(buf.LoadedWidestColumns(0), -1) << "no tab size to measure at";
+}
+
+// ---- Lines too long to load ------------------------------------------------------------------
+
+TEST_F(Files, LineLongerThanAnIntIsRefusedWithoutHoldingIt)
+{
+    // A sparse file: 2^31 + 16 zero bytes and no line end, after one short line.
+    const std::string path = m_dir / "huge.kas";
+    ASSERT_TRUE(WriteFileBytes(path, "ld a,b\r\n"));
+    {
+        const int fd = open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        const bool bSized = ftruncate(fd, (off_t(1) << 31) + 16) == 0;
+        close(fd);
+        if (!bSized)
+            GTEST_SKIP() << "the temporary folder takes no file of 2 GB";
+    }
+    CRecordingView view("v");
+    m_buf.AttachView(&view);
+    FillBuffer(m_buf, "old text");
+    view.TakeLog();
+    errno = 0;
+    EXPECT_FALSE(m_buf.LoadFile(path.c_str()));
+    EXPECT_EQ(errno, EFBIG);
+    EXPECT_EQ(BufferLines(m_buf), Lines{""}) << "as after a cancelled load";
+    EXPECT_FALSE(m_buf.HasUndo());
+    EXPECT_EQ(m_buf.LoadedWidestColumns(4), -1);
+    EXPECT_EQ(view.TakeLog(), Lines{"changed src=0 hints=0x1000 line=-1 ctx=0"});
+    m_buf.DetachView(&view);
+
+    // The refusal came from reading ahead: the loader held only the start of the line.
+    rusage usage {};
+    ASSERT_EQ(getrusage(RUSAGE_SELF, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 1L << 20) << "peak resident KiB: the line was held in memory";
 }
 
 // ---- Saving ------------------------------------------------------------------------------------

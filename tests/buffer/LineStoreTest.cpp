@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <random>
+
+#include <sys/mman.h>
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
@@ -269,6 +272,153 @@ TEST_F(LineStore, DeletingNeverShrinksTheBlock)
     EXPECT_EQ(m_buf.LineLength(0), 10);
     EXPECT_EQ(m_buf.LineCapacity(0), 48) << "the first line's block takes the joined text";
 }
+
+TEST_F(LineStore, LoadedLinesHaveRoomForExactlyTheirLengthAndMoveWhenTheyGrow)
+{
+    // Empty, short, a block's worth of 16, and longer than the arena's largest block.
+    const int kLengths[] = {0, 1, 15, 16, 100, CLineArena::kLargestBlock + 1};
+    std::string bytes;
+    for (int nLength : kLengths)
+        bytes += std::string(size_t(nLength), char('a' + nLength % 26)) + "\r\n";
+    bytes += "last";
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "f.kas", bytes));
+    ASSERT_TRUE(m_buf.LoadFile((dir / "f.kas").c_str()));
+    ASSERT_EQ(m_buf.LineCount(), int(std::size(kLengths)) + 1);
+    for (int i = 0; i < int(std::size(kLengths)); ++i) {
+        EXPECT_EQ(m_buf.LineLength(i), kLengths[i]);
+        EXPECT_EQ(m_buf.LineCapacity(i), kLengths[i]) << "loaded line " << i;
+    }
+
+    // Any growth moves the line to a block of the edited-line size; its neighbours keep their
+    // characters.
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 2, 3, "x", nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineCapacity(2), TextLine::CapacityFor(3 + 1)) << "head and text first, then the tail";
+    EXPECT_EQ(m_buf.LineText(2), "pppxpppppppppppp");
+    EXPECT_EQ(m_buf.LineText(3), std::string(16, 'q'));
+    EXPECT_EQ(m_buf.LineText(1), "b");
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 0, "ld", nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineCapacity(0), 16) << "an empty loaded line grows like a new one";
+
+    // A loaded line that shrank has room for its new length only, and grows by the same rule.
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 4, 10, 4, 100));
+    EXPECT_EQ(m_buf.LineCapacity(4), 10);
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 4, 10, "!", nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineCapacity(4), 16);
+    EXPECT_EQ(m_buf.LineText(4), std::string(10, 'w') + "!");
+    EXPECT_EQ(m_buf.CheckInvariants(), "");
+
+    // Joining lines keeps the first line's block, arena or not.
+    ASSERT_TRUE(m_buf.DeleteRaw(nullptr, 5, 3, 6, 1));
+    EXPECT_EQ(m_buf.LineText(5), std::string(3, char('a' + kLengths[5] % 26)) + "ast");
+}
+
+TEST(LineArena, RefusesSizesOutsideOneToTheLargestBlock)
+{
+    CLineArena arena;
+    for (int nSize : {INT_MIN, -16, -1, 0, CLineArena::kLargestBlock + 1, INT_MAX})
+        EXPECT_EQ(arena.Allocate(nSize), nullptr) << nSize;
+
+    // Blocks of every allowed size, past several chunks: each is the arena's and none overlaps
+    // the one before.
+    std::vector<std::pair<char*, int>> blocks;
+    for (int nSize : {1, 7, CLineArena::kLargestBlock, 3, CLineArena::kLargestBlock, CLineArena::kLargestBlock, 1}) {
+        char* p = arena.Allocate(nSize);
+        ASSERT_NE(p, nullptr) << nSize;
+        std::memset(p, 'z', size_t(nSize));  // under ASan, a block outside its chunk fails here
+        EXPECT_TRUE(arena.Owns(p) && arena.Owns(p + nSize - 1)) << nSize;
+        blocks.emplace_back(p, nSize);
+    }
+    for (size_t i = 1; i < blocks.size(); ++i) {
+        const auto& [pPrev, nPrev] = blocks[i - 1];
+        EXPECT_TRUE(blocks[i].first >= pPrev + nPrev || blocks[i].first + blocks[i].second <= pPrev) << i;
+    }
+    const std::string outside(8, 'o');
+    EXPECT_FALSE(arena.Owns(outside.data()));
+    arena.Release();
+    EXPECT_FALSE(arena.Owns(blocks[0].first));
+}
+
+TEST(LineGrowth, NeverPassesTheLargestCount)
+{
+    CLineGrowth growth;
+    growth.m_nFixedStep = 4096;
+    EXPECT_EQ(growth.NewCapacity(INT_MAX - 100, INT_MAX - 100, 1), INT_MAX);
+    EXPECT_EQ(growth.NewCapacity(1000, 1000, 1), 1000 + 4096);
+    growth.m_nFixedStep = 0;
+    EXPECT_EQ(growth.NewCapacity(INT_MAX - 10, INT_MAX - 10, 5), INT_MAX);
+}
+
+// ---- Insertions that would pass the largest line length --------------------------------------
+
+// Text of more than 2 GB without holding it: a mapping that reads as zeros until written, with
+// the few bytes a case needs written at its ends.
+class CHugeText {
+public:
+    CHugeText(size_t nSize, std::string_view head, std::string_view tail) : m_nSize(nSize)
+    {
+        void* p = mmap(nullptr, nSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (p == MAP_FAILED)
+            return;
+        m_p = static_cast<char*>(p);
+        std::memcpy(m_p, head.data(), head.size());
+        std::memcpy(m_p + nSize - tail.size(), tail.data(), tail.size());
+    }
+    ~CHugeText()
+    {
+        if (m_p)
+            munmap(m_p, m_nSize);
+    }
+    bool IsValid() const { return m_p != nullptr; }
+    std::string_view Text() const { return {m_p, m_nSize}; }
+
+private:
+    char* m_p = nullptr;
+    size_t m_nSize;
+};
+
+struct HugeInsertCase {
+    const char* name;
+    int nChar;  // into the line "0123456789"
+    size_t nSize;
+    const char* head;
+    const char* tail;
+};
+
+void PrintTo(const HugeInsertCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr size_t kIntMax = size_t(INT_MAX);
+
+const HugeInsertCase kHugeInsertCases[] = {
+    {"text_longer_than_an_int", 0, kIntMax + 1, "", ""},
+    {"text_longer_than_an_int_with_breaks", 0, kIntMax + 1, "\r\n", "\r\n"},
+    {"line_and_text_together", 5, kIntMax - 5, "", ""},
+    {"head_of_line_and_first_segment", 10, kIntMax - 5, "", "\r"},
+    {"last_segment_and_tail_of_line", 0, kIntMax - 5, "\r\n", ""},
+};
+
+class HugeInsert : public LineStore, public testing::WithParamInterface<HugeInsertCase> {};
+
+TEST_P(HugeInsert, IsRefusedAndChangesNothing)
+{
+    const HugeInsertCase& c = GetParam();
+    const CHugeText huge(c.nSize, c.head, c.tail);
+    ASSERT_TRUE(huge.IsValid());
+    Fill("0123456789\nret");
+    int nEndLine = -7, nEndChar = -7;
+    EXPECT_FALSE(m_buf.InsertRaw(&m_view, 0, c.nChar, huge.Text(), nEndLine, nEndChar));
+    EXPECT_FALSE(m_buf.InsertString(&m_view, 0, c.nChar, huge.Text(), nEndLine, nEndChar, ACTION_PASTE));
+    EXPECT_EQ(BufferLines(m_buf), (Lines{"0123456789", "ret"}));
+    EXPECT_EQ(m_view.TakeLog(), Lines{});
+    EXPECT_EQ(m_buf.UndoRecordCount(), 0);
+    EXPECT_FALSE(m_buf.IsModified());
+    EXPECT_EQ(FormatPoint(CPoint(nEndChar, nEndLine)), "(-7,-7)");
+}
+
+INSTANTIATE_TEST_SUITE_P(LineStore, HugeInsert, testing::ValuesIn(kHugeInsertCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineStore, LineArrayGrowsBySmallStepsBeforeAnyLoad)
 {
