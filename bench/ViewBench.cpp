@@ -4,6 +4,12 @@
 // it (state only); a repaint finds them cached. A state-only parser pass over all lines, with the
 // lines read from the buffer as the view reads them, is the figure to compare the first paint to.
 //
+// The key scenarios type into the same view, after the paint benchmarks: 31 characters then Enter
+// at the end of the text, Enter at the very top, and 10,000 characters onto one new line. Each
+// runs twice: painted after each key (the events a key leaves processed until its paint has
+// happened, as a user sees it) and the key path alone (the key's handlers only; the paints wait
+// until the scenario ends). Each iteration is one key, so the time is per key.
+//
 // Usage: view_bench [--kx_size_mb=N] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
 //                   saying 64MB whatever the size.
@@ -12,7 +18,7 @@
 #include "asmview/AsmParser.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
-#include "editor/view/VantorTextView.h"
+#include "editor/edit/VantorEditView.h"
 #include "platform/qt/ViewHost.h"
 
 #include <benchmark/benchmark.h>
@@ -29,14 +35,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
 constexpr int kHostWidth = 1200;
 constexpr int kHostHeight = 900;
 
-// The assembler's colouring on a buffer the benchmark owns.
-class CBenchAsmView : public CVantorTextView {
+// The assembler's colouring on a buffer the benchmark owns; the edit view, so that keys type.
+class CBenchAsmView : public CVantorEditView {
 public:
     CVantorTextBuffer* m_pBenchBuffer = nullptr;
     CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
@@ -192,6 +199,124 @@ void BM_ScrollOneRowByKeyLastPage_64MB(benchmark::State& state)
         state.SkipWithError("the view did not come back to the last page");
 }
 
+// ---- Keys --------------------------------------------------------------------------------
+
+// What one typed key is: a character, or Enter.
+struct TypedKey {
+    Qt::Key key;
+    QString text;
+};
+
+// A tab is the Tab key, which the view's key table takes as a command.
+TypedKey CharKey(char c)
+{
+    if (c == '\t')
+        return {Qt::Key_Tab, QStringLiteral("\t")};
+    return {Qt::Key(QChar(c).toUpper().unicode()), QString(QChar(c))};
+}
+
+// Delivers a key press and its release to the host; the time in its handlers is returned.
+double SendKey(const TypedKey& k)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier, k.text);
+    QApplication::sendEvent(g_shared->pHost.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key, Qt::NoModifier, k.text);
+    QApplication::sendEvent(g_shared->pHost.get(), &release);
+    return Seconds(t0);
+}
+
+// Processes events until nothing is left, paints included.
+void Settle()
+{
+    QApplication::processEvents();
+    QApplication::sendPostedEvents();
+    QApplication::processEvents();
+}
+
+// Gives the host the focus, so that the caret shows and blinks as it does for a user.
+void FocusHost()
+{
+    g_shared->pHost->activateWindow();
+    g_shared->pHost->setFocus();
+    g_shared->pView->OnSetFocus();
+    Settle();
+}
+
+enum class KeyTiming { Painted, KeyPathOnly };
+
+// Runs one key per iteration: prepare (untimed) puts the caret where the key goes, nextKey gives
+// the key. Painted: the key, then the events it leaves until its paint has happened, timed
+// together; KeyPathOnly: the key's handlers alone, the paints processed once at the end.
+template <class Prepare, class NextKey>
+void RunKeys(benchmark::State& state, KeyTiming timing, Prepare prepare, NextKey nextKey)
+{
+    QWidget* pViewport = g_shared->pHost->viewport();
+    FocusHost();
+    PaintCounter paints(*pViewport);
+    int64_t nKeys = 0;
+    for (auto _ : state) {
+        prepare(nKeys);
+        if (timing == KeyTiming::Painted)
+            Settle();
+        const int64_t nPaintsBefore = paints.m_nPaints;
+        const TypedKey k = nextKey(nKeys++);
+        const auto t0 = std::chrono::steady_clock::now();
+        SendKey(k);
+        if (timing == KeyTiming::Painted) {
+            QApplication::processEvents();
+            if (paints.m_nPaints == nPaintsBefore)
+                Settle();
+        }
+        state.SetIterationTime(Seconds(t0));
+    }
+    Settle();
+    state.counters["lines"] = double(g_shared->pView->CountLines());
+    state.counters["viewport_paints"] = benchmark::Counter(double(paints.m_nPaints), benchmark::Counter::kAvgIterations);
+    if (!g_shared->pHost->IsCaretShown())
+        state.SkipWithError("the caret is not shown: the view has no focus");
+}
+
+// 31 characters of an instruction and a comment, then Enter, over and over at the end of the
+// text; the view scrolls one row at each Enter.
+void BM_TypeAtEnd(benchmark::State& state, KeyTiming timing)
+{
+    // No blank at the start, so that the indentation that Enter copies stays the same.
+    static constexpr std::string_view kLine = "ld a,(ix+12)\t; typed at the end";
+    static_assert(kLine.size() == 31);
+    CBenchAsmView& view = *g_shared->pView;
+    view.MoveToTextEnd(false);
+    RunKeys(
+        state, timing, [](int64_t) {},
+        [](int64_t n) {
+            const size_t i = size_t(n % 32);
+            return i < kLine.size() ? CharKey(kLine[i]) : TypedKey{Qt::Key_Return, QStringLiteral("\r")};
+        });
+}
+
+// Enter with the caret at the very start of the text: every line moves down one row.
+void BM_EnterAtTop(benchmark::State& state, KeyTiming timing)
+{
+    CBenchAsmView& view = *g_shared->pView;
+    RunKeys(
+        state, timing, [&view](int64_t) { view.MoveToTextStart(false); },
+        [](int64_t) { return TypedKey{Qt::Key_Return, QStringLiteral("\r")}; });
+}
+
+// 10,000 characters onto one new line at the end of the text; the view scrolls to the right
+// as the line grows.
+void BM_LongLine(benchmark::State& state, KeyTiming timing)
+{
+    static constexpr std::string_view kWords = "ld a,b ";
+    CBenchAsmView& view = *g_shared->pView;
+    view.MoveToTextEnd(false);
+    if (view.CaretPosition().x > 0)
+        SendKey({Qt::Key_Return, QStringLiteral("\r")});
+    RunKeys(
+        state, timing, [](int64_t) {}, [](int64_t n) { return CharKey(kWords[size_t(n) % kWords.size()]); });
+    state.counters["line_length"] = double(view.LineLengthAt(view.CaretPosition().y));
+}
+
 // The parser alone over every line of the buffer, state only, as LineEndState runs it.
 void BM_ParseStatesOnlyFromBuffer_64MB(benchmark::State& state)
 {
@@ -277,6 +402,23 @@ int main(int argc, char** argv)
         ->UseManualTime()
         ->MinTime(1.0)
         ->Unit(kMillisecond);
+    using benchmark::kMicrosecond;
+    for (const auto& [pszTiming, timing] :
+         {std::pair{"Painted", KeyTiming::Painted}, std::pair{"KeyPathOnly", KeyTiming::KeyPathOnly}}) {
+        const std::string strSuffix = std::string("/") + pszTiming;
+        benchmark::RegisterBenchmark(("BM_TypeAtEnd_64MB" + strSuffix).c_str(), BM_TypeAtEnd, timing)
+            ->UseManualTime()
+            ->Iterations(3200)
+            ->Unit(kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_EnterAtTop_64MB" + strSuffix).c_str(), BM_EnterAtTop, timing)
+            ->UseManualTime()
+            ->Iterations(500)
+            ->Unit(kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_LongLine10000_64MB" + strSuffix).c_str(), BM_LongLine, timing)
+            ->UseManualTime()
+            ->Iterations(10000)
+            ->Unit(kMicrosecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 

@@ -2,6 +2,7 @@
 // per-line caches, metrics and fonts, the tab rule and the point conversions.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/buffer/ChangeContext.h"
 #include "editor/buffer/TabStop.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ void CVantorTextView::ResetViewState()
     m_nVisibleLines = -1;
     m_nVisibleColumns = -1;
     m_nWantedColumn = -1;
+    m_caretColumn = CaretColumn();
     m_ptSelOrigin = CPoint(0, 0);
     m_pMarginIcons.reset();
     for (auto& pFont : m_apFonts)
@@ -239,6 +241,7 @@ void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, bool bEdit)
 
 void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pContext, unsigned nHints, int nLine)
 {
+    KeepCaretColumnThrough(pContext, nHints);
     if (nHints & HINT_RESET) {
         ResetViewState();
         // A reset follows a load (or a new text), so the widths the load measured still hold.
@@ -357,7 +360,41 @@ void CVantorTextView::SetViewFont(const LOGFONT& lf)
 
 int CVantorTextView::ScreenColumnOf(int nLine, int nChar)
 {
-    return ColumnOf(LineTextAt(nLine), nChar, TabWidth());
+    const char* pChars = LineTextAt(nLine);
+    const int nTab = TabWidth();
+    const CaretColumn& mark = m_caretColumn;
+    int nColumn = -1;
+    if (mark.nLine == nLine && mark.nTab == nTab && nChar > 0 && mark.nChar <= LineLengthAt(nLine)) {
+        if (mark.nChar <= nChar) {
+            nColumn = mark.nColumn;
+            for (int i = mark.nChar; i < nChar; ++i)
+                nColumn = ColumnAfter(pChars[i], nColumn, nTab);
+        } else if (!std::memchr(pChars + nChar, '\t', size_t(mark.nChar - nChar))) {
+            // Back over characters of one column each; a tab's width depends on what precedes it.
+            nColumn = mark.nColumn - (mark.nChar - nChar);
+        }
+    }
+    if (nColumn < 0)
+        nColumn = ColumnOf(pChars, nChar, nTab);
+    if (nLine == m_ptCaret.y && nChar == m_ptCaret.x)
+        m_caretColumn = CaretColumn{nLine, nChar, nColumn, nTab};
+    return nColumn;
+}
+
+void CVantorTextView::KeepCaretColumnThrough(const CChangeContext* pContext, unsigned nHints)
+{
+    if (m_caretColumn.nLine < 0 || (nHints & HINT_FLAGS_ONLY))
+        return;
+    // A change that starts at or after the kept position leaves the characters before it, and
+    // its line number, as they were.
+    CPoint ptStart(0, -1);
+    if (const auto* pInsert = dynamic_cast<const CInsertChange*>(pContext))
+        ptStart = pInsert->start;
+    else if (const auto* pDelete = dynamic_cast<const CDeleteChange*>(pContext))
+        ptStart = pDelete->start;
+    const CPoint ptMark(m_caretColumn.nChar, m_caretColumn.nLine);
+    if ((nHints & HINT_RESET) || ptStart.y < 0 || IsBefore(ptStart, ptMark))
+        m_caretColumn = CaretColumn();
 }
 
 int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)

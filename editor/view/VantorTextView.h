@@ -336,6 +336,19 @@ protected:
     std::string m_strFindText;
 
 private:
+    // The caret's screen column, kept as the caret moves and the text changes, so that a key
+    // measures only the characters it typed or moved over, not the line from its start. Valid
+    // for the position (nLine, nChar) with tab size nTab while nLine is not -1.
+    struct CaretColumn {
+        int nLine = -1;
+        int nChar = 0;
+        int nColumn = 0;
+        int nTab = 0;
+    };
+    CaretColumn m_caretColumn;
+    // Drops the kept column unless the change leaves every character before it as it was.
+    void KeepCaretColumnThrough(const CChangeContext* pContext, unsigned nHints);
+
     // How many lines have each expanded length, once every line's length is known, so that the
     // longest line follows edits without a scan of the text.
     std::map<int, int> m_lengthCounts;

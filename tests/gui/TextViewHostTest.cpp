@@ -13,6 +13,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeySequence>
+#include <QPaintEvent>
+#include <QRegion>
+#include <QStyleHints>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -552,3 +555,56 @@ INSTANTIATE_TEST_SUITE_P(Keys, TextViewHostScrollKeys, testing::ValuesIn(kScroll
                          [](const testing::TestParamInfo<ScrollKeyCase>& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// Records the region of every paint event of a widget.
+class PaintRegions : public QObject {
+public:
+    explicit PaintRegions(QWidget& widget) : m_widget(widget) { widget.installEventFilter(this); }
+    ~PaintRegions() override { m_widget.removeEventFilter(this); }
+    PaintRegions(const PaintRegions&) = delete;
+    PaintRegions& operator=(const PaintRegions&) = delete;
+    std::vector<QRegion> m_regions;
+
+protected:
+    bool eventFilter(QObject* pObject, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Paint)
+            m_regions.push_back(static_cast<QPaintEvent*>(pEvent)->region());
+        return QObject::eventFilter(pObject, pEvent);
+    }
+
+private:
+    QWidget& m_widget;
+};
+
+}  // namespace
+
+// A blink repaints the caret's cell and nothing else, and what it leaves on the screen is what a
+// full paint shows, the caret on and off.
+TEST(TextViewHostCaret, BlinkRepaintsOnlyTheCaretsCell)
+{
+    QStyleHints* pHints = QGuiApplication::styleHints();
+    const int nOldFlashTime = pHints->cursorFlashTime();
+    pHints->setCursorFlashTime(400);
+    CHostedTextView hosted;
+    hosted.Fill("\tld a,(ix+5)\t; a comment\nret");
+    ASSERT_TRUE(hosted.Show());
+    // A move restarts the blink with the flash time set above.
+    QTest::keyClick(&hosted.Host(), Qt::Key_End);
+    QTest::keyClick(&hosted.Host(), Qt::Key_Left, Qt::NoModifier);
+    CHostedTextView::Settle();
+    ASSERT_TRUE(hosted.Host().IsCaretShown());
+    const QRect rcCaret = hosted.Host().CaretRect();
+
+    PaintRegions paints(hosted.Viewport());
+    for (int nBlink = 0; nBlink < 2; ++nBlink) {
+        const size_t nBefore = paints.m_regions.size();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return paints.m_regions.size() > nBefore; }, 5000)) << "no blink came";
+        for (size_t i = nBefore; i < paints.m_regions.size(); ++i)
+            EXPECT_EQ(paints.m_regions[i], QRegion(rcCaret)) << "blink " << nBlink;
+        EXPECT_TRUE(hosted.Screen() == hosted.Render()) << "blink " << nBlink;
+    }
+    pHints->setCursorFlashTime(nOldFlashTime);
+}
