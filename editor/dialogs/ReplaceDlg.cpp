@@ -96,16 +96,21 @@ void CReplaceDlg::OnFindNext()
 
 void CReplaceDlg::ReplacePendingHit()
 {
+    const CPoint ptHitEnd(m_ptMatchAt.x + int(m_strFindWhat.size()), m_ptMatchAt.y);
     m_pTargetView->SubstituteSelection(m_strReplaceWith);
-    // Both texts are single lines, so only the range's ends on the hit's line move.
+    // The caret ends behind the inserted text, which a CR in it may have carried onto later
+    // lines; the search goes on from there, so that a replacement holding the search text is
+    // not found again, and the range's ends behind the hit move as the text behind it moved.
+    const CPoint ptEnd = m_pTargetView->CaretPosition();
     if (m_bSelectionScopeAllowed) {
-        const int nDelta = int(m_strReplaceWith.size()) - int(m_strFindWhat.size());
-        for (CPoint* pEnd : {&m_ptRangeFrom, &m_ptRangeTo})
+        for (CPoint* pEnd : {&m_ptRangeFrom, &m_ptRangeTo}) {
             if (pEnd->y == m_ptMatchAt.y && pEnd->x > m_ptMatchAt.x)
-                pEnd->x += nDelta;
+                *pEnd = CPoint(ptEnd.x + pEnd->x - ptHitEnd.x, ptEnd.y);
+            else if (pEnd->y > m_ptMatchAt.y)
+                pEnd->y += ptEnd.y - m_ptMatchAt.y;
+        }
     }
-    // Behind the inserted text, so that a replacement holding the search text is not found again.
-    m_ptMatchAt.x += int(m_strReplaceWith.size());
+    m_ptMatchAt = ptEnd;
 }
 
 void CReplaceDlg::OnReplace()

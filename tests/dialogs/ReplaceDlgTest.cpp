@@ -286,6 +286,11 @@ const ReplaceAllCase IDC_REPLACE_ALLCases[] = {
     {"selection_over_lines", "ab [ab\nab ab| ab", "ab", "x", false, "ab [x\nx ]x| ab"},
     // A hit that starts inside the range counts even where it reaches past the end.
     {"hit_reaching_past_range_end", "x[xa|b", "ab", "c", false, "x[x]c|"},
+    // A CR in the replacement breaks the line: the search goes on behind the inserted text on
+    // its new line instead of finding the moved hit again and again, and the range's end moves
+    // down with the text behind it.
+    {"replacement_breaking_the_line", "|ld a\nld b", "ld", "\r\nld", false, "\nld a\n[\nld| b"},
+    {"replacement_breaking_the_line_in_a_selection", "[ld ld| ld", "ld", "x\ry", false, "[x\ny ]x\ny| ld"},
 };
 
 class ReplaceAllTest : public ::testing::TestWithParam<ReplaceAllCase> {};
