@@ -163,8 +163,10 @@ void RepaintRow(const Bench& b)
 double TypedPerKey(const Bench& b, CEditorSide& side, int nKeyHome, int nKeys, bool bEnterOnly, bool bOneLine)
 {
     CPaintWatch watch(side.PaintSurface());
+    // The long line is one run: it is already an average over its many keys, and QScintilla lays
+    // the whole line out again on every key, which makes repetitions of it take minutes.
     const double dBest = BestSeconds(
-        b.nReps,
+        bOneLine ? 1 : b.nReps,
         [&] {
             SendKey(side.KeyTarget(), nKeyHome, Qt::ControlModifier);
             watch.WaitForPaint();
@@ -306,6 +308,8 @@ void BlinkRow(const Bench& b)
     QRect rcCaret;
     ForBoth(b, dKestrix, dReference, [&](CEditorSide& side) {
         CPaintWatch watch(side.PaintSurface());
+        // The caret blinks only in the active window's focused editor.
+        side.KeyTarget()->activateWindow();
         side.KeyTarget()->setFocus();
         ShowEnd(side, watch);
         QApplication::processEvents();
@@ -525,7 +529,7 @@ int main(int argc, char** argv)
     large.Print();
     small.Print();
     std::printf("\nView %d × %d on QT_QPA_PLATFORM=%s; best of %d (large) and %d (small) runs, Replace All best of "
-                "at most 3. Ratio = Kestrix ÷ reference.\n",
+                "at most 3, the long line (5c) one run. Ratio = Kestrix ÷ reference.\n",
                 kViewWidth, kViewHeight, qgetenv("QT_QPA_PLATFORM").constData(), nBigReps, nReps);
     std::printf("Reference editor: QScintilla's base widget with Scintilla's assembler lexer (SCLEX_ASM; Debian's "
                 "QScintilla has no QsciLexer for assembler), opened without undo collection. Find: one pass over "

@@ -6,7 +6,9 @@
 #include <QPaintEvent>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace kxtable {
 
@@ -95,7 +97,11 @@ void CTable::Print() const
     std::printf("\n### %s\n\n", m_title.c_str());
     std::printf("| scenario | Kestrix | reference (same run) | ratio | target |\n");
     std::printf("|---|---:|---:|---:|---|\n");
-    for (const Row& row : m_rows) {
+    // Rows in the order of their numbers, whatever order they were measured in.
+    std::vector<Row> rows = m_rows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Row& a, const Row& b) { return std::atoi(a.scenario.c_str()) < std::atoi(b.scenario.c_str()); });
+    for (const Row& row : rows) {
         std::string reference = Figure(row.reference, row.unit);
         if (row.reference >= 0 && !row.referenceName.empty())
             reference += " (" + row.referenceName + ")";
