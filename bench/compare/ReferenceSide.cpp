@@ -170,8 +170,9 @@ std::unique_ptr<CEditorSide> MakeReferenceSide()
 std::string ReferenceAccessibilityNote()
 {
     return "QScintilla 2.13 calls its bridge (QsciAccessibleScintillaBase, which runs SCI_COUNTCHARACTERS from "
-           "position 0 on every insert and delete) from its SCN_MODIFIED handler without asking QAccessible, so "
-           "QAccessible::setActive(false), a factory of our own and QT_ACCESSIBILITY=0 do not stop it; "
+           "position 0 on every insert and delete) from its SCN_MODIFIED handler without asking QAccessible (the "
+           "call is unconditional in the library's code), so QAccessible::setActive(false) and a factory of our "
+           "own did not stop it and QT_ACCESSIBILITY=0 cannot; "
            "SCI_SETMODEVENTMASK(0) does (no SCN_MODIFIED is sent), and the caret-move path (also counting from 0) "
            "is skipped by a factory installed after QScintilla's that gives QsciScintillaBase a plain "
            "QAccessibleWidget; checked with gdb: no "
