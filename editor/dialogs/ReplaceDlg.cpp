@@ -51,7 +51,7 @@ void CReplaceDlg::OnCancel()
     CReplaceDlgBase::OnCancel();
 }
 
-bool CReplaceDlg::SelectNextHit()
+bool CReplaceDlg::SelectNextHit(bool bShow)
 {
     // Always downward and never around the end: Replace All must stop after the last hit.
     const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, false);
@@ -64,7 +64,7 @@ bool CReplaceDlg::SelectNextHit()
     if (!bFound)
         return false;
     m_ptMatchAt = ptFound;
-    m_pTargetView->SelectMatch(m_ptMatchAt, int(m_strFindWhat.size()));
+    m_pTargetView->SelectMatch(m_ptMatchAt, int(m_strFindWhat.size()), bShow);
     return true;
 }
 
@@ -94,10 +94,10 @@ void CReplaceDlg::OnFindNext()
     m_bMatchPending = FindAndSelectNext();
 }
 
-void CReplaceDlg::ReplacePendingHit()
+void CReplaceDlg::ReplacePendingHit(bool bShow)
 {
     const CPoint ptHitEnd(m_ptMatchAt.x + int(m_strFindWhat.size()), m_ptMatchAt.y);
-    m_pTargetView->SubstituteSelection(m_strReplaceWith);
+    m_pTargetView->SubstituteSelection(m_strReplaceWith, bShow);
     // The caret ends behind the inserted text, which a CR in it may have carried onto later
     // lines; the search goes on from there, so that a replacement holding the search text is
     // not found again, and the range's ends behind the hit move as the text behind it moved.
@@ -139,10 +139,13 @@ void CReplaceDlg::OnReplaceAll()
     }
     {
         // A large text can take a while; the busy cursor goes before the closing message.
+        // The view scrolls once, to the last replacement, not to every hit on the way: a
+        // scroll per hit moves the whole window each time.
         CWaitCursor wait(m_pTargetView->GetWindow());
         do
-            ReplacePendingHit();
-        while (SelectNextHit());
+            ReplacePendingHit(false);
+        while (SelectNextHit(false));
+        m_pTargetView->MakePosVisible(m_pTargetView->CaretPosition());
     }
     m_bMatchPending = false;
     ReportMiss();

@@ -25,11 +25,11 @@ private:
     void OnReplace();
     void OnReplaceAll();
     // The search of FindAndSelectNext without the report of a miss.
-    bool SelectNextHit();
+    bool SelectNextHit(bool bShow = true);
     void ReportMiss();
     // Replaces the pending hit, moves the range's ends on its line by the change of length,
     // and puts the next search right behind the inserted text.
-    void ReplacePendingHit();
+    void ReplacePendingHit(bool bShow = true);
 };
 
 // Lets the edit views' Replace command show this dialog.

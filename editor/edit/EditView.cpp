@@ -52,15 +52,16 @@ bool CVantorEditView::SetBackspaceStopsAtLineStart(bool bValue)
     return m_bBackspaceStopsAtLineStart;
 }
 
-void CVantorEditView::CollapseAt(const CPoint& pt)
+void CVantorEditView::CollapseAt(const CPoint& pt, bool bShow)
 {
     SetSelRange(pt, pt);
     SetSelOrigin(pt);
     PlaceCaret(pt);
-    MakePosVisible(pt);
+    if (bShow)
+        MakePosVisible(pt);
 }
 
-bool CVantorEditView::RemoveSelectedText()
+bool CVantorEditView::RemoveSelectedText(bool bShow)
 {
     if (!HasSelection())
         return false;
@@ -68,7 +69,7 @@ bool CVantorEditView::RemoveSelectedText()
     GetSelRange(ptFirst, ptLast);
     // The view moves first: a caret already at the start of the range is left there by the
     // change notification.
-    CollapseAt(ptFirst);
+    CollapseAt(ptFirst, bShow);
     m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, ACTION_DELETE_SELECTION);
     return true;
 }

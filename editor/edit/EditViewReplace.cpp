@@ -74,13 +74,13 @@ void CVantorEditView::OnEditReplace(unsigned)
     profile.WriteProfileString(kReplaceSection, "ReplaceWith", pDlg->m_strReplaceWith);
 }
 
-bool CVantorEditView::SubstituteSelection(std::string_view text)
+bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow)
 {
     if (!HasSelection())
         return false;
     // No undo group: the deletion and the insertion stay two steps, so the first Undo takes the
     // inserted text away and the second brings the replaced text back.
-    RemoveSelectedText();
+    RemoveSelectedText(bShow);
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, text, nEndLine, nEndChar, ACTION_REPLACE);
@@ -88,7 +88,8 @@ bool CVantorEditView::SubstituteSelection(std::string_view text)
     SetSelOrigin(ptEnd);
     SetSelRange(pt, ptEnd);
     PlaceCaret(ptEnd);
-    MakePosVisible(ptEnd);
+    if (bShow)
+        MakePosVisible(ptEnd);
     return true;
 }
 

@@ -69,8 +69,9 @@ public:
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
     // ---- Operations ---------------------------------------------------------------------
-    // Deletes the selected text as one change; false when nothing is selected.
-    bool RemoveSelectedText();
+    // Deletes the selected text as one change; false when nothing is selected. The caret goes
+    // to where the text was, scrolled into view unless bShow is false.
+    bool RemoveSelectedText(bool bShow = true);
     bool SetBackspaceStopsAtLineStart(bool bValue);
     bool GetBackspaceStopsAtLineStart() const { return m_bBackspaceStopsAtLineStart; }
     bool IsOverwrite() const { return m_bOverwrite; }
@@ -89,16 +90,17 @@ public:
 
     // ---- Replace ----------------------------------------------------------------------------
     // Replaces the selected text by text and selects what was inserted, as two undo steps;
-    // false, changing nothing, without a selection.
-    bool SubstituteSelection(std::string_view text);
+    // false, changing nothing, without a selection. bShow false leaves the view where it is.
+    bool SubstituteSelection(std::string_view text, bool bShow = true);
     // The text view's handling, then the kept replace range follows the change.
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
     // Installs the maker of the Replace dialog; returns the previous one.
     static ReplaceDialogFactory SetReplaceDialogFactory(ReplaceDialogFactory factory);
 
 protected:
-    // The selection becomes empty at pt, with the anchor and the caret there, scrolled into view.
-    void CollapseAt(const CPoint& pt);
+    // The selection becomes empty at pt, with the anchor and the caret there, scrolled into view
+    // unless bShow is false.
+    void CollapseAt(const CPoint& pt, bool bShow = true);
 
     // Command handlers.
     void OnDeleteChar(unsigned nID);

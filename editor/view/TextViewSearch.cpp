@@ -238,14 +238,15 @@ bool CVantorTextView::SearchText(std::string_view pattern, CPoint ptStart, unsig
                          ptFound);
 }
 
-bool CVantorTextView::SelectMatch(CPoint ptAt, int nLength)
+bool CVantorTextView::SelectMatch(CPoint ptAt, int nLength, bool bShow)
 {
     m_ptCaret = CPoint(ptAt.x + nLength, ptAt.y);
     m_nWantedColumn = ScreenColumnOf(m_ptCaret.y, m_ptCaret.x);
     m_ptSelOrigin = m_ptCaret;
     SetSelRange(ptAt, m_ptCaret);
     RefreshCaret();
-    MakePosVisible(m_ptCaret);
+    if (bShow)
+        MakePosVisible(m_ptCaret);
     return true;
 }
 

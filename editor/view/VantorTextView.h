@@ -237,8 +237,9 @@ public:
     bool SearchInRange(std::string_view pattern, CPoint ptStart, CPoint ptFrom, CPoint ptTo, unsigned uFlags,
                        bool bWrap, CPoint& ptFound);
     bool SearchText(std::string_view pattern, CPoint ptStart, unsigned uFlags, bool bWrap, CPoint& ptFound);
-    // Selects the hit with the caret after it, so that the next downward search starts behind it.
-    bool SelectMatch(CPoint ptAt, int nLength);
+    // Selects the hit with the caret after it, so that the next downward search starts behind it;
+    // scrolled into view unless bShow is false.
+    bool SelectMatch(CPoint ptAt, int nLength, bool bShow = true);
     // Installs the Find dialog for every view; returns the previous runner.
     static FindDialogRunner SetFindDialogRunner(FindDialogRunner runner);
 

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -311,6 +313,28 @@ TEST_P(ReplaceAllTest, ReplacesEveryHitInTheScopeAndEndsWithTheMissMessage)
 
 INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceAllTest, ::testing::ValuesIn(IDC_REPLACE_ALLCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceDialog, ReplaceAllScrollsOnceToTheLastReplacementNotToEveryHit)
+{
+    // Two hundred hits, one per line, in a view of a few rows: the view ends at the last one.
+    std::string text = "|";
+    for (int i = 0; i < 200; ++i)
+        text += "ld a,b\n";
+    CReplaceHarness h(text);
+    h.wnd.m_log.clear();
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "ld");
+        wnd.Type(IDC_REPLACE_WITH, "LD");
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    const auto nScrolls = std::count_if(h.wnd.m_log.begin(), h.wnd.m_log.end(),
+                                        [](const std::string& entry) { return entry.starts_with("scroll "); });
+    EXPECT_LE(nScrolls, 2);
+    EXPECT_EQ(h.view.CaretPosition(), CPoint(2, 199));
+    EXPECT_LE(h.view.m_nTopLine, 199);
+    EXPECT_GT(h.view.m_nTopLine + h.view.m_nVisibleLines, 199);
+    EXPECT_EQ(h.buffer.LineText(123), "LD a,b");
+}
 
 TEST(ReplaceDialog, ReplaceAllAfterAFindNextStartsWithThePendingHit)
 {
