@@ -164,7 +164,7 @@ int main(int argc, char** argv)
     }
 
     ResetPeak();
-    double dBest = 1e300, dTotal = 0;
+    double dBest = 1e300, dTotal = 0, dFirst = 0;
     for (int i = 0; i < nKeys; ++i) {
         t0 = std::chrono::steady_clock::now();
         int nEndLine = 0, nEndChar = 0;
@@ -173,9 +173,12 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const double dMs = MsSince(t0);
         dBest = std::min(dBest, dMs);
+        if (i == 0)
+            dFirst = dMs;
         dTotal += dMs;
     }
-    std::printf("  typed key + its paint        %8.1f ms best, %.1f ms mean of %d\n", dBest, dTotal / nKeys, nKeys);
+    std::printf("  typed key + its paint        %8.1f ms best, %.1f ms mean of %d, the first %.1f ms\n", dBest,
+                dTotal / nKeys, nKeys, dFirst);
     PrintMemory("after the typed keys");
 
     pHost.reset();
