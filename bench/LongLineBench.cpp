@@ -3,9 +3,11 @@
 // of the line with the paint it leaves. The line is generated Z80 source with its line ends made
 // blanks and its semicolons made colons, so that no comment ends the colouring early.
 //
-// Usage: longline_bench [--kx_size_mb=N] [--kx_keys=N]
+// Usage: longline_bench [--kx_size_mb=N] [--kx_keys=N] [--kx_lines]
 //   --kx_size_mb=N  size of the line in MiB (default 100)
 //   --kx_keys=N     typed characters (default 5); the best and the mean are reported
+//   --kx_lines      keep the source's lines instead (the view's per-line caches then count):
+//                   also reports the jump to the end of the text and its first coloured paint
 // Prints figures only; nothing here judges a time.
 #include "asmview/AsmParser.h"
 #include "bench/Z80SourceGenerator.h"
@@ -91,11 +93,14 @@ int main(int argc, char** argv)
 {
     size_t nSizeBytes = size_t(100) << 20;
     int nKeys = 5;
+    bool bLines = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--kx_size_mb=", 13) == 0)
             nSizeBytes = size_t(std::atol(argv[i] + 13)) << 20;
         else if (std::strncmp(argv[i], "--kx_keys=", 10) == 0)
             nKeys = std::max(1, std::atoi(argv[i] + 10));
+        else if (std::strcmp(argv[i], "--kx_lines") == 0)
+            bLines = true;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -109,6 +114,8 @@ int main(int argc, char** argv)
         options.crlf = false;
         kxbench::Z80Source source = kxbench::GenerateZ80Source(options);
         for (char& c : source.text) {
+            if (bLines)
+                break;
             if (c == '\n')
                 c = ' ';
             else if (c == ';')
@@ -121,7 +128,7 @@ int main(int argc, char** argv)
     }
 
     CVantorTextBuffer buffer;
-    std::printf("One line of %zu bytes, viewport 1200 x 900\n", nSizeBytes);
+    std::printf("%s of %zu bytes, viewport 1200 x 900\n", bLines ? "Lines" : "One line", nSizeBytes);
     PrintMemory("before the load");
     ResetPeak();
     auto t0 = std::chrono::steady_clock::now();
@@ -147,9 +154,17 @@ int main(int argc, char** argv)
     std::printf("  attach + first paint         %8.1f ms (longest line %d columns)\n", MsSince(t0),
                 view.LongestLineColumns());
     PrintMemory("after the first paint");
+    if (bLines) {
+        ResetPeak();
+        t0 = std::chrono::steady_clock::now();
+        view.MoveToTextEnd(false);
+        pHost->viewport()->repaint();
+        std::printf("  text end + its first paint   %8.1f ms\n", MsSince(t0));
+        PrintMemory("after the last page");
+    }
 
     ResetPeak();
-    double dBest = 1e300, dTotal = 0;
+    double dBest = 1e300, dTotal = 0, dFirst = 0;
     for (int i = 0; i < nKeys; ++i) {
         t0 = std::chrono::steady_clock::now();
         int nEndLine = 0, nEndChar = 0;
@@ -158,9 +173,12 @@ int main(int argc, char** argv)
         QApplication::processEvents();
         const double dMs = MsSince(t0);
         dBest = std::min(dBest, dMs);
+        if (i == 0)
+            dFirst = dMs;
         dTotal += dMs;
     }
-    std::printf("  typed key + its paint        %8.1f ms best, %.1f ms mean of %d\n", dBest, dTotal / nKeys, nKeys);
+    std::printf("  typed key + its paint        %8.1f ms best, %.1f ms mean of %d, the first %.1f ms\n", dBest,
+                dTotal / nKeys, nKeys, dFirst);
     PrintMemory("after the typed keys");
 
     pHost.reset();

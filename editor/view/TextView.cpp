@@ -6,6 +6,7 @@
 #include "editor/buffer/TabStop.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 CVantorTextView::CVantorTextView()
@@ -37,13 +38,12 @@ void CVantorTextView::ResetViewState()
     m_pMarginIcons.reset();
     for (auto& pFont : m_apFonts)
         pFont.reset();
-    m_pdwLineEndStates.clear();
-    m_pdwLineEndStates.shrink_to_fit();
+    m_pbLineEndStates.clear();
+    m_pbLineEndStates.shrink_to_fit();
+    m_lineEndStateOthers.clear();
     m_nLineEndStateCount = 0;
     m_nLineEndStatesValid = 0;
-    m_pnExpandedLengths.Clear();
-    m_nExpandedLengthCount = 0;
-    StopLengthTracking();
+    DropWidths();
     m_bTakeLoadedWidest = false;
     m_ptSelFrom = m_ptSelTo = m_ptCaret = CPoint(0, 0);
     // A new text ends a selection the mouse is making in the old one, capture and timer too.
@@ -87,59 +87,189 @@ CVantorTextBuffer* CVantorTextView::FindTextBuffer()
     return nullptr;
 }
 
+namespace {
+
+// The screen column after nCount characters that start at nColumn: the tab-free stretches are
+// skipped with a search for the next tab.
+int WidthFrom(const char* p, int nCount, int nColumn, int nTab)
+{
+    const char* const pEnd = p + nCount;
+    while (p < pEnd) {
+        const char* pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)));
+        if (!pTab)
+            return nColumn + int(pEnd - p);
+        nColumn = NextTabStop(nColumn + int(pTab - p), nTab);
+        p = pTab + 1;
+    }
+    return nColumn;
+}
+
+// The index of the last tab among nCount characters, or -1.
+int LastTab(const char* p, int nCount)
+{
+    const void* pTab = nCount > 0 ? memrchr(p, '\t', size_t(nCount)) : nullptr;
+    return pTab ? int(static_cast<const char*>(pTab) - p) : -1;
+}
+
+}  // namespace
+
 int CVantorTextView::ExpandedLineLength(int nLine)
 {
+    EnsureWidthCache();
+    const int nCached = CachedWidth(nLine);
+    if (nCached >= 0)
+        return nCached;
+    const int nLength = LineLengthAt(nLine);
+    const int nWidth = nLength > 0 ? WidthFrom(LineTextAt(nLine), nLength, 0, TabWidth()) : 0;
+    StoreWidth(nLine, nWidth);
+    TrackWidth(nWidth);
+    return nWidth;
+}
+
+// ---- Line widths and the longest line ------------------------------------------------------
+
+void CVantorTextView::DropWidths()
+{
+    m_pwLineWidths.Clear();
+    m_nExpandedLengthCount = 0;
+    m_wideLines.clear();
+    m_wideLines.shrink_to_fit();
+    m_bWidestKnown = false;
+    m_nWidest = m_nWidestCount = 0;
+    m_nWidthTabSize = TabWidth();
+}
+
+void CVantorTextView::EnsureWidthCache()
+{
+    if (m_nWidthTabSize != TabWidth()) {
+        DropWidths();
+        m_nLongestLine = -1;
+    }
     if (m_nExpandedLengthCount == 0) {
         m_nExpandedLengthCount = CountLines();
-        m_pnExpandedLengths.Assign(m_nExpandedLengthCount, -1);
+        m_pwLineWidths.Assign(m_nExpandedLengthCount, kWidthUnknown);
     }
-    int& nEntry = m_pnExpandedLengths[nLine];
-    if (nEntry >= 0)
-        return nEntry;
-    const int nLength = LineLengthAt(nLine);
-    nEntry = nLength > 0 ? ScreenColumnOf(nLine, nLength) : 0;
-    return nEntry;
 }
 
-// ---- The longest line -----------------------------------------------------------------------
-
-void CVantorTextView::TrackLength(int nLength, int nDelta)
+CVantorTextView::WideLine* CVantorTextView::FindWideLine(int nLine)
 {
-    auto it = m_lengthCounts.try_emplace(nLength, 0).first;
-    it->second += nDelta;
-    if (it->second <= 0)
-        m_lengthCounts.erase(it);
+    auto it = std::lower_bound(m_wideLines.begin(), m_wideLines.end(), nLine,
+                               [](const WideLine& w, int n) { return w.nLine < n; });
+    return it != m_wideLines.end() && it->nLine == nLine ? &*it : nullptr;
 }
 
-void CVantorTextView::StartLengthTracking()
+int CVantorTextView::CachedWidth(int nLine)
 {
-    m_lengthCounts.clear();
-    const int nLines = CountLines();
-    for (int i = 0; i < nLines; ++i)
-        TrackLength(ExpandedLineLength(i), +1);
-    m_bLengthsTracked = true;
+    const uint16_t wEntry = m_pwLineWidths[nLine];
+    if (wEntry < kWidthWide)
+        return wEntry;
+    if (wEntry == kWidthUnknown)
+        return -1;
+    const WideLine* pWide = FindWideLine(nLine);
+    return pWide ? pWide->nWidth : -1;
 }
 
-void CVantorTextView::StopLengthTracking()
+void CVantorTextView::StoreWidth(int nLine, int nWidth, int nLastTab)
 {
-    m_lengthCounts.clear();
-    m_bLengthsTracked = false;
+    WideLine* pWide = FindWideLine(nLine);
+    if (nWidth < kWidthWide) {
+        m_pwLineWidths[nLine] = uint16_t(nWidth);
+        if (pWide)
+            m_wideLines.erase(m_wideLines.begin() + (pWide - m_wideLines.data()));
+        return;
+    }
+    m_pwLineWidths[nLine] = kWidthWide;
+    if (nLastTab == kFindLastTab)
+        nLastTab = LastTab(LineTextAt(nLine), LineLengthAt(nLine));
+    if (pWide) {
+        *pWide = {nLine, nWidth, nLastTab};
+        return;
+    }
+    auto it = std::lower_bound(m_wideLines.begin(), m_wideLines.end(), nLine,
+                               [](const WideLine& w, int n) { return w.nLine < n; });
+    m_wideLines.insert(it, {nLine, nWidth, nLastTab});
+}
+
+void CVantorTextView::TrackWidth(int nWidth)
+{
+    if (!m_bWidestKnown)
+        return;
+    if (nWidth > m_nWidest) {
+        m_nWidest = nWidth;
+        m_nWidestCount = 1;
+    } else if (nWidth == m_nWidest) {
+        ++m_nWidestCount;
+    }
+}
+
+void CVantorTextView::UntrackWidth(int nWidth)
+{
+    if (m_bWidestKnown && nWidth == m_nWidest && --m_nWidestCount <= 0)
+        m_bWidestKnown = false;
+}
+
+void CVantorTextView::UntrackUnmeasured(int64_t nBound)
+{
+    // With a measured line of the widest width left, the widest stays; otherwise the line may
+    // have been the one the load found.
+    if (m_bWidestKnown && m_nWidestCount == 0 && nBound >= m_nWidest)
+        m_bWidestKnown = false;
+}
+
+void CVantorTextView::RescanWidest()
+{
+    EnsureWidthCache();
+    m_bWidestKnown = false;
+    int nWidest = 0, nCount = 0;
+    const int nLines = m_nExpandedLengthCount;
+    auto itWide = m_wideLines.begin();
+    for (int i = 0; i < nLines; ++i) {
+        const uint16_t wEntry = m_pwLineWidths[i];
+        int nWidth;
+        if (wEntry < kWidthWide) {
+            nWidth = wEntry;
+        } else if (wEntry == kWidthWide) {
+            while (itWide->nLine < i)
+                ++itWide;
+            nWidth = itWide->nWidth;
+        } else {
+            nWidth = ExpandedLineLength(i);
+            itWide = std::lower_bound(m_wideLines.begin(), m_wideLines.end(), i,
+                                      [](const WideLine& w, int n) { return w.nLine < n; });
+        }
+        if (nWidth > nWidest) {
+            nWidest = nWidth;
+            nCount = 1;
+        } else if (nWidth == nWidest) {
+            ++nCount;
+        }
+    }
+    m_nWidest = nWidest;
+    m_nWidestCount = nCount;
+    m_bWidestKnown = true;
 }
 
 int CVantorTextView::LongestLineColumns()
 {
-    if (m_nLongestLine == -1) {
-        // Right after a load the buffer has measured every line at our tab size; the lengths
-        // are tracked line by line only from the first change on.
-        const int nLoaded = m_bTakeLoadedWidest && m_pBuffer ? m_pBuffer->LoadedWidestColumns(TabWidth()) : -1;
-        if (nLoaded >= 0 && !m_bLengthsTracked) {
-            m_nLongestLine = nLoaded;
-            return m_nLongestLine;
-        }
-        if (!m_bLengthsTracked)
-            StartLengthTracking();
-        m_nLongestLine = m_lengthCounts.empty() ? 0 : m_lengthCounts.rbegin()->first;
+    if (m_nWidthTabSize != TabWidth()) {
+        DropWidths();
+        m_nLongestLine = -1;
     }
+    if (m_nLongestLine != -1)
+        return m_nLongestLine;
+    if (!m_bWidestKnown) {
+        // Right after a load the buffer has measured every line at our tab size; the lines are
+        // measured one by one only as they are wanted or changed.
+        const int nLoaded = m_bTakeLoadedWidest && m_pBuffer ? m_pBuffer->LoadedWidestColumns(TabWidth()) : -1;
+        if (nLoaded >= 0) {
+            m_nWidest = nLoaded;
+            m_nWidestCount = 0;
+            m_bWidestKnown = true;
+        } else {
+            RescanWidest();
+        }
+    }
+    m_nLongestLine = m_nWidest;
     return m_nLongestLine;
 }
 
@@ -155,6 +285,8 @@ void CVantorTextView::ConnectBuffer(CVantorTextBuffer* pBuffer)
     if (m_pBuffer)
         m_pBuffer->AttachView(this);
     ResetViewState();
+    // A buffer loaded and not changed since knows its widest line.
+    m_bTakeLoadedWidest = true;
     if (m_pWnd && m_pWnd->HasSharedScrollBar(SB_VERT))
         m_pWnd->EnableSharedScrollBar(SB_VERT, VisibleLineCount() < CountLines());
     if (m_pWnd && m_pWnd->HasSharedScrollBar(SB_HORZ))
@@ -172,71 +304,207 @@ void CVantorTextView::DisconnectBuffer()
     ResetViewState();
 }
 
+int CVantorTextView::RemeasureLine(int nLine, const WideLine* pOld, int nOldLength, const CChangeContext* pChange)
+{
+    const char* p = LineTextAt(nLine);
+    const int nLength = LineLengthAt(nLine);
+    const int nTab = TabWidth();
+    int nWidth = -1;
+    int nLastTab = kFindLastTab;
+    if (pOld && nOldLength >= 0) {
+        // A wide line changed within itself: the width follows from the cached one and the
+        // characters from the edit to the next tab, not from a walk over the line.
+        if (const auto* pIns = dynamic_cast<const CInsertChange*>(pChange)) {
+            const int x = pIns->start.x, nAdded = pIns->end.x - x;
+            if (x > pOld->nLastTab) {
+                // No tab from the edit on: the rest keeps its width.
+                const int nRest = nOldLength - x;
+                nWidth = WidthFrom(p + x, nAdded, pOld->nWidth - nRest, nTab) + nRest;
+                const int nTabAdded = LastTab(p + x, nAdded);
+                nLastTab = nTabAdded >= 0 ? x + nTabAdded : pOld->nLastTab;
+            } else {
+                // The first tab after the inserted text ends at another stop; every column
+                // after it moves by the same whole number of stops.
+                const int nAfter = x + nAdded;
+                const void* pTab = std::memchr(p + nAfter, '\t', size_t(nLength - nAfter));
+                if (pTab) {
+                    const int nColumn = WidthFrom(p, x, 0, nTab);
+                    const int nToTab = int(static_cast<const char*>(pTab) - (p + nAfter));
+                    const int nOldStop = NextTabStop(nColumn + nToTab, nTab);
+                    const int nNewStop = NextTabStop(WidthFrom(p + x, nAdded, nColumn, nTab) + nToTab, nTab);
+                    nWidth = pOld->nWidth + nNewStop - nOldStop;
+                    nLastTab = pOld->nLastTab + nAdded;
+                }
+            }
+        } else if (const auto* pDel = dynamic_cast<const CDeleteChange*>(pChange)) {
+            // Behind the last tab every character takes one column.
+            if (pDel->start.x > pOld->nLastTab) {
+                nWidth = pOld->nWidth - (pDel->end.x - pDel->start.x);
+                nLastTab = pOld->nLastTab;
+            }
+        }
+    }
+    if (nWidth < 0)
+        nWidth = nLength > 0 ? WidthFrom(p, nLength, 0, nTab) : 0;
+    StoreWidth(nLine, nWidth, nLastTab);
+    return nWidth;
+}
+
+// Brings the widths and the widest line up to date with a change at nLine. For an edit (which
+// comes with a change context) entries of lines that only moved keep their values, and only
+// the changed lines are measured: their old widths come from the entries, or, for an insertion,
+// from the text around the inserted part.
+void CVantorTextView::AdjustLineWidths(unsigned nHints, int nLine, const CChangeContext* pContext)
+{
+    if (m_nWidthTabSize != TabWidth()) {
+        DropWidths();
+        return;
+    }
+    // Without an entry a width is measured when wanted; a known widest needs the entries
+    // from now on to follow the old widths of changed lines.
+    if (m_nExpandedLengthCount == 0 && !m_bWidestKnown)
+        return;
+    EnsureWidthCache();
+    const int nLines = CountLines();
+    const int nOldLines = m_nExpandedLengthCount;
+    const int nTab = TabWidth();
+    auto shiftWide = [&](int nFrom, int nDelta) {
+        for (WideLine& w : m_wideLines) {
+            if (w.nLine >= nFrom)
+                w.nLine += nDelta;
+        }
+    };
+    auto eraseWide = [&](int nFirst, int nLast) {
+        std::erase_if(m_wideLines, [&](const WideLine& w) { return w.nLine >= nFirst && w.nLine <= nLast; });
+    };
+
+    const auto* pIns = dynamic_cast<const CInsertChange*>(pContext);
+    const auto* pDel = dynamic_cast<const CDeleteChange*>(pContext);
+    if (!pIns && !pDel) {
+        if (nHints & HINT_SINGLE_LINE) {
+            const int nOld = CachedWidth(nLine);
+            m_pwLineWidths[nLine] = kWidthUnknown;
+            eraseWide(nLine, nLine);
+            if (m_bWidestKnown)
+                TrackWidth(RemeasureLine(nLine, nullptr, -1, nullptr));
+            if (nOld >= 0)
+                UntrackWidth(nOld);
+            else
+                UntrackUnmeasured(INT64_MAX);
+            return;
+        }
+        // Lines may have changed anywhere from nLine on: they are measured again when wanted.
+        nLine = std::max(nLine, 0);
+        if (nLines > nOldLines)
+            m_pwLineWidths.Insert(nOldLines, nLines - nOldLines, kWidthUnknown);
+        else
+            m_pwLineWidths.Remove(nLines, nOldLines - nLines);
+        m_nExpandedLengthCount = nLines;
+        for (int i = nLine; i < nLines; ++i)
+            m_pwLineWidths[i] = kWidthUnknown;
+        eraseWide(nLine, INT32_MAX);
+        m_bWidestKnown = false;
+        return;
+    }
+
+    if (pIns) {
+        const int y = pIns->start.y, nEndLine = pIns->end.y;
+        const int nAdded = nEndLine - y;
+        const int nOld = CachedWidth(y);
+        const int nOldLength = LineLengthAt(y) - (nAdded == 0 ? pIns->end.x - pIns->start.x : 0);
+        std::optional<WideLine> oldWide;
+        if (const WideLine* pWide = nAdded == 0 ? FindWideLine(y) : nullptr)
+            oldWide = *pWide;
+        m_pwLineWidths[y] = kWidthUnknown;
+        if (nAdded > 0) {
+            eraseWide(y, y);
+            m_pwLineWidths.Insert(y + 1, nAdded, kWidthUnknown);
+            shiftWide(y + 1, nAdded);
+            m_nExpandedLengthCount = nLines;
+        }
+        if (!m_bWidestKnown)
+            return;
+        // The new widths count first, so that a widest line that grows stays the widest.
+        for (int i = y; i <= nEndLine; ++i)
+            TrackWidth(RemeasureLine(i, oldWide ? &*oldWide : nullptr, nOldLength, pIns));
+        if (nOld >= 0) {
+            UntrackWidth(nOld);
+        } else {
+            // The old line was the text before the insertion and the text after its end.
+            const int nBefore = WidthFrom(LineTextAt(y), pIns->start.x, 0, nTab);
+            UntrackUnmeasured(WidthFrom(LineTextAt(nEndLine) + pIns->end.x, LineLengthAt(nEndLine) - pIns->end.x,
+                                        nBefore, nTab));
+        }
+        return;
+    }
+
+    const int y = pDel->start.y, nEndLine = pDel->end.y;
+    const int nRemoved = nEndLine - y;
+    const int nOldFirst = CachedWidth(y);
+    bool bUnmeasured = nOldFirst < 0;
+    std::vector<int> removedWidths;
+    if (m_bWidestKnown) {
+        for (int i = y + 1; i <= nEndLine; ++i) {
+            const int nWidth = CachedWidth(i);
+            if (nWidth >= 0)
+                removedWidths.push_back(nWidth);
+            else
+                bUnmeasured = true;
+        }
+    }
+    std::optional<WideLine> oldWide;
+    if (const WideLine* pWide = nRemoved == 0 ? FindWideLine(y) : nullptr)
+        oldWide = *pWide;
+    m_pwLineWidths[y] = kWidthUnknown;
+    if (nRemoved > 0) {
+        eraseWide(y, nEndLine);
+        m_pwLineWidths.Remove(y + 1, nRemoved);
+        shiftWide(nEndLine + 1, -nRemoved);
+        m_nExpandedLengthCount = nLines;
+    }
+    if (!m_bWidestKnown)
+        return;
+    const int nOldLength = LineLengthAt(y) + (nRemoved == 0 ? pDel->end.x - pDel->start.x : 0);
+    const int nNew = RemeasureLine(y, oldWide ? &*oldWide : nullptr, nOldLength, pDel);
+    TrackWidth(nNew);
+    if (nOldFirst >= 0)
+        UntrackWidth(nOldFirst);
+    for (int nWidth : removedWidths)
+        UntrackWidth(nWidth);
+    if (bUnmeasured) {
+        // A character takes at most a tab's columns; lines removed whole have no bound.
+        const int64_t nBound =
+            nRemoved == 0 ? int64_t(nNew) + int64_t(pDel->end.x - pDel->start.x) * nTab : INT64_MAX;
+        UntrackUnmeasured(nBound);
+    }
+}
+
 // Brings both per-line caches up to date with a change at nLine. The results are those of
-// marking every entry from the line on as not computed; but for an edit of the buffer (which
-// comes with a change context) entries of lines that only moved keep their values, and the
-// longest line follows without a rescan.
-void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, bool bEdit)
+// marking every entry from the line on as not computed; but for an edit of the buffer entries
+// of lines that only moved keep their values, and the widest line follows without a rescan.
+void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, const CChangeContext* pContext)
 {
     if (!(nHints & HINT_FLAGS_ONLY))
         m_bTakeLoadedWidest = false;
-    const int nLines = CountLines();
     const bool bSingleLine = (nHints & HINT_SINGLE_LINE) != 0;
     if (!bSingleLine && nLine < 0)
         nLine = 0;
 
     if (m_nLineEndStateCount > 0) {
         if (!bSingleLine) {
+            const int nLines = CountLines();
             m_nLineEndStateCount = nLines;
-            if (int(m_pdwLineEndStates.size()) < nLines)
-                m_pdwLineEndStates.resize(size_t(nLines), PARSE_STATE_UNKNOWN);
+            if (int(m_pbLineEndStates.size()) < nLines)
+                m_pbLineEndStates.resize(size_t(nLines), kStateUnknown);
         }
         m_nLineEndStatesValid = std::min(m_nLineEndStatesValid, nLine);
+        m_lineEndStateOthers.erase(m_lineEndStateOthers.lower_bound(m_nLineEndStatesValid),
+                                   m_lineEndStateOthers.end());
     }
 
-    if (m_nExpandedLengthCount == 0)
-        return;
-    auto untrack = [&](int i) {
-        if (m_bLengthsTracked && m_pnExpandedLengths[i] >= 0)
-            TrackLength(m_pnExpandedLengths[i], -1);
-    };
-    auto refresh = [&](int i) {
-        m_pnExpandedLengths[i] = -1;
-        if (m_bLengthsTracked)
-            TrackLength(ExpandedLineLength(i), +1);
-    };
-    if (bSingleLine) {
-        untrack(nLine);
-        refresh(nLine);
-        return;
-    }
-    const int nDelta = nLines - m_nExpandedLengthCount;
-    if (!bEdit) {
-        // Lines may have changed anywhere from nLine on.
-        for (int i = nLine; i < m_nExpandedLengthCount; ++i)
-            untrack(i);
-        if (nDelta > 0)
-            m_pnExpandedLengths.Insert(m_nExpandedLengthCount, nDelta, -1);
-        else
-            m_pnExpandedLengths.Remove(nLines, -nDelta);
-        m_nExpandedLengthCount = nLines;
-        for (int i = nLine; i < nLines; ++i)
-            refresh(i);
-        return;
-    }
-    // An edit changed nLine and inserted lines after it, or removed the lines after it up to
-    // the end of a deleted range; the lines after the change only moved.
-    untrack(nLine);
-    if (nDelta > 0) {
-        m_pnExpandedLengths.Insert(nLine + 1, nDelta, -1);
-    } else if (nDelta < 0) {
-        for (int i = nLine + 1; i <= nLine - nDelta; ++i)
-            untrack(i);
-        m_pnExpandedLengths.Remove(nLine + 1, -nDelta);
-    }
-    m_nExpandedLengthCount = nLines;
-    for (int i = nLine; i <= nLine + std::max(nDelta, 0); ++i)
-        refresh(i);
+    // Flags do not change the text.
+    if (!(nHints & HINT_FLAGS_ONLY))
+        AdjustLineWidths(nHints, nLine, pContext);
 }
 
 void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pContext, unsigned nHints, int nLine)
@@ -251,7 +519,7 @@ void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pConte
         return;
     }
 
-    AdjustLineCaches(nHints, nLine, pContext != nullptr);
+    AdjustLineCaches(nHints, nLine, pContext);
     RepaintLines(nHints & HINT_SINGLE_LINE ? nLine : std::max(nLine, 0), -1);
 
     if (pContext) {

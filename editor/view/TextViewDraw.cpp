@@ -92,18 +92,38 @@ uint32_t CVantorTextView::LineEndState(int nLine)
 {
     if (m_nLineEndStateCount == 0) {
         m_nLineEndStateCount = CountLines();
-        m_pdwLineEndStates.assign(size_t(m_nLineEndStateCount), PARSE_STATE_UNKNOWN);
+        m_pbLineEndStates.assign(size_t(m_nLineEndStateCount), kStateUnknown);
+        m_lineEndStateOthers.clear();
         m_nLineEndStatesValid = 0;
     }
     if (nLine < 0)
         return 0;
     // Entries below the watermark are computed; the rest are brought up to the line in order.
+    auto stored = [this](int k) -> uint32_t {
+        const uint8_t b = m_pbLineEndStates[size_t(k)];
+        return b < kStateOther ? b : m_lineEndStateOthers.at(k);
+    };
+    if (nLine < m_nLineEndStatesValid)
+        return stored(nLine);
+    uint32_t dwState = m_nLineEndStatesValid > 0 ? stored(m_nLineEndStatesValid - 1) : 0;
     for (int k = m_nLineEndStatesValid; k <= nLine; ++k) {
         int nCount = 0;
-        m_pdwLineEndStates[size_t(k)] = ParseLineColors(k >= 1 ? m_pdwLineEndStates[size_t(k - 1)] : 0, k, nullptr, nCount);
+        dwState = ParseLineColors(dwState, k, nullptr, nCount);
+        StoreLineEndState(k, dwState);
     }
-    m_nLineEndStatesValid = std::max(m_nLineEndStatesValid, nLine + 1);
-    return m_pdwLineEndStates[size_t(nLine)];
+    m_nLineEndStatesValid = nLine + 1;
+    return dwState;
+}
+
+void CVantorTextView::StoreLineEndState(int nLine, uint32_t dwState)
+{
+    if (dwState < kStateOther) {
+        m_pbLineEndStates[size_t(nLine)] = uint8_t(dwState);
+        return;
+    }
+    // A state of more bits than the parsers use.
+    m_pbLineEndStates[size_t(nLine)] = kStateOther;
+    m_lineEndStateOthers[nLine] = dwState;
 }
 
 int CVantorTextView::ColoredPrefixLength(const char* pChars, int nLength, int nVisibleColumns)
@@ -233,11 +253,15 @@ void CVantorTextView::DrawLine(CSurface& dc, const CRect& rc, int nLine)
     dwState = ParseLineColors(dwPrev, nLine, m_pRunBuffer.get(), nRuns);
     m_nParseLimitLine = -1;
     assert(size_t(nRuns) <= nRoom);
-    if (nParsed == nLength) {
-        m_pdwLineEndStates[size_t(nLine)] = dwState;
-        if (m_nLineEndStatesValid == nLine)
-            m_nLineEndStatesValid = nLine + 1;
+    // The state of the line after the known ones is kept; those below are known already.
+    if (nParsed == nLength && m_nLineEndStatesValid == nLine) {
+        StoreLineEndState(nLine, dwState);
+        m_nLineEndStatesValid = nLine + 1;
     }
+    // A short line's width is measured while it is at hand, so that an edit of it later finds
+    // its old width.
+    if (m_nExpandedLengthCount > 0 && nLength <= kWholeParseChars && CachedWidth(nLine) < 0)
+        ExpandedLineLength(nLine);
 
     CPoint ptOrigin(rc.left - nCell * m_nFirstColumn, rc.top);
     dc.SetBkColor(clrBk);

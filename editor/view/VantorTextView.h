@@ -12,6 +12,7 @@
 #include "platform/Surface.h"
 #include "platform/View.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -290,15 +291,31 @@ protected:
     CPoint m_ptSelOrigin;
     LOGFONT m_lfViewFont;
     std::unique_ptr<CFont> m_apFonts[4];
-    // The parse state at the end of each line. Entries below m_nLineEndStatesValid are
-    // computed; a change invalidates from its line on without touching later entries.
-    std::vector<uint32_t> m_pdwLineEndStates;
+    // The parse state at the end of each line, one byte each (the parsers' states fit in five
+    // bits): kStateOther sends the reader to m_lineEndStateOthers. Entries below
+    // m_nLineEndStatesValid are computed; a change invalidates from its line on without touching
+    // later entries.
+    static constexpr uint8_t kStateOther = 0xFE;
+    static constexpr uint8_t kStateUnknown = 0xFF;
+    std::vector<uint8_t> m_pbLineEndStates;
+    std::map<int, uint32_t> m_lineEndStateOthers;
     int m_nLineEndStateCount = 0;
     int m_nLineEndStatesValid = 0;
+    // Screen width of each line once measured (kWidthUnknown: not yet; kWidthWide: in
+    // m_wideLines). Entries of lines that only moved keep their values. The count is 0 until
+    // the first width is wanted.
+    static constexpr uint16_t kWidthWide = 0xFFFE;
+    static constexpr uint16_t kWidthUnknown = 0xFFFF;
+    CGapArray<uint16_t> m_pwLineWidths;
     int m_nExpandedLengthCount = 0;
-    // Expanded length of each line (-1: not computed). Entries of lines that only moved keep
-    // their values.
-    CGapArray<int> m_pnExpandedLengths;
+    // A line too wide for its entry, with its last tab (-1: none), so that an edit behind that
+    // tab finds the new width without a walk over the line. In line order.
+    struct WideLine {
+        int nLine;
+        int nWidth;
+        int nLastTab;
+    };
+    std::vector<WideLine> m_wideLines;
     bool m_bDragPending = false;
     bool m_bDragSourceActive = false;
     bool m_bMouseSelecting = false;
@@ -350,17 +367,36 @@ private:
     // Drops the kept column unless the change leaves every character before it as it was.
     void KeepCaretColumnThrough(const CChangeContext* pContext, unsigned nHints);
 
-    // How many lines have each expanded length, once every line's length is known, so that the
-    // longest line follows edits without a scan of the text.
-    std::map<int, int> m_lengthCounts;
-    bool m_bLengthsTracked = false;
-    // Set by a reset of the text: until the next change the buffer's own figure of the widest
-    // loaded line stands for the longest line.
+
+    // The widest line: its width and how many lines with a measured width have it. While
+    // m_bWidestKnown is false it is found again when next asked. m_nWidestCount may be 0 when
+    // the figure came from the load: then some line not measured yet has that width.
+    int m_nWidest = 0;
+    int m_nWidestCount = 0;
+    bool m_bWidestKnown = false;
+    // The tab size of the widths measured; another one drops them.
+    int m_nWidthTabSize = 0;
+    // Set by a reset of the text or a connection: until the next change the buffer's own figure
+    // of the widest loaded line stands for the longest line.
     bool m_bTakeLoadedWidest = false;
-    void TrackLength(int nLength, int nDelta);
-    void StartLengthTracking();
-    void StopLengthTracking();
-    void AdjustLineCaches(unsigned nHints, int nLine, bool bEdit);
+    void DropWidths();
+    void EnsureWidthCache();
+    // The width measured for the line, or -1.
+    int CachedWidth(int nLine);
+    WideLine* FindWideLine(int nLine);
+    static constexpr int kFindLastTab = -2;
+    void StoreWidth(int nLine, int nWidth, int nLastTab = kFindLastTab);
+    // The new width of a changed line (the text is the buffer's now), stored, and measured
+    // from the edit only when the line is wide and the change allows it.
+    int RemeasureLine(int nLine, const WideLine* pOldWide, int nOldLength, const CChangeContext* pChange);
+    void TrackWidth(int nWidth);
+    void UntrackWidth(int nWidth);
+    // A line without a measured width changed or went; its old width was at most nBound.
+    void UntrackUnmeasured(int64_t nBound);
+    void RescanWidest();
+    void AdjustLineWidths(unsigned nHints, int nLine, const CChangeContext* pContext);
+    void AdjustLineCaches(unsigned nHints, int nLine, const CChangeContext* pContext);
+    void StoreLineEndState(int nLine, uint32_t dwState);
     void UpdateScrollBar(int nBar, int& nFirst, int nVisible, int nCount, bool bPositionOnly);
     // Offers the selection's text as the desktop's primary selection.
     void PublishSelection();

@@ -25,8 +25,8 @@ public:
     using Base::m_nVisibleColumns;
     using Base::m_nVisibleLines;
     using Base::m_nWantedColumn;
-    using Base::m_pdwLineEndStates;
-    using Base::m_pnExpandedLengths;
+    using Base::m_pbLineEndStates;
+    using Base::m_pwLineWidths;
     using Base::m_ptCaret;
     using Base::m_ptDragFrom;
     using Base::m_ptDragTo;

@@ -80,13 +80,13 @@ TEST(ViewLayout, ExpandedLengthsAreCachedPerLineOnFirstUse)
     CViewHarness<CProbeView> h("a\n\tb\nccc");
     // The scroll bars of the initial update already needed the longest line.
     ASSERT_EQ(h.view.m_nExpandedLengthCount, 3);
-    ASSERT_EQ(h.view.m_pnExpandedLengths.Count(), 3);
-    EXPECT_EQ(h.view.m_pnExpandedLengths[0], 1);
-    EXPECT_EQ(h.view.m_pnExpandedLengths[1], 5);
-    EXPECT_EQ(h.view.m_pnExpandedLengths[2], 3);
+    ASSERT_EQ(h.view.m_pwLineWidths.Count(), 3);
+    EXPECT_EQ(h.view.m_pwLineWidths[0], 1);
+    EXPECT_EQ(h.view.m_pwLineWidths[1], 5);
+    EXPECT_EQ(h.view.m_pwLineWidths[2], 3);
 
     // A cached entry is what the view answers with.
-    h.view.m_pnExpandedLengths[1] = 42;
+    h.view.m_pwLineWidths[1] = 42;
     EXPECT_EQ(h.view.ExpandedLineLength(1), 42);
 }
 

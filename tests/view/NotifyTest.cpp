@@ -172,16 +172,16 @@ TEST(ViewNotify, ChangeInOneLineKeepsTheExpandedLengthsOfTheOtherLines)
     CProbeView& v = h.view;
     ASSERT_EQ(v.LongestLineColumns(), 5);
     // Marked entries show which ones the change left alone.
-    v.m_pnExpandedLengths[1] = 105;
-    v.m_pnExpandedLengths[3] = 103;
+    v.m_pwLineWidths[1] = 105;
+    v.m_pwLineWidths[3] = 103;
 
     Insert(h, 2, 1, "\t");
-    EXPECT_EQ(v.m_pnExpandedLengths[1], 105);
-    EXPECT_EQ(v.m_pnExpandedLengths[3], 103);
+    EXPECT_EQ(v.m_pwLineWidths[1], 105);
+    EXPECT_EQ(v.m_pwLineWidths[3], 103);
     EXPECT_EQ(v.m_nExpandedLengthCount, 5);
     // With the true values back, the changed line counts.
-    v.m_pnExpandedLengths[1] = 5;
-    v.m_pnExpandedLengths[3] = 4;
+    v.m_pwLineWidths[1] = 5;
+    v.m_pwLineWidths[3] = 4;
     v.m_nLongestLine = -1;
     EXPECT_EQ(v.ExpandedLineLength(2), 6);
     EXPECT_EQ(v.LongestLineColumns(), 6);
@@ -192,23 +192,23 @@ TEST(ViewNotify, LineInsertionAndRemovalKeepEntriesBeforeTheLineAndCountLines)
     CViewHarness<CProbeView> h("a\n\tb\nccc\ndddd\neeeee\nf");
     CProbeView& v = h.view;
     ASSERT_EQ(v.LongestLineColumns(), 5);
-    v.m_pnExpandedLengths[0] = 101;
-    v.m_pnExpandedLengths[1] = 105;
+    v.m_pwLineWidths[0] = 101;
+    v.m_pwLineWidths[1] = 105;
 
     Insert(h, 2, 1, "xx\r\nyyyyyyy\r\n");
     EXPECT_EQ(v.m_nExpandedLengthCount, 8);
-    EXPECT_EQ(v.m_pnExpandedLengths.Count(), 8);
-    EXPECT_EQ(v.m_pnExpandedLengths[0], 101);
-    EXPECT_EQ(v.m_pnExpandedLengths[1], 105);
+    EXPECT_EQ(v.m_pwLineWidths.Count(), 8);
+    EXPECT_EQ(v.m_pwLineWidths[0], 101);
+    EXPECT_EQ(v.m_pwLineWidths[1], 105);
     const int kAfterInsert[] = {3, 7, 2, 4, 5, 1};  // lines 2 to 7
     for (int i = 2; i < 8; ++i)
         EXPECT_EQ(v.ExpandedLineLength(i), kAfterInsert[i - 2]) << "line " << i;
 
     Delete(h, 3, 2, 6, 1);
     EXPECT_EQ(v.m_nExpandedLengthCount, 5);
-    EXPECT_EQ(v.m_pnExpandedLengths.Count(), 5);
-    EXPECT_EQ(v.m_pnExpandedLengths[0], 101);
-    EXPECT_EQ(v.m_pnExpandedLengths[1], 105);
+    EXPECT_EQ(v.m_pwLineWidths.Count(), 5);
+    EXPECT_EQ(v.m_pwLineWidths[0], 101);
+    EXPECT_EQ(v.m_pwLineWidths[1], 105);
     const int kAfterDelete[] = {3, 6, 1};  // "cxx", "yyeeee", "f"
     for (int i = 2; i < 5; ++i)
         EXPECT_EQ(v.ExpandedLineLength(i), kAfterDelete[i - 2]) << "line " << i;
