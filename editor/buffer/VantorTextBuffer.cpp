@@ -139,6 +139,39 @@ void CVantorTextBuffer::AppendChars(TextLine& line, const char* pChars, int nLen
     line.length += nLength;
 }
 
+void CVantorTextBuffer::InsertChars(TextLine& line, int nAt, const char* pChars, int nLength)
+{
+    if (nLength <= 0)
+        return;
+    // The block ends as large as cutting the line at nAt, appending the text and then the rest
+    // would leave it, so that a line's size follows the same rule whichever way text came in.
+    // (A loaded line's block is shared and holds exactly its characters: cut, it has room for
+    // nAt only.)
+    const int nTotal = line.length + nLength;
+    const bool bShared = IsSharedBlock(line.chars);
+    int nCapacity = bShared ? nAt : BlockCapacity(line.chars);
+    if (nCapacity < nAt + nLength)
+        nCapacity = TextLine::CapacityFor(nAt + nLength);
+    if (nCapacity < nTotal)
+        nCapacity = TextLine::CapacityFor(nTotal);
+    const size_t nTail = size_t(line.length - nAt);
+    if (bShared || nCapacity != BlockCapacity(line.chars)) {
+        char* pNew = AllocChars(nCapacity);
+        if (nAt > 0)
+            std::memcpy(pNew, line.chars, size_t(nAt));
+        std::memcpy(pNew + nAt, pChars, size_t(nLength));
+        if (nTail > 0)
+            std::memcpy(pNew + nAt + nLength, line.chars + nAt, nTail);
+        FreeChars(line.chars);
+        line.chars = pNew;
+    } else {
+        if (nTail > 0)
+            std::memmove(line.chars + nAt + nLength, line.chars + nAt, nTail);
+        std::memcpy(line.chars + nAt, pChars, size_t(nLength));
+    }
+    line.length = nTotal;
+}
+
 void CVantorTextBuffer::SetModified(bool bModified)
 {
     m_bModified = bModified;
@@ -242,6 +275,24 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     if (!InsertFits(nLine, nChar, text, literalCRs))
         return false;
     m_nLoadedTabWidth = -1;
+
+    // Text without a line break goes into its line in place: only the characters behind it
+    // move, so a key typed on a very long line costs one move of the rest of the line, not two
+    // copies of it. (Text taken from the line itself goes the general way.)
+    size_t nProbe = 0;
+    const TextLine& target = m_lines[nLine];
+    const bool bFromLine = target.length > 0 && std::less_equal<const char*>()(target.chars, text.data()) &&
+                           std::less<const char*>()(text.data(), target.chars + target.length);
+    if (!bFromLine && NextBreak(text, 0, literalCRs, nProbe) == text.size()) {
+        InsertChars(m_lines[nLine], nChar, text.data(), int(text.size()));
+        nEndLine = nLine;
+        nEndChar = nChar + int(text.size());
+        CInsertChange change(CPoint(nChar, nLine), CPoint(nEndChar, nEndLine));
+        NotifyViews(pSource, &change, HINT_SINGLE_LINE | HINT_HORZ_EXTENT, nLine);
+        if (!m_bModified)
+            SetModified(true);
+        return true;
+    }
 
     // Cut the tail off the line; it goes back after the last inserted segment.
     std::string tail;

@@ -165,6 +165,9 @@ private:
     bool IsSharedBlock(const char* pChars) const;
     int CapacityOf(const TextLine& line) const;
     void AppendChars(TextLine& line, const char* pChars, int nLength);
+    // Puts nLength characters into the line before character nAt; pChars must not point into
+    // the line.
+    void InsertChars(TextLine& line, int nAt, const char* pChars, int nLength);
     void FreeChars(char* pChars);
     void FreeAllLines();
 

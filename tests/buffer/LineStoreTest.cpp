@@ -107,6 +107,18 @@ TEST_F(LineStore, InsertKeepsFlagsOnSplitLineAndGivesNewLinesNone)
     EXPECT_EQ(flags, (std::vector<uint32_t>{0, LINEFLAG_MARK, 0, 0, LineFlagBookmark(3)}));
 }
 
+TEST_F(LineStore, TextTakenFromItsOwnLineIsInsertedWhole)
+{
+    // The text points into the line it goes into, before and behind the insertion point.
+    FillBuffer(m_buf, Lines{"abcdefgh"});
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 2, m_buf.LineText(0).substr(4, 3), nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineText(0), "abefgcdefgh");
+    ASSERT_TRUE(m_buf.InsertRaw(nullptr, 0, 9, m_buf.LineText(0).substr(0, 4), nEndLine, nEndChar));
+    EXPECT_EQ(m_buf.LineText(0), "abefgcdefabefgh");
+    EXPECT_EQ(nEndChar, 13);
+}
+
 TEST_F(LineStore, CaretAtInsertionPointStaysBeforeNewText)
 {
     Fill("ld a,b");
