@@ -24,6 +24,18 @@ char* AllocChars(int nCapacity)
     return p + kBlockHeader;
 }
 
+// The block made larger, its characters kept; a large block usually grows where it is, so
+// that growing a very long line needs no second copy of it.
+char* ReallocChars(char* pChars, int nCapacity)
+{
+    auto* p = static_cast<char*>(std::realloc(pChars - kBlockHeader, kBlockHeader + size_t(nCapacity)));
+    if (!p)
+        throw std::bad_alloc();
+    const int32_t nStored = nCapacity;
+    std::memcpy(p, &nStored, kBlockHeader);
+    return p + kBlockHeader;
+}
+
 int BlockCapacity(const char* pChars)
 {
     int32_t nCapacity;
@@ -155,7 +167,9 @@ void CVantorTextBuffer::InsertChars(TextLine& line, int nAt, const char* pChars,
     if (nCapacity < nTotal)
         nCapacity = TextLine::CapacityFor(nTotal);
     const size_t nTail = size_t(line.length - nAt);
-    if (bShared || nCapacity != BlockCapacity(line.chars)) {
+    if (!bShared && nCapacity != BlockCapacity(line.chars))
+        line.chars = ReallocChars(line.chars, nCapacity);
+    if (bShared) {
         char* pNew = AllocChars(nCapacity);
         if (nAt > 0)
             std::memcpy(pNew, line.chars, size_t(nAt));
