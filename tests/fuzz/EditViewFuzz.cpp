@@ -257,16 +257,30 @@ private:
         std::vector<int> presses;
         for (int i = 1 + int(nOptions >> 4 & 3); i > 0; --i)
             presses.push_back(kReplaceButtons[m_in.Below(int(std::size(kReplaceButtons)))]);
-        m_dialogs.Then([=](CFakeDialogWindow& dlg, CDialog&) {
+        // Each Replace All may multiply the text (one character by four, pressed again and
+        // again); past a size the step is skipped, so that an input stays quick to run.
+        if (TextBytes() > kMaxTextForReplace)
+            return;
+        m_dialogs.Then([=, this](CFakeDialogWindow& dlg, CDialog&) {
             dlg.Type(IDC_FIND_WHAT, find);
             dlg.Type(IDC_REPLACE_WITH, with);
             dlg.Check(IDC_MATCH_CASE, nOptions & 1);
             dlg.Check(IDC_WHOLE_WORD, nOptions & 2);
             dlg.ChooseRadio(nOptions & 4 ? IDC_SCOPE_SELECTION : IDC_SCOPE_WHOLE_FILE);
             for (int nID : presses)
-                dlg.Press(nID);
+                if (TextBytes() <= kMaxTextForReplace)
+                    dlg.Press(nID);
         });
         Command(view, ID_EDIT_REPLACE);
+    }
+
+    static constexpr size_t kMaxTextForReplace = 16 * 1024;
+    size_t TextBytes() const
+    {
+        size_t nBytes = 0;
+        for (int i = 0; i < m_h.buffer.LineCount(); ++i)
+            nBytes += size_t(m_h.buffer.LineLength(i)) + 2;
+        return nBytes;
     }
 
     void CheckView(CFuzzView& view, const char* pszWhich)
