@@ -7,6 +7,7 @@
 #include "res/Resource.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
     {CMD_CHAR_LEFT, CMD_EXT_TEXT_END, &CVantorTextView::OnMoveCommand, nullptr},
@@ -241,14 +242,100 @@ void CVantorTextView::OnHScroll(int nCode, int /*nPos*/)
 
 // ---- Scrolling --------------------------------------------------------------------------------
 
+namespace {
+
+// The smallest rectangle that holds both; an empty one adds nothing.
+CRect Union(const CRect& a, const CRect& b)
+{
+    if (a.IsRectEmpty())
+        return b;
+    if (b.IsRectEmpty())
+        return a;
+    return CRect(std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom));
+}
+
+}  // namespace
+
+CRect CVantorTextView::ShownContent(int nTopLine, int nFirstColumn, bool bWithMargin)
+{
+    // Right of a line's text (and of the cell that marks a selected line end) a row shows only
+    // the empty area's colour, unless its line colours fill to the end; so does the margin of a
+    // line without an icon, and a row past the last line.
+    const CRect rcClient = m_pWnd->GetClientRect();
+    const int nRow = RowHeight();
+    const int nCell = CellWidth();
+    const int nLines = CountLines();
+    const int nRows = VisibleLineCount() + 1;
+    const int nLeft = bWithMargin ? 0 : MarginWidth();
+    const bool bShowSelection = m_bHasFocus || m_bKeepSelectionShown;
+    NormalizeSelection();
+    CRect rc;
+    for (int r = 0; r < nRows && nTopLine + r < nLines; ++r) {
+        const int nLine = nTopLine + r;
+        COLORREF clrBk, clrText;
+        bool bFillToEnd = false;
+        LineColorsFor(nLine, clrBk, clrText, bFillToEnd);
+        int nRight = bFillToEnd ? rcClient.right
+                                : MarginWidth() + (ExpandedLineLength(nLine) + 1 - nFirstColumn) * nCell;
+        // A selected line end left of the view is shown in the first column.
+        if (nRight <= MarginWidth() && bShowSelection && IsPosInSelection(LineLengthAt(nLine), nLine))
+            nRight = MarginWidth() + nCell;
+        if (nRight <= MarginWidth()) {
+            if (!bWithMargin || LineFlagsAt(nLine) == 0)
+                continue;
+            nRight = MarginWidth();
+        }
+        rc = Union(rc, CRect(nLeft, r * nRow, std::min(nRight, rcClient.right), std::min((r + 1) * nRow, rcClient.bottom)));
+    }
+    return rc;
+}
+
+void CVantorTextView::InvalidateEndsLeftOfView()
+{
+    // A selected line end left of the view is drawn in the first column, whatever the column: it
+    // does not move with the text when the view scrolls sideways.
+    if (!(m_bHasFocus || m_bKeepSelectionShown) || !HasSelection())
+        return;
+    NormalizeSelection();
+    const int nRow = RowHeight();
+    const int nLines = CountLines();
+    const int nRows = VisibleLineCount() + 1;
+    for (int r = 0; r < nRows && m_nTopLine + r < nLines; ++r) {
+        const int nLine = m_nTopLine + r;
+        if (ExpandedLineLength(nLine) < m_nFirstColumn && IsPosInSelection(LineLengthAt(nLine), nLine)) {
+            const CRect rcCell(MarginWidth(), r * nRow, MarginWidth() + CellWidth(), (r + 1) * nRow);
+            m_pWnd->InvalidateRect(&rcCell, false);
+        }
+    }
+}
+
 void CVantorTextView::ScrollToTopLine(int nLine, bool /*bImmediate*/, bool bUpdateScrollBar)
 {
     if (nLine == m_nTopLine)
         return;
-    const int nDelta = m_nTopLine - nLine;
-    m_nTopLine = nLine;
-    if (m_pWnd) {
-        m_pWnd->ScrollWindow(0, nDelta * RowHeight(), nullptr, nullptr);
+    const int dy = (m_nTopLine - nLine) * RowHeight();
+    if (!m_pWnd) {
+        m_nTopLine = nLine;
+    } else if (const CRect rcClient = m_pWnd->GetClientRect(); std::abs(dy) >= rcClient.Height()) {
+        // Nothing stays in view: the whole window goes, and the caret's place with it (an
+        // invalidation alone would leave the caret drawn where its line was).
+        m_nTopLine = nLine;
+        m_pWnd->ScrollWindow(0, dy, nullptr, nullptr);
+        m_pWnd->UpdateWindow();
+    } else {
+        // Only the part that shows text or icons moves; the rest of the window is one colour
+        // before and after, and moving it would cost as much as the text (a key that scrolls one
+        // row would move the whole window).
+        const CRect rcBefore = ShownContent(m_nTopLine, m_nFirstColumn, true);
+        m_nTopLine = nLine;
+        const CRect rc = Union(rcBefore, ShownContent(m_nTopLine, m_nFirstColumn, true));
+        if (!rc.IsRectEmpty())
+            m_pWnd->ScrollWindow(0, dy, &rc, &rc);
+        // The rows that come into view, across the whole width.
+        const CRect rcEntering = dy < 0 ? CRect(0, rcClient.bottom + dy, rcClient.right, rcClient.bottom)
+                                        : CRect(0, 0, rcClient.right, dy);
+        m_pWnd->InvalidateRect(&rcEntering, false);
         m_pWnd->UpdateWindow();
     }
     if (bUpdateScrollBar)
@@ -260,13 +347,19 @@ void CVantorTextView::ScrollToFirstColumn(int nColumn, bool /*bImmediate*/, bool
     if (nColumn == m_nFirstColumn)
         return;
     const int nDelta = m_nFirstColumn - nColumn;
-    m_nFirstColumn = nColumn;
     if (m_pWnd) {
-        // The margin stays where it is.
-        CRect rc = m_pWnd->GetClientRect();
-        rc.left += MarginWidth();
-        m_pWnd->ScrollWindow(nDelta * CellWidth(), 0, &rc, &rc);
+        // The margin stays where it is, and of the text only the rows that show some move: a
+        // long line scrolled along moves one row, not the window.
+        const CRect rcBefore = ShownContent(m_nTopLine, m_nFirstColumn, false);
+        InvalidateEndsLeftOfView();
+        m_nFirstColumn = nColumn;
+        const CRect rc = Union(rcBefore, ShownContent(m_nTopLine, m_nFirstColumn, false));
+        if (!rc.IsRectEmpty())
+            m_pWnd->ScrollWindow(nDelta * CellWidth(), 0, &rc, &rc);
+        InvalidateEndsLeftOfView();
         m_pWnd->UpdateWindow();
+    } else {
+        m_nFirstColumn = nColumn;
     }
     if (bUpdateScrollBar)
         UpdateHorzScrollBar(true);

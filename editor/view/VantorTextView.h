@@ -398,6 +398,12 @@ private:
     void AdjustLineCaches(unsigned nHints, int nLine, const CChangeContext* pContext);
     void StoreLineEndState(int nLine, uint32_t dwState);
     void UpdateScrollBar(int nBar, int& nFirst, int nVisible, int nCount, bool bPositionOnly);
+    // The part of the client area that shows more than one colour, with nTopLine and nFirstColumn
+    // as the view's top line and first column: the rows whose lines show text (or, bWithMargin, a
+    // margin icon), as far right as any of them reaches. Empty when all is one colour.
+    CRect ShownContent(int nTopLine, int nFirstColumn, bool bWithMargin);
+    // Invalidates the first column's cell of each row whose selected line end lies left of the view.
+    void InvalidateEndsLeftOfView();
     // Offers the selection's text as the desktop's primary selection.
     void PublishSelection();
     // The selection's ends in text order.

@@ -485,8 +485,14 @@ void ViewHost::ScrollWindow(int dx, int dy, const CRect* pScroll, const CRect* p
     const QRegion rgnMoved = (m_rgnPending & rc).translated(dx, dy) & rc;
     m_rgnPending = (m_rgnPending - rc) + rgnMoved + (QRegion(rc) - rc.translated(dx, dy));
 
+    // The caret moves with the text it is in. A vertical scroll moves it also when it is above or
+    // below the window (a row scrolled back brings it with its line), and across the whole width:
+    // the view moves only the part of the rows that shows text, and a caret on a line out of view
+    // may stand right of it.
     const QRect rcOldCaret = m_rcCaret;
-    if (m_rcCaret.intersects(rcScroll))
+    constexpr int kFar = 1 << 28;
+    const QRect rcBand = dx == 0 ? QRect(rcClient.left(), -kFar, rcClient.width(), 2 * kFar) : rcScroll;
+    if (m_rcCaret.intersects(rcBand))
         m_rcCaret.translate(dx, dy);
     viewport()->scroll(dx, dy, rc);
     // A caret cut by the edge of the moved area would leave a part behind.

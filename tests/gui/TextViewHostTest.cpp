@@ -406,6 +406,18 @@ struct ScrollStep {
     int nFirstColumn;
 };
 
+// The caret's rectangle moved with its line, or out of the window with it: a full paint draws
+// the caret where the rectangle is, so a screen equal to a full paint does not show this.
+void ExpectCaretWithItsLine(CHostedTextView& hosted, const char* pszWhat)
+{
+    const CPoint pt = hosted.View().TextPosToPoint(hosted.View().CaretPosition());
+    const QRect rcViewport = hosted.Viewport().rect();
+    if (rcViewport.contains(pt.x, pt.y) && pt.x >= hosted.View().MarginWidth())
+        EXPECT_EQ(hosted.Host().CaretRect().topLeft(), QPoint(pt.x, pt.y)) << pszWhat;
+    else
+        EXPECT_FALSE(rcViewport.intersects(hosted.Host().CaretRect()) && hosted.Host().IsCaretShown()) << pszWhat;
+}
+
 TEST(TextViewHostScroll, ScrolledScreenEqualsAFullPaint)
 {
     CHostedTextView hosted(500, 400);
@@ -453,6 +465,7 @@ TEST(TextViewHostScroll, ScrolledScreenEqualsAFullPaint)
         const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
         EXPECT_TRUE(rcDiff.isEmpty()) << step.what << ": differs in " << rcDiff.x() << "," << rcDiff.y() << " "
                                       << rcDiff.width() << "x" << rcDiff.height();
+        ExpectCaretWithItsLine(hosted, step.what);
     }
 }
 
@@ -469,6 +482,67 @@ TEST(TextViewHostScroll, BottomOfTheBarShowsTheLastLineWithOneEmptyRow)
     EXPECT_EQ(hosted.Host().verticalScrollBar()->value(), 200 - nPage);
     CHostedTextView::Settle();
     EXPECT_TRUE(DiffBounds(hosted.Screen(), hosted.Render()).isEmpty());
+}
+
+// Ten lines, the text ending well above the bottom of the view: line 2 reaches far past the
+// right edge, line 4 carries a bookmark (an icon in the margin and nothing else), line 6 the
+// arrow (its colour fills the row), and the selection ends at the end of line 7. Scrolling
+// moves only the rows that show something; what is left behind is the window's colour, and
+// the settled screen is a full paint, the caret where its position is.
+TEST(TextViewHostScroll, ScrollOfAShortTextWithALongLineEqualsAFullPaint)
+{
+    CHostedTextView hosted(500, 400);
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += (i ? "\n\tld a," : "\tld a,") + std::to_string(i) + (i == 2 ? " ; " + std::string(300, 'x') : "");
+    hosted.Fill(text);
+    hosted.Buffer().ChangeLineFlag(4, LineFlagBookmark(1), true, false);
+    hosted.Buffer().ChangeLineFlag(6, LINEFLAG_ARROW, true, false);
+    ASSERT_TRUE(hosted.Show());
+    CAsmTestView& view = hosted.View();
+    ASSERT_GT(view.VisibleLineCount(), 20);
+    view.SetSelRange(CPoint(3, 5), CPoint(view.LineLengthAt(7), 7));
+    view.PlaceCaret(CPoint(view.LineLengthAt(7), 7));
+    CHostedTextView::Settle();
+    ASSERT_TRUE(hosted.Screen() == hosted.Render());
+
+    auto keys = [](Qt::Key key, Qt::KeyboardModifiers modifiers, int nTimes) {
+        return [=](CHostedTextView& h) {
+            for (int i = 0; i < nTimes; ++i)
+                QTest::keyClick(&h.Host(), key, modifiers);
+        };
+    };
+    auto bar = [](bool bVertical, QAbstractSlider::SliderAction action) {
+        return [=](CHostedTextView& h) {
+            (bVertical ? h.Host().verticalScrollBar() : h.Host().horizontalScrollBar())->triggerAction(action);
+        };
+    };
+    const std::vector<ScrollStep> steps = {
+        {"a row down", keys(Qt::Key_Down, Qt::ControlModifier, 1), 1, 0},
+        {"three rows down, one at a time", keys(Qt::Key_Down, Qt::ControlModifier, 3), 4, 0},
+        {"two rows back up", keys(Qt::Key_Up, Qt::ControlModifier, 2), 2, 0},
+        {"sideways a column", bar(false, QAbstractSlider::SliderSingleStepAdd), 2, 1},
+        {"sideways a page", bar(false, QAbstractSlider::SliderPageStepAdd), 2, 1 + view.VisibleColumnCount() - 1},
+        {"a row down with only the long line in view", keys(Qt::Key_Down, Qt::ControlModifier, 1), 3,
+         view.VisibleColumnCount()},
+        {"a row up with only the long line in view", keys(Qt::Key_Up, Qt::ControlModifier, 1), 2,
+         view.VisibleColumnCount()},
+        {"sideways to the end", bar(false, QAbstractSlider::SliderToMaximum), 2,
+         view.LongestLineColumns() - view.VisibleColumnCount() + 1},
+        {"back to the first column", bar(false, QAbstractSlider::SliderToMinimum), 2, 0},
+        {"to the last line", keys(Qt::Key_Down, Qt::ControlModifier, 7), 9, 0},
+        {"back to the top", keys(Qt::Key_Up, Qt::ControlModifier, 9), 0, 0},
+    };
+    for (const ScrollStep& step : steps) {
+        step.act(hosted);
+        EXPECT_EQ(view.GetTopLine(), step.nTopLine) << step.what;
+        EXPECT_EQ(view.GetFirstColumn(), step.nFirstColumn) << step.what;
+        CHostedTextView::Settle();
+        const QRect rcDiff = DiffBounds(hosted.Screen(), hosted.Render());
+        EXPECT_TRUE(rcDiff.isEmpty()) << step.what << ": differs in " << rcDiff.x() << "," << rcDiff.y() << " "
+                                      << rcDiff.width() << "x" << rcDiff.height();
+        ExpectCaretWithItsLine(hosted, step.what);
+    }
 }
 
 // Counts the paint events a widget receives.

@@ -331,6 +331,14 @@ TEST_F(HostTest, CaretMovesWithTheScrolledContents)
     const CRect rcRight(100, 0, m_pHost->GetClientRect().right, m_pHost->GetClientRect().bottom);
     m_pHost->ScrollWindow(-8, 0, &rcRight, &rcRight);
     EXPECT_EQ(m_pHost->CaretRect(), QRect(30, 24, 2, 16));
+    // Rows scrolled out of the window take it with them, and bring it back, though only their
+    // left part moves.
+    const CRect rcLeft(0, 0, 100, m_pHost->GetClientRect().bottom);
+    m_pHost->ScrollWindow(0, -40, &rcLeft, &rcLeft);
+    EXPECT_EQ(m_pHost->CaretRect(), QRect(30, -16, 2, 16));
+    const CRect rcNarrow(0, 0, 20, m_pHost->GetClientRect().bottom);
+    m_pHost->ScrollWindow(0, 32, &rcNarrow, &rcNarrow);
+    EXPECT_EQ(m_pHost->CaretRect(), QRect(30, 16, 2, 16));
 }
 
 // Stripes of 16 pixels whose colours follow a scroll offset, so that the pixels a scroll moves

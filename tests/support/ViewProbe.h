@@ -5,6 +5,7 @@
 #include "tests/support/ViewHarness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,6 +36,22 @@ public:
     using CVantorTextView::m_ptSelLast;
     using CVantorTextView::m_uAutoScrollTimer;
 };
+
+// What a vertical scroll by nRows (positive: the text moves down) logs in a cx × cy window with
+// rows of 16 pixels whose rows that show text or margin icons, before or after, reach x = nRight
+// and end at y = nBottom: those rows move, and the rows that come into view are painted across
+// the width. A scroll by the window's height or more moves the whole window.
+inline std::vector<std::string> VerticalScrollLog(int nRows, int nRight, int nBottom, int cx, int cy)
+{
+    const int dy = 16 * nRows;
+    if (std::abs(dy) >= cy)
+        return {"scroll 0," + std::to_string(dy), "update"};
+    const std::string rc = "0,0," + std::to_string(nRight) + "," + std::to_string(nBottom);
+    const std::string entering = dy > 0 ? "0,0," + std::to_string(cx) + "," + std::to_string(dy)
+                                        : "0," + std::to_string(cy + dy) + "," + std::to_string(cx) + "," +
+                                              std::to_string(cy);
+    return {"scroll 0," + std::to_string(dy) + " rect " + rc + " clip " + rc, "invalidate " + entering, "update"};
+}
 
 // "line 0", "line 1", … joined by LF.
 inline std::string NumberedLines(int nCount)

@@ -461,7 +461,7 @@ TEST(ViewMouse, ATickSelectsByCharactersAndTheNextMoveByLinesAgain)
     EXPECT_EQ(h.wnd.m_log, Lines{});
     h.wnd.m_ptMouse = CPoint(300, 500);
     h.view.OnTimer(AUTOSCROLL_TIMER_ID);
-    EXPECT_EQ(h.wnd.LogOf("scroll"), (Lines{"scroll 0,-48", "scrollbar V pos 12"}));
+    EXPECT_EQ(h.wnd.LogOf("scroll"), (Lines{"scroll 0,-48 rect 0,0,84,480 clip 0,0,84,480", "scrollbar V pos 12"}));
 }
 
 TEST(ViewMouse, ATickScrollsTheOtherPanesOfTheSplitter)

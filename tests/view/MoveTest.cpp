@@ -328,7 +328,7 @@ TEST(MovePage, PageDownAndUpMoveCaretAndTopLineByOnePageLessOneLine)
     h.Command(CMD_PAGE_DOWN);
     EXPECT_EQ(h.view.GetTopLine(), 19);
     EXPECT_EQ(Pos(h.view.m_ptCaret), Pos(CPoint(3, 21)));
-    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,-304"});
+    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,-304 rect 0,0,84,320 clip 0,0,84,320"});
 
     h.Command(CMD_EXT_PAGE_DOWN);
     EXPECT_EQ(h.view.GetTopLine(), 38);
@@ -405,7 +405,7 @@ TEST(MoveScrollLine, CtrlUpAndDownScrollByOneLineAndNeverMoveTheCaret)
 
     h.Command(CMD_SCROLL_DOWN);
     EXPECT_EQ(h.view.GetTopLine(), 1);
-    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,-16"});
+    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,-16 rect 0,0,84,320 clip 0,0,84,320"});
 
     h.view.ScrollToTopLine(39, false, true);
     h.wnd.ClearLog();
@@ -413,7 +413,8 @@ TEST(MoveScrollLine, CtrlUpAndDownScrollByOneLineAndNeverMoveTheCaret)
     EXPECT_EQ(h.wnd.m_log, Lines{}) << "the last line is already at the top";
     h.Command(CMD_SCROLL_UP);
     EXPECT_EQ(h.view.GetTopLine(), 38);
-    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,16"});
+    // Only lines 38 and 39 are left to show, in the top two rows.
+    EXPECT_EQ(h.wnd.LogOf("scroll "), Lines{"scroll 0,16 rect 0,0,84,32 clip 0,0,84,32"});
 
     EXPECT_EQ(MarkedOf(h), marked) << "caret and selection stay where they were, out of view";
 }

@@ -20,6 +20,9 @@ struct VScrollCase {
     int nCode;
     int nTrackPos;
     int nTopAfter;
+    // Where the rows that show text end, before or after: the window's bottom unless the text
+    // ends above it.
+    int nShownBottom = 320;
 };
 
 void PrintTo(const VScrollCase& c, std::ostream* os) { *os << c.name; }
@@ -35,7 +38,7 @@ const VScrollCase kVScrollCases[] = {
     {"thumb_track", 30, SB_THUMBTRACK, 42, 42},
     {"thumb_position", 30, SB_THUMBPOSITION, 43, 43},
     {"page_up_clamped_at_0", 5, SB_PAGEUP, 0, 0},
-    {"page_down_clamped_at_the_last_line", 95, SB_PAGEDOWN, 0, 99},
+    {"page_down_clamped_at_the_last_line", 95, SB_PAGEDOWN, 0, 99, 80},
     {"thumb_beyond_the_text", 30, SB_THUMBTRACK, 500, 99},
     {"line_down_on_the_last_line_stays", 99, SB_LINEDOWN, 0, 99},
     {"line_up_at_the_top_stays", 0, SB_LINEUP, 0, 0},
@@ -53,10 +56,13 @@ TEST_P(VScroll, MovesTheTopLine)
     h.wnd.ClearLog();
     h.view.OnVScroll(c.nCode, c.nTrackPos);
     EXPECT_EQ(h.view.GetTopLine(), c.nTopAfter);
-    const int d = c.nTopBefore - c.nTopAfter;
-    const Lines expected = d == 0 ? Lines{}
-                                  : Lines{"scroll 0," + std::to_string(16 * d), "update",
-                                          "scrollbar V pos " + std::to_string(c.nTopAfter)};
+    // The rows of "line 10" to "line 99" reach 20 + 8 × 8 pixels; the rest of each row is the
+    // window's colour and stays where it is.
+    Lines expected;
+    if (c.nTopBefore != c.nTopAfter) {
+        expected = VerticalScrollLog(c.nTopBefore - c.nTopAfter, 84, c.nShownBottom, 640, 320);
+        expected.push_back("scrollbar V pos " + std::to_string(c.nTopAfter));
+    }
     EXPECT_EQ(h.wnd.m_log, expected);
 }
 
@@ -82,23 +88,29 @@ struct HScrollCase {
     int nCode;
     int nTrackPos;
     int nFirstAfter;
+    // The rectangle that moves, from the margin's right edge at x = 20: the rows whose text
+    // shows before or after, as far right as any of it.
+    int nRight;
+    int nBottom;
 };
 
 void PrintTo(const HScrollCase& c, std::ostream* os) { *os << c.name; }
 
-// A longest line of 200 columns in 77 visible columns.
+// A longest line of 200 columns in 77 visible columns above "abc"; the window is 640 × 320.
 const HScrollCase kHScrollCases[] = {
-    {"line_right", 0, SB_LINERIGHT, 0, 1},
-    {"line_left", 10, SB_LINELEFT, 0, 9},
-    {"page_right", 0, SB_PAGERIGHT, 0, 76},
-    {"page_left", 100, SB_PAGELEFT, 0, 24},
-    {"left", 100, SB_LEFT, 0, 0},
-    {"right", 0, SB_RIGHT, 0, 124},
-    {"thumb", 0, SB_THUMBTRACK, 33, 33},
-    {"thumb_beyond", 0, SB_THUMBTRACK, 900, 199},
-    {"line_left_at_0_stays", 0, SB_LINELEFT, 0, 0},
-    {"line_right_at_the_last_column_stays", 199, SB_LINERIGHT, 0, 199},
-    {"end_scroll", 10, SB_ENDSCROLL, 0, 10},
+    {"line_right", 0, SB_LINERIGHT, 0, 1, 640, 32},
+    {"line_left", 10, SB_LINELEFT, 0, 9, 640, 16},
+    {"page_right", 0, SB_PAGERIGHT, 0, 76, 640, 32},
+    {"page_left", 100, SB_PAGELEFT, 0, 24, 640, 16},
+    {"left", 100, SB_LEFT, 0, 0, 640, 32},
+    {"right", 0, SB_RIGHT, 0, 124, 640, 32},
+    {"thumb", 0, SB_THUMBTRACK, 33, 33, 640, 32},
+    {"thumb_beyond", 0, SB_THUMBTRACK, 900, 199, 640, 32},
+    // The long line's last column and its end: 20 + 3 × 8.
+    {"line_left_near_the_end", 199, SB_LINELEFT, 0, 198, 44, 16},
+    {"line_left_at_0_stays", 0, SB_LINELEFT, 0, 0, 0, 0},
+    {"line_right_at_the_last_column_stays", 199, SB_LINERIGHT, 0, 199, 0, 0},
+    {"end_scroll", 10, SB_ENDSCROLL, 0, 10, 0, 0},
 };
 
 class HScroll : public testing::TestWithParam<HScrollCase> {};
@@ -114,9 +126,11 @@ TEST_P(HScroll, MovesTheFirstColumnAndKeepsTheMargin)
     EXPECT_EQ(h.view.GetFirstColumn(), c.nFirstAfter);
     const int d = c.nFirstBefore - c.nFirstAfter;
     Lines expected;
-    if (d != 0)
-        expected = {"scroll " + std::to_string(8 * d) + ",0 rect 20,0,640,320 clip 20,0,640,320", "update",
+    if (d != 0) {
+        const std::string rc = "20,0," + std::to_string(c.nRight) + "," + std::to_string(c.nBottom);
+        expected = {"scroll " + std::to_string(8 * d) + ",0 rect " + rc + " clip " + rc, "update",
                     "scrollbar H pos " + std::to_string(c.nFirstAfter)};
+    }
     Lines log;
     for (const std::string& s : h.wnd.m_log)
         if (!s.starts_with("caret"))
@@ -147,7 +161,7 @@ TEST(ViewScroll, HorizontalScrollRefreshesTheCaret)
     h.wnd.m_nTrackPos = 5;
     h.wnd.ClearLog();
     h.view.OnHScroll(SB_THUMBTRACK, 5);
-    EXPECT_EQ(h.wnd.m_log, (Lines{"scroll -24,0 rect 20,0,640,320 clip 20,0,640,320", "update", "scrollbar H pos 5",
+    EXPECT_EQ(h.wnd.m_log, (Lines{"scroll -24,0 rect 20,0,640,16 clip 20,0,640,16", "update", "scrollbar H pos 5",
                                   "caret create 2x16", "caret pos 60,0", "caret show"}));
     h.wnd.ClearLog();
     h.view.OnHScroll(SB_ENDSCROLL, 0);
@@ -172,18 +186,15 @@ TEST(ViewScroll, PrimitivesScrollInOneStepAndDoNothingForTheCurrentPosition)
     h.view.ScrollToTopLine(1, true, true);
     h.view.ScrollToFirstColumn(7, false, true);
     h.view.ScrollToFirstColumn(4, true, false);
-    EXPECT_EQ(h.wnd.m_log, (Lines{
-                               "scroll 0,-48",
-                               "update",
-                               "scroll 0,32",
-                               "update",
-                               "scrollbar V pos 1",
-                               "scroll -56,0 rect 20,0,640,320 clip 20,0,640,320",
-                               "update",
-                               "scrollbar H pos 7",
-                               "scroll 24,0 rect 20,0,640,320 clip 20,0,640,320",
-                               "update",
-                           }));
+    // "line 10" and on reach 20 + 8 × 8 pixels at column 0; at column 7 only they show, one
+    // cell each; at column 4 they reach 20 + 4 × 8.
+    Lines expected = VerticalScrollLog(-3, 84, 320, 640, 320);
+    for (const std::string& s : VerticalScrollLog(2, 84, 320, 640, 320))
+        expected.push_back(s);
+    for (const char* psz : {"scrollbar V pos 1", "scroll -56,0 rect 20,0,84,320 clip 20,0,84,320", "update",
+                            "scrollbar H pos 7", "scroll 24,0 rect 20,0,52,320 clip 20,0,52,320", "update"})
+        expected.push_back(psz);
+    EXPECT_EQ(h.wnd.m_log, expected);
     EXPECT_EQ(h.view.GetTopLine(), 1);
     EXPECT_EQ(h.view.GetFirstColumn(), 4);
 }
@@ -311,12 +322,17 @@ TEST_P(MakePosVisible, ScrollsAsLittleAsNeeded)
     EXPECT_EQ(h.view.GetFirstColumn(), c.nFirstAfter);
 
     Lines expected;
-    if (c.nTopAfter != c.nTop)
-        expected = {"scroll 0," + std::to_string(16 * (c.nTop - c.nTopAfter)), "update",
-                    "scrollbar V pos " + std::to_string(c.nTopAfter)};
+    if (c.nTopAfter != c.nTop) {
+        // Line 0 is not in view before or after: "line 98" is the widest, 20 + 8 × 8.
+        expected = VerticalScrollLog(c.nTop - c.nTopAfter, 84, 320, 660, 320);
+        expected.push_back("scrollbar V pos " + std::to_string(c.nTopAfter));
+    }
     if (c.nFirstAfter != c.nFirst) {
+        // Only line 0 is long enough to show beyond column 7, and it is in view: its row moves,
+        // or every row when the view comes back to column 0.
+        const std::string rc = std::min(c.nFirst, c.nFirstAfter) < 8 ? "20,0,660,320" : "20,0,660,16";
         for (const std::string& s :
-             {"scroll " + std::to_string(8 * (c.nFirst - c.nFirstAfter)) + ",0 rect 20,0,660,320 clip 20,0,660,320",
+             {"scroll " + std::to_string(8 * (c.nFirst - c.nFirstAfter)) + ",0 rect " + rc + " clip " + rc,
               std::string("update"), "scrollbar H pos " + std::to_string(c.nFirstAfter), std::string("caret hide")})
             expected.push_back(s);
     }

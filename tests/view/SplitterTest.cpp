@@ -169,7 +169,8 @@ TEST_F(ViewSplitter, SiblingScrolledAdoptsOnlyDifferentPositionsOfOtherViews)
     EXPECT_EQ(p01.wnd.m_log, Lines{});
     p01.view.OnSiblingScrolled(&p00.view, true);
     EXPECT_EQ(p01.view.GetTopLine(), 7);
-    EXPECT_EQ(p01.wnd.m_log, (Lines{"scroll 0,-112", "update", "caret hide"}));
+    EXPECT_EQ(p01.wnd.m_log, (Lines{"scroll 0,-112 rect 0,0,640,320 clip 0,0,640,320", "invalidate 0,208,640,320",
+                                    "update", "caret hide"}));
 }
 
 TEST_F(ViewSplitter, PaneEnablesTheSharedBarsItNeeds)
