@@ -8,7 +8,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <bit>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +24,8 @@ using namespace kxfile;
 namespace {
 
 constexpr size_t kBlockSize = 32768;
+// The line-ending style is told from the first 32768 bytes of a file, whatever the block.
+constexpr size_t kStyleWindow = 32768;
 constexpr size_t kLongestLine = INT_MAX;
 // A line assembled across blocks that grows past this size in a file larger than the longest
 // line makes the load read ahead for the line's end, so that a line too long to load is
@@ -42,7 +49,7 @@ EolStyle DetectStyle(const char* pBlock, size_t nSize)
 // does not end a DOS line). A partial match carries over to the next block.
 class CLineEndScanner {
 public:
-    explicit CLineEndScanner(std::string_view sep) : m_sep(sep) {}
+    CLineEndScanner(std::string_view sep, bool bInMatch) : m_sep(sep), m_bInMatch(bInMatch) {}
 
     // The byte past the first separator that ends in [p, pEnd), or nullptr.
     const char* FindEnd(const char* p, const char* pEnd)
@@ -67,37 +74,137 @@ public:
 
 private:
     std::string_view m_sep;
-    bool m_bInMatch = false;
+    bool m_bInMatch;
 };
 
-// The screen width of n characters at the tab rule of the views (NextTabStop), given the
-// first tab among them, in 64 bits, since a line of tabs may be wider than an int counts. The
-// search for tabs goes on to pSearchEnd, so that pTab comes back as the first tab after the
-// characters (or nullptr): one search per tab, whichever line it is in.
-int64_t WidthWithTabs(const char* p, size_t n, const char*& pTab, const char* pSearchEnd, int nTabSize)
+// The column after a tab that follows nGap characters from nColumn, a tab stop (or the start
+// of the line), at the tab rule of the views (NextTabStop). Since nColumn is a stop, the
+// remainder is that of the gap alone, and the usual short gap needs no division.
+inline int64_t ColumnPastTab(int64_t nColumn, uint64_t nGap, int nTabSize)
+{
+    const uint64_t nTab = uint64_t(nTabSize);
+    const uint64_t nRest = nGap < nTab ? nGap : nGap % nTab;
+    return nColumn + int64_t(nGap - nRest + nTab);
+}
+
+// The screen width of n characters, in 64 bits, since a line of tabs may be wider than an int
+// counts.
+int64_t WidthOf(const char* p, size_t n, int nTabSize)
 {
     const char* const pEnd = p + n;
     int64_t nColumn = 0;
-    do {
-        nColumn += pTab - p;
-        nColumn += nTabSize - nColumn % nTabSize;
+    while (const char* pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)))) {
+        nColumn = ColumnPastTab(nColumn, uint64_t(pTab - p), nTabSize);
         p = pTab + 1;
-        pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pSearchEnd - p)));
-    } while (pTab && pTab < pEnd);
+    }
     return nColumn + (pEnd - p);
 }
 
-const char* FindTab(const char* p, size_t n)
+// The bytes of a group of 64 that equal ch1 or ch2, one bit each, the first byte lowest.
+constexpr size_t kGroup = 64;
+#if defined(__SSE2__)
+inline uint64_t MarksOf(const char* p, char ch1, char ch2)
 {
-    return static_cast<const char*>(std::memchr(p, '\t', n));
+    const __m128i v1 = _mm_set1_epi8(ch1);
+    const __m128i v2 = _mm_set1_epi8(ch2);
+    uint64_t nMarks = 0;
+    for (size_t i = 0; i < kGroup; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, v1), _mm_cmpeq_epi8(v, v2));
+        nMarks |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << i;
+    }
+    return nMarks;
 }
+#else
+inline uint64_t MarksOf(const char* p, char ch1, char ch2)
+{
+    uint64_t nMarks = 0;
+    for (size_t i = 0; i < kGroup; ++i)
+        nMarks |= uint64_t(p[i] == ch1 || p[i] == ch2) << i;
+    return nMarks;
+}
+#endif
 
-// The width of n characters with no tab found yet.
-int64_t WidthOf(const char* p, size_t n, int nTabSize)
-{
-    const char* pTab = FindTab(p, n);
-    return pTab ? WidthWithTabs(p, n, pTab, p + n, nTabSize) : int64_t(n);
-}
+// Splits blocks into lines and measures them in one pass: the first byte of the separator and
+// the tab are found together, 64 bytes at a time, so a line's width follows from its tabs
+// without a second search. The separator rules are those of CLineEndScanner, whose state
+// this one shares across blocks.
+class CLineSplitter {
+public:
+    CLineSplitter(std::string_view sep, int nTabSize)
+        : m_chFirst(sep[0]), m_chSecond(sep.size() > 1 ? sep[1] : '\0'), m_bPair(sep.size() > 1),
+          m_chTab(nTabSize > 0 ? '\t' : sep[0]), m_nTabSize(nTabSize)
+    {
+    }
+
+    // Calls onLine(pPast, nWidth) for each separator that ends in [pBegin, pEnd), in order,
+    // with the byte past it and the width of the line's characters in this block (which is the
+    // whole line's for every line but the first of a block), until onLine returns false.
+    template <class OnLine>
+    bool Split(const char* pBegin, const char* pEnd, OnLine&& onLine)
+    {
+        const char* pPrev = pBegin;  // the line's start or the byte past its last tab
+        int64_t nColumn = 0;         // the column at pPrev
+        const char* pNoStart = nullptr;
+        if (m_bInMatch && pBegin < pEnd) {
+            m_bInMatch = false;
+            if (*pBegin != m_chSecond)
+                pNoStart = pBegin;
+            else if (!onLine(pBegin + 1, int64_t(0)))
+                return false;
+            else
+                pPrev = pBegin + 1;
+        }
+        for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
+            uint64_t nMarks;
+            if (size_t(pEnd - pGroup) >= kGroup) {
+                nMarks = MarksOf(pGroup, m_chFirst, m_chTab);
+            } else {
+                char tail[kGroup] = {};
+                std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
+                nMarks = MarksOf(tail, m_chFirst, m_chTab) & ((uint64_t(1) << (pEnd - pGroup)) - 1);
+            }
+            for (; nMarks; nMarks &= nMarks - 1) {
+                const char* q = pGroup + std::countr_zero(nMarks);
+                if (*q == '\t') {
+                    nColumn = ColumnPastTab(nColumn, uint64_t(q - pPrev), m_nTabSize);
+                    pPrev = q + 1;
+                    continue;
+                }
+                const char* pPast = q + 1;
+                if (m_bPair) {
+                    if (q == pNoStart)
+                        continue;
+                    if (pPast == pEnd) {
+                        m_bInMatch = true;
+                        break;
+                    }
+                    if (*pPast != m_chSecond) {
+                        pNoStart = pPast;
+                        continue;
+                    }
+                    ++pPast;
+                }
+                if (!onLine(pPast, nColumn + (q - pPrev)))
+                    return false;
+                pPrev = pPast;
+                nColumn = 0;
+            }
+        }
+        return true;
+    }
+
+    // Whether the last block ended in the first byte of a two-byte separator.
+    bool InMatch() const { return m_bInMatch; }
+
+private:
+    const char m_chFirst;
+    const char m_chSecond;
+    const bool m_bPair;
+    const char m_chTab;  // the first byte of the separator again when nothing is measured
+    const int m_nTabSize;
+    bool m_bInMatch = false;
+};
 
 // Whether the line being assembled, nHave bytes so far (a partial separator among them),
 // ends within the longest line. Reads ahead from nOffset without keeping what it reads; a
@@ -150,7 +257,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     if (nRead < 0)
         return false;
 
-    m_eolStyle = DetectStyle(block.get(), size_t(nRead));
+    m_eolStyle = DetectStyle(block.get(), std::min(size_t(nRead), kStyleWindow));
     const std::string_view sep = SeparatorOf(m_eolStyle);
     const size_t nSep = sep.size();
 
@@ -161,31 +268,26 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     uint64_t nLoaded = 0;
     const uint64_t nTotal = uint64_t(st.st_size);
 
-    // The widest line is measured on the way: a line without a tab is as wide as it is long,
-    // and the tabs of a block are found with one search that moves on from line to line.
+    // The widest line is measured on the way, at the tab size set for loads.
     const int nTabSize = m_nLoadTabWidth;
     const bool bMeasure = nTabSize > 0;
     int64_t nWidest = 0;
 
     // A line that lies in one block goes straight from the block to the line store; only a
     // line that straddles blocks is assembled, in an area that grows geometrically.
-    CLineEndScanner scanner(sep);
+    CLineSplitter splitter(sep, nTabSize);
     std::string area;
     bool bLookedAhead = false;
     for (;;) {
         const char* const pBegin = block.get();
         const char* const pEnd = pBegin + nRead;
         const char* pLine = pBegin;
-        const char* pTab = bMeasure ? FindTab(pBegin, size_t(nRead)) : nullptr;
-        while (const char* pPast = scanner.FindEnd(pLine, pEnd)) {
+        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nWidth) {
             const size_t nInBlock = size_t(pPast - pLine);
             bool bAdded;
             if (area.empty()) {
-                const size_t nLength = nInBlock - nSep;
-                const bool bTab = pTab && pTab < pLine + nLength;
-                nWidest = std::max(nWidest, bTab ? WidthWithTabs(pLine, nLength, pTab, pEnd, nTabSize)
-                                                 : int64_t(nLength));
-                bAdded = AppendLoadedLine(pLine, nLength);
+                nWidest = std::max(nWidest, nWidth);
+                bAdded = AppendLoadedLine(pLine, nInBlock - nSep);
             } else {
                 // The separator may have begun at the end of the previous block.
                 if (nInBlock >= nSep)
@@ -198,13 +300,11 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 area.clear();
                 bLookedAhead = false;
             }
-            if (!bAdded)
-                return FailLoad(EFBIG);
-            // A tab of the tail of an assembled line; the separator holds none.
-            if (pTab && pTab < pPast)
-                pTab = FindTab(pPast, size_t(pEnd - pPast));
             pLine = pPast;
-        }
+            return bAdded;
+        });
+        if (!bSplit)
+            return FailLoad(EFBIG);
         // The rest of the block begins the next line, perhaps with the first byte of its
         // separator.
         const size_t nRest = size_t(pEnd - pLine);
@@ -216,7 +316,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
         nLoaded += uint64_t(nRead);
         if (!bLookedAhead && nTotal > kLongestLine && area.size() >= kLookAheadFrom) {
             bLookedAhead = true;
-            if (!LineEndsInTime(fd, off_t(nLoaded), area.size(), scanner, nSep))
+            if (!LineEndsInTime(fd, off_t(nLoaded), area.size(), CLineEndScanner(sep, splitter.InMatch()), nSep))
                 return FailLoad(EFBIG);
         }
         if (!KeepGoing(nLoaded, nTotal))
