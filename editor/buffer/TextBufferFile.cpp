@@ -100,28 +100,35 @@ int64_t WidthOf(const char* p, size_t n, int nTabSize)
     return nColumn + (pEnd - p);
 }
 
-// The bytes of a group of 64 that equal ch1 or ch2, one bit each, the first byte lowest.
+// The bytes of a group of 64 that are the separator's first byte and those that are tabs,
+// one bit each, the first byte lowest.
 constexpr size_t kGroup = 64;
+struct Marks {
+    uint64_t nSeps;
+    uint64_t nTabs;
+};
 #if defined(__SSE2__)
-inline uint64_t MarksOf(const char* p, char ch1, char ch2)
+inline Marks MarksOf(const char* p, char chSep)
 {
-    const __m128i v1 = _mm_set1_epi8(ch1);
-    const __m128i v2 = _mm_set1_epi8(ch2);
-    uint64_t nMarks = 0;
+    const __m128i sep = _mm_set1_epi8(chSep);
+    const __m128i tab = _mm_set1_epi8('\t');
+    Marks marks{0, 0};
     for (size_t i = 0; i < kGroup; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, v1), _mm_cmpeq_epi8(v, v2));
-        nMarks |= uint64_t(uint32_t(_mm_movemask_epi8(hit))) << i;
+        marks.nSeps |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep)))) << i;
+        marks.nTabs |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))) << i;
     }
-    return nMarks;
+    return marks;
 }
 #else
-inline uint64_t MarksOf(const char* p, char ch1, char ch2)
+inline Marks MarksOf(const char* p, char chSep)
 {
-    uint64_t nMarks = 0;
-    for (size_t i = 0; i < kGroup; ++i)
-        nMarks |= uint64_t(p[i] == ch1 || p[i] == ch2) << i;
-    return nMarks;
+    Marks marks{0, 0};
+    for (size_t i = 0; i < kGroup; ++i) {
+        marks.nSeps |= uint64_t(p[i] == chSep) << i;
+        marks.nTabs |= uint64_t(p[i] == '\t') << i;
+    }
+    return marks;
 }
 #endif
 
@@ -133,7 +140,7 @@ class CLineSplitter {
 public:
     CLineSplitter(std::string_view sep, int nTabSize)
         : m_chFirst(sep[0]), m_chSecond(sep.size() > 1 ? sep[1] : '\0'), m_bPair(sep.size() > 1),
-          m_chTab(nTabSize > 0 ? '\t' : sep[0]), m_nTabSize(nTabSize)
+          m_bMeasure(nTabSize > 0), m_nTabSize(nTabSize)
     {
     }
 
@@ -156,21 +163,30 @@ public:
                 pPrev = pBegin + 1;
         }
         for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
-            uint64_t nMarks;
+            Marks marks;
             if (size_t(pEnd - pGroup) >= kGroup) {
-                nMarks = MarksOf(pGroup, m_chFirst, m_chTab);
+                marks = MarksOf(pGroup, m_chFirst);
             } else {
+                // Zeros mark nothing.
                 char tail[kGroup] = {};
                 std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
-                nMarks = MarksOf(tail, m_chFirst, m_chTab) & ((uint64_t(1) << (pEnd - pGroup)) - 1);
+                marks = MarksOf(tail, m_chFirst);
             }
-            for (; nMarks; nMarks &= nMarks - 1) {
-                const char* q = pGroup + std::countr_zero(nMarks);
-                if (*q == '\t') {
-                    nColumn = ColumnPastTab(nColumn, uint64_t(q - pPrev), m_nTabSize);
-                    pPrev = q + 1;
-                    continue;
+            if (!m_bMeasure)
+                marks.nTabs = 0;
+            // The tabs before each separator byte belong to the line it may end.
+            for (;;) {
+                const uint64_t nBefore = marks.nSeps ? marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1) : marks.nTabs;
+                marks.nTabs ^= nBefore;
+                for (uint64_t nTabs = nBefore; nTabs; nTabs &= nTabs - 1) {
+                    const char* pTab = pGroup + std::countr_zero(nTabs);
+                    nColumn = ColumnPastTab(nColumn, uint64_t(pTab - pPrev), m_nTabSize);
+                    pPrev = pTab + 1;
                 }
+                if (!marks.nSeps)
+                    break;
+                const char* q = pGroup + std::countr_zero(marks.nSeps);
+                marks.nSeps &= marks.nSeps - 1;
                 const char* pPast = q + 1;
                 if (m_bPair) {
                     if (q == pNoStart)
@@ -201,7 +217,7 @@ private:
     const char m_chFirst;
     const char m_chSecond;
     const bool m_bPair;
-    const char m_chTab;  // the first byte of the separator again when nothing is measured
+    const bool m_bMeasure;
     const int m_nTabSize;
     bool m_bInMatch = false;
 };
