@@ -23,7 +23,7 @@ using namespace kxfile;
 
 namespace {
 
-constexpr size_t kBlockSize = 32768;
+constexpr size_t kBlockSize = size_t(256) << 10;
 // The line-ending style is told from the first 32768 bytes of a file, whatever the block.
 constexpr size_t kStyleWindow = 32768;
 constexpr size_t kLongestLine = INT_MAX;
