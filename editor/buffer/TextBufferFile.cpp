@@ -26,6 +26,8 @@ namespace {
 constexpr size_t kBlockSize = size_t(256) << 10;
 // The line-ending style is told from the first 32768 bytes of a file, whatever the block.
 constexpr size_t kStyleWindow = 32768;
+// A read into the arena takes no less than this; with less room left a new chunk begins.
+constexpr size_t kLeastRead = 16384;
 constexpr size_t kLongestLine = INT_MAX;
 // A line assembled across blocks that grows past this size in a file larger than the longest
 // line makes the load read ahead for the line's end, so that a line too long to load is
@@ -88,9 +90,11 @@ inline int64_t ColumnPastTab(int64_t nColumn, uint64_t nGap, int nTabSize)
 }
 
 // The screen width of n characters, in 64 bits, since a line of tabs may be wider than an int
-// counts.
+// counts. (The empty last line of an empty file has no characters at all, not even a place.)
 int64_t WidthOf(const char* p, size_t n, int nTabSize)
 {
+    if (n == 0)
+        return 0;
     const char* const pEnd = p + n;
     int64_t nColumn = 0;
     while (const char* pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)))) {
@@ -245,6 +249,20 @@ bool LineEndsInTime(int fd, off_t nOffset, size_t nHave, CLineEndScanner scanner
 
 }  // namespace
 
+// Inline: the load calls it for every line.
+inline bool CVantorTextBuffer::AppendLineReadInPlace(char* pChars, size_t nLength)
+{
+    if (nLength == 0 || nLength > size_t(CLineArena::kLargestBlock))
+        return AppendLoadedLine(pChars, nLength);
+    if (m_lines.Count() == INT_MAX)
+        return false;
+    TextLine line;
+    line.chars = pChars;
+    line.length = int32_t(nLength);
+    m_lines.Append(line);
+    return true;
+}
+
 bool CVantorTextBuffer::FailLoad(int nError)
 {
     FreeAllLines();
@@ -268,12 +286,14 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     FileCloser closer{fd};
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    std::unique_ptr<char[]> block(new char[kBlockSize]);
-    ssize_t nRead = ReadBlock(fd, block.get(), kBlockSize);
+    // The first bytes tell the style; they are read aside, so that a file that cannot be
+    // read leaves the text as it was.
+    std::unique_ptr<char[]> first(new char[kStyleWindow]);
+    ssize_t nRead = ReadBlock(fd, first.get(), kStyleWindow);
     if (nRead < 0)
         return false;
 
-    m_eolStyle = DetectStyle(block.get(), std::min(size_t(nRead), kStyleWindow));
+    m_eolStyle = DetectStyle(first.get(), size_t(nRead));
     const std::string_view sep = SeparatorOf(m_eolStyle);
     const size_t nSep = sep.size();
 
@@ -289,23 +309,35 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     const bool bMeasure = nTabSize > 0;
     int64_t nWidest = 0;
 
-    // A line that lies in one block goes straight from the block to the line store; only a
-    // line that straddles blocks is assembled, in an area that grows geometrically.
+    // The file is read straight into the arena, and a line that is not long stays where it
+    // was read, separator and all. The start of a line whose end is not read yet stays
+    // before the next block (and moves with it to a new chunk); only a long line is
+    // assembled, in an area that grows geometrically, and then has a block of its own.
     CLineSplitter splitter(sep, nTabSize);
     std::string area;
     bool bLookedAhead = false;
+    size_t nRoom;
+    char* pBegin = m_arena.ReadRoom(0, size_t(nRead), nRoom);
+    if (nRead > 0)
+        std::memcpy(pBegin, first.get(), size_t(nRead));
+    first.reset();
+    bool bLast = size_t(nRead) < kStyleWindow;
+    size_t nKept = 0;  // bytes of the unfinished line before pBegin
     for (;;) {
-        const char* const pBegin = block.get();
-        const char* const pEnd = pBegin + nRead;
-        const char* pLine = pBegin;
+        char* const pEnd = pBegin + nRead;
+        char* pLine = pBegin - nKept;
         const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nWidth) {
-            const size_t nInBlock = size_t(pPast - pLine);
+            char* const pNext = pBegin + (pPast - pBegin);
             bool bAdded;
             if (area.empty()) {
+                const size_t nLength = size_t(pNext - pLine) - nSep;
+                if (pLine < pBegin && bMeasure)
+                    nWidth = WidthOf(pLine, nLength, nTabSize);
                 nWidest = std::max(nWidest, nWidth);
-                bAdded = AppendLoadedLine(pLine, nInBlock - nSep);
+                bAdded = AppendLineReadInPlace(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
+                const size_t nInBlock = size_t(pNext - pLine);
                 if (nInBlock >= nSep)
                     area.append(pLine, nInBlock - nSep);
                 else
@@ -316,18 +348,26 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 area.clear();
                 bLookedAhead = false;
             }
-            pLine = pPast;
+            pLine = pNext;
             return bAdded;
         });
         if (!bSplit)
             return FailLoad(EFBIG);
         // The rest of the block begins the next line, perhaps with the first byte of its
-        // separator.
+        // separator. It stays in place while it may yet end as a line that is not long (one
+        // longer than the largest arena block by more than a separator is long whatever
+        // follows, so the area never holds a line the arena would take).
         const size_t nRest = size_t(pEnd - pLine);
-        if (area.size() + nRest > kLongestLine + nSep - 1)
-            return FailLoad(EFBIG);
-        area.append(pLine, nRest);
-        if (size_t(nRead) < kBlockSize)
+        if (area.empty() && nRest <= size_t(CLineArena::kLargestBlock) + nSep) {
+            nKept = nRest;
+        } else {
+            if (area.size() + nRest > kLongestLine + nSep - 1)
+                return FailLoad(EFBIG);
+            area.append(pLine, nRest);
+            nKept = 0;
+        }
+        m_arena.TakeUpTo(pEnd - nKept);
+        if (bLast)
             break;
         nLoaded += uint64_t(nRead);
         if (!bLookedAhead && nTotal > kLongestLine && area.size() >= kLookAheadFrom) {
@@ -337,14 +377,25 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
         }
         if (!KeepGoing(nLoaded, nTotal))
             return FailLoad(ECANCELED);
-        nRead = ReadBlock(fd, block.get(), kBlockSize);
+        pBegin = m_arena.ReadRoom(nKept, kLeastRead, nRoom);
+        const size_t nWanted = std::min(nRoom, kBlockSize);
+        nRead = ReadBlock(fd, pBegin, nWanted);
         if (nRead < 0)
             return FailLoad(errno);
+        bLast = size_t(nRead) < nWanted;
     }
-    if (bMeasure)
-        nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
-    if (!AppendLoadedLine(area.data(), area.size()))
-        return FailLoad(EFBIG);
+    if (area.empty()) {
+        char* const pLine = pBegin + nRead - nKept;
+        if (bMeasure)
+            nWidest = std::max(nWidest, WidthOf(pLine, nKept, nTabSize));
+        if (!AppendLineReadInPlace(pLine, nKept))
+            return FailLoad(EFBIG);
+    } else {
+        if (bMeasure)
+            nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+        if (!AppendLoadedLine(area.data(), area.size()))
+            return FailLoad(EFBIG);
+    }
 
     m_bReadOnly = bReadOnly;
     m_bModified = false;
