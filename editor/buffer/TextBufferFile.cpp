@@ -326,14 +326,13 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     for (;;) {
         char* const pEnd = pBegin + nRead;
         char* pLine = pBegin - nKept;
-        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nWidth) {
-            char* const pNext = pBegin + (pPast - pBegin);
+        // A line that began in an earlier block: measured whole, or assembled when long.
+        const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
             if (area.empty()) {
                 const size_t nLength = size_t(pNext - pLine) - nSep;
-                if (pLine < pBegin && bMeasure)
-                    nWidth = WidthOf(pLine, nLength, nTabSize);
-                nWidest = std::max(nWidest, nWidth);
+                if (bMeasure)
+                    nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
                 bAdded = AppendLineReadInPlace(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
@@ -348,6 +347,15 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 area.clear();
                 bLookedAhead = false;
             }
+            pLine = pNext;
+            return bAdded;
+        };
+        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nWidth) {
+            char* const pNext = pBegin + (pPast - pBegin);
+            if (pLine < pBegin || !area.empty()) [[unlikely]]
+                return endOfLineFromBefore(pNext);
+            nWidest = std::max(nWidest, nWidth);
+            const bool bAdded = AppendLineReadInPlace(pLine, size_t(pNext - pLine) - nSep);
             pLine = pNext;
             return bAdded;
         });
