@@ -136,26 +136,39 @@ inline Marks MarksOf(const char* p, char chSep)
 }
 #endif
 
-// Splits blocks into lines and measures them in one pass: the first byte of the separator and
-// the tab are found together, 64 bytes at a time, so a line's width follows from its tabs
-// without a second search. The separator rules are those of CLineEndScanner, whose state
-// this one shares across blocks.
+// The number of bits set, without a call on targets that lack an instruction for it.
+inline int64_t BitCount(uint64_t n)
+{
+#if defined(__POPCNT__)
+    return std::popcount(n);
+#else
+    n -= (n >> 1) & 0x5555555555555555u;
+    n = (n & 0x3333333333333333u) + ((n >> 2) & 0x3333333333333333u);
+    n = (n + (n >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return int64_t((n * 0x0101010101010101u) >> 56);
+#endif
+}
+
+// Splits blocks into lines in one pass that finds the first byte of the separator and the tab
+// together, 64 bytes at a time, and counts the tabs of each line on the way: a line is at most
+// as wide as its length and a tab step less one for each of its tabs, so most lines need no
+// measure at all. The separator rules are those of CLineEndScanner, whose state this one
+// shares across blocks.
 class CLineSplitter {
 public:
-    CLineSplitter(std::string_view sep, int nTabSize)
+    CLineSplitter(std::string_view sep, bool bCountTabs)
         : m_chFirst(sep[0]), m_chSecond(sep.size() > 1 ? sep[1] : '\0'), m_bPair(sep.size() > 1),
-          m_bMeasure(nTabSize > 0), m_nTabSize(nTabSize)
+          m_bCountTabs(bCountTabs)
     {
     }
 
-    // Calls onLine(pPast, nWidth) for each separator that ends in [pBegin, pEnd), in order,
-    // with the byte past it and the width of the line's characters in this block (which is the
-    // whole line's for every line but the first of a block), until onLine returns false.
+    // Calls onLine(pPast, nTabs) for each separator that ends in [pBegin, pEnd), in order,
+    // with the byte past it and the number of tabs of the line in this block (0 unless tabs
+    // are counted), until onLine returns false.
     template <class OnLine>
     bool Split(const char* pBegin, const char* pEnd, OnLine&& onLine)
     {
-        const char* pPrev = pBegin;  // the line's start or the byte past its last tab
-        int64_t nColumn = 0;         // the column at pPrev
+        int64_t nTabs = 0;  // of the line so far
         const char* pNoStart = nullptr;
         if (m_bInMatch && pBegin < pEnd) {
             m_bInMatch = false;
@@ -163,8 +176,6 @@ public:
                 pNoStart = pBegin;
             else if (!onLine(pBegin + 1, int64_t(0)))
                 return false;
-            else
-                pPrev = pBegin + 1;
         }
         for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
             Marks marks;
@@ -176,21 +187,14 @@ public:
                 std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
                 marks = MarksOf(tail, m_chFirst);
             }
-            if (!m_bMeasure)
+            if (!m_bCountTabs)
                 marks.nTabs = 0;
-            // The tabs before each separator byte belong to the line it may end.
-            for (;;) {
-                const uint64_t nBefore = marks.nSeps ? marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1) : marks.nTabs;
+            for (; marks.nSeps; marks.nSeps &= marks.nSeps - 1) {
+                // The tabs before the separator byte belong to the line it may end.
+                const uint64_t nBefore = marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1);
                 marks.nTabs ^= nBefore;
-                for (uint64_t nTabs = nBefore; nTabs; nTabs &= nTabs - 1) {
-                    const char* pTab = pGroup + std::countr_zero(nTabs);
-                    nColumn = ColumnPastTab(nColumn, uint64_t(pTab - pPrev), m_nTabSize);
-                    pPrev = pTab + 1;
-                }
-                if (!marks.nSeps)
-                    break;
+                nTabs += BitCount(nBefore);
                 const char* q = pGroup + std::countr_zero(marks.nSeps);
-                marks.nSeps &= marks.nSeps - 1;
                 const char* pPast = q + 1;
                 if (m_bPair) {
                     if (q == pNoStart)
@@ -205,11 +209,11 @@ public:
                     }
                     ++pPast;
                 }
-                if (!onLine(pPast, nColumn + (q - pPrev)))
+                if (!onLine(pPast, nTabs))
                     return false;
-                pPrev = pPast;
-                nColumn = 0;
+                nTabs = 0;
             }
+            nTabs += BitCount(marks.nTabs);
         }
         return true;
     }
@@ -221,8 +225,7 @@ private:
     const char m_chFirst;
     const char m_chSecond;
     const bool m_bPair;
-    const bool m_bMeasure;
-    const int m_nTabSize;
+    const bool m_bCountTabs;
     bool m_bInMatch = false;
 };
 
@@ -313,7 +316,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     // was read, separator and all. The start of a line whose end is not read yet stays
     // before the next block (and moves with it to a new chunk); only a long line is
     // assembled, in an area that grows geometrically, and then has a block of its own.
-    CLineSplitter splitter(sep, nTabSize);
+    CLineSplitter splitter(sep, bMeasure);
     std::string area;
     bool bLookedAhead = false;
     size_t nRoom;
@@ -350,12 +353,14 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             pLine = pNext;
             return bAdded;
         };
-        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nWidth) {
+        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nTabs) {
             char* const pNext = pBegin + (pPast - pBegin);
             if (pLine < pBegin || !area.empty()) [[unlikely]]
                 return endOfLineFromBefore(pNext);
-            nWidest = std::max(nWidest, nWidth);
-            const bool bAdded = AppendLineReadInPlace(pLine, size_t(pNext - pLine) - nSep);
+            const size_t nLength = size_t(pNext - pLine) - nSep;
+            if (bMeasure && int64_t(nLength) + nTabs * (nTabSize - 1) > nWidest)
+                nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+            const bool bAdded = AppendLineReadInPlace(pLine, nLength);
             pLine = pNext;
             return bAdded;
         });

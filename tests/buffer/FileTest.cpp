@@ -272,6 +272,9 @@ TEST_F(Files, MeasureOfSmallFilesAndWhenItNoLongerHolds)
         {"widest_is_last_line_without_end", "a\n\t\tb", 9},
         {"widest_by_tabs_not_by_length", "abcdefg\n\t\t", 8},
         {"cr_cr_lf_keeps_the_line_whole", "\r\t\r\r\nx", 8},
+        // A line shorter than the widest so far may still be wider by its tabs.
+        {"tab_line_after_a_longer_line", "abc\r\n\t\r\nx", 4},
+        {"tabs_widen_a_shorter_line_by_whole_steps", "abcdefg\n\t\t\ny", 8},
     };
     for (const auto& c : cases) {
         m_buf.SetLoadTabWidth(4);
