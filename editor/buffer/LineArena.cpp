@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <sys/mman.h>
@@ -13,33 +14,49 @@ char* CLineArena::Allocate(int nSize)
     static_assert(kLargestBlock <= 64 * 1024);
     if (nSize <= 0 || nSize > kLargestBlock)
         return nullptr;
-    if (m_pLimit - m_pNext < nSize) {
-        // Chunks double up to 8 MB, so a small file costs little and a large one few chunks.
-        const size_t nChunk = m_nNextChunkSize;
-        m_nNextChunkSize = std::min<size_t>(m_nNextChunkSize * 2, 8 << 20);
-        constexpr size_t kHugePage = 2 << 20;
-        char* p;
-        if (nChunk >= kHugePage) {
-            // Large chunks ask for huge pages: a load of many megabytes then takes a few
-            // hundred page faults instead of tens of thousands.
-            p = static_cast<char*>(std::aligned_alloc(kHugePage, nChunk));
-            if (p)
-                madvise(p, nChunk, MADV_HUGEPAGE);
-        } else {
-            p = static_cast<char*>(std::malloc(nChunk));
-        }
-        if (!p)
-            throw std::bad_alloc();
-        const Chunk chunk{p, p + nChunk};
-        m_chunks.insert(std::upper_bound(m_chunks.begin(), m_chunks.end(), chunk,
-                                         [](const Chunk& a, const Chunk& b) { return a.pBegin < b.pBegin; }),
-                        chunk);
-        m_pNext = p;
-        m_pLimit = p + nChunk;
-    }
+    if (m_pLimit - m_pNext < nSize)
+        NewChunk(size_t(nSize));
     char* p = m_pNext;
     m_pNext += nSize;
     return p;
+}
+
+char* CLineArena::ReadRoom(size_t nKeep, size_t nAtLeast, size_t& nRoom)
+{
+    if (size_t(m_pLimit - m_pNext) < nKeep + nAtLeast) {
+        const char* pKept = m_pNext;
+        NewChunk(nKeep + nAtLeast);
+        if (nKeep > 0)
+            std::memcpy(m_pNext, pKept, nKeep);
+    }
+    nRoom = size_t(m_pLimit - m_pNext) - nKeep;
+    return m_pNext + nKeep;
+}
+
+void CLineArena::NewChunk(size_t nAtLeast)
+{
+    // Chunks double up to 8 MB, so a small file costs little and a large one few chunks.
+    const size_t nChunk = std::max(m_nNextChunkSize, nAtLeast);
+    m_nNextChunkSize = std::min<size_t>(m_nNextChunkSize * 2, 8 << 20);
+    constexpr size_t kHugePage = 2 << 20;
+    char* p;
+    if (nChunk >= kHugePage && nChunk % kHugePage == 0) {
+        // Large chunks ask for huge pages: a load of many megabytes then takes a few
+        // hundred page faults instead of tens of thousands.
+        p = static_cast<char*>(std::aligned_alloc(kHugePage, nChunk));
+        if (p)
+            madvise(p, nChunk, MADV_HUGEPAGE);
+    } else {
+        p = static_cast<char*>(std::malloc(nChunk));
+    }
+    if (!p)
+        throw std::bad_alloc();
+    const Chunk chunk{p, p + nChunk};
+    m_chunks.insert(std::upper_bound(m_chunks.begin(), m_chunks.end(), chunk,
+                                     [](const Chunk& a, const Chunk& b) { return a.pBegin < b.pBegin; }),
+                    chunk);
+    m_pNext = p;
+    m_pLimit = p + nChunk;
 }
 
 bool CLineArena::Owns(const char* p) const

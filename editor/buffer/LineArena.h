@@ -22,10 +22,20 @@ public:
     // got its size wrong (a negative length, say) then cannot write through. (An empty block
     // could lie at the very end of a chunk, where Owns would not know it.)
     char* Allocate(int nSize);
+    // Room for reading a file straight into the arena, at the end of the last chunk: at least
+    // nAtLeast bytes after the nKeep bytes that lie there not yet taken (the start of a line
+    // whose end has not been read), which move to a new chunk when the last one has too
+    // little room left. Returns the place for the new bytes, with the room there in nRoom.
+    char* ReadRoom(std::size_t nKeep, std::size_t nAtLeast, std::size_t& nRoom);
+    // Takes the bytes of the last chunk up to pEnd (the end of the last line read in place).
+    void TakeUpTo(const char* pEnd) { m_pNext = const_cast<char*>(pEnd); }
     bool Owns(const char* p) const;
     void Release();
 
 private:
+    // Starts a chunk of at least nAtLeast bytes.
+    void NewChunk(std::size_t nAtLeast);
+
     struct Chunk {
         char* pBegin;
         char* pEnd;

@@ -8,7 +8,12 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <bit>
 #include <memory>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -18,7 +23,11 @@ using namespace kxfile;
 
 namespace {
 
-constexpr size_t kBlockSize = 32768;
+constexpr size_t kBlockSize = size_t(256) << 10;
+// The line-ending style is told from the first 32768 bytes of a file, whatever the block.
+constexpr size_t kStyleWindow = 32768;
+// A read into the arena takes no less than this; with less room left a new chunk begins.
+constexpr size_t kLeastRead = 16384;
 constexpr size_t kLongestLine = INT_MAX;
 // A line assembled across blocks that grows past this size in a file larger than the longest
 // line makes the load read ahead for the line's end, so that a line too long to load is
@@ -42,7 +51,7 @@ EolStyle DetectStyle(const char* pBlock, size_t nSize)
 // does not end a DOS line). A partial match carries over to the next block.
 class CLineEndScanner {
 public:
-    explicit CLineEndScanner(std::string_view sep) : m_sep(sep) {}
+    CLineEndScanner(std::string_view sep, bool bInMatch) : m_sep(sep), m_bInMatch(bInMatch) {}
 
     // The byte past the first separator that ends in [p, pEnd), or nullptr.
     const char* FindEnd(const char* p, const char* pEnd)
@@ -67,37 +76,158 @@ public:
 
 private:
     std::string_view m_sep;
-    bool m_bInMatch = false;
+    bool m_bInMatch;
 };
 
-// The screen width of n characters at the tab rule of the views (NextTabStop), given the
-// first tab among them, in 64 bits, since a line of tabs may be wider than an int counts. The
-// search for tabs goes on to pSearchEnd, so that pTab comes back as the first tab after the
-// characters (or nullptr): one search per tab, whichever line it is in.
-int64_t WidthWithTabs(const char* p, size_t n, const char*& pTab, const char* pSearchEnd, int nTabSize)
+// The column after a tab that follows nGap characters from nColumn, a tab stop (or the start
+// of the line), at the tab rule of the views (NextTabStop). Since nColumn is a stop, the
+// remainder is that of the gap alone, and the usual short gap needs no division.
+inline int64_t ColumnPastTab(int64_t nColumn, uint64_t nGap, int nTabSize)
 {
+    const uint64_t nTab = uint64_t(nTabSize);
+    const uint64_t nRest = nGap < nTab ? nGap : nGap % nTab;
+    return nColumn + int64_t(nGap - nRest + nTab);
+}
+
+// The screen width of n characters, in 64 bits, since a line of tabs may be wider than an int
+// counts. (The empty last line of an empty file has no characters at all, not even a place.)
+int64_t WidthOf(const char* p, size_t n, int nTabSize)
+{
+    if (n == 0)
+        return 0;
     const char* const pEnd = p + n;
     int64_t nColumn = 0;
-    do {
-        nColumn += pTab - p;
-        nColumn += nTabSize - nColumn % nTabSize;
+    while (const char* pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)))) {
+        nColumn = ColumnPastTab(nColumn, uint64_t(pTab - p), nTabSize);
         p = pTab + 1;
-        pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pSearchEnd - p)));
-    } while (pTab && pTab < pEnd);
+    }
     return nColumn + (pEnd - p);
 }
 
-const char* FindTab(const char* p, size_t n)
+// The bytes of a group of 64 that are the separator's first byte and those that are tabs,
+// one bit each, the first byte lowest.
+constexpr size_t kGroup = 64;
+struct Marks {
+    uint64_t nSeps;
+    uint64_t nTabs;
+};
+#if defined(__SSE2__)
+inline Marks MarksOf(const char* p, char chSep)
 {
-    return static_cast<const char*>(std::memchr(p, '\t', n));
+    const __m128i sep = _mm_set1_epi8(chSep);
+    const __m128i tab = _mm_set1_epi8('\t');
+    Marks marks{0, 0};
+    for (size_t i = 0; i < kGroup; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        marks.nSeps |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep)))) << i;
+        marks.nTabs |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))) << i;
+    }
+    return marks;
+}
+#else
+inline Marks MarksOf(const char* p, char chSep)
+{
+    Marks marks{0, 0};
+    for (size_t i = 0; i < kGroup; ++i) {
+        marks.nSeps |= uint64_t(p[i] == chSep) << i;
+        marks.nTabs |= uint64_t(p[i] == '\t') << i;
+    }
+    return marks;
+}
+#endif
+
+// The number of bits set, without a call on targets that lack an instruction for it.
+inline int64_t BitCount(uint64_t n)
+{
+#if defined(__POPCNT__)
+    return std::popcount(n);
+#else
+    n -= (n >> 1) & 0x5555555555555555u;
+    n = (n & 0x3333333333333333u) + ((n >> 2) & 0x3333333333333333u);
+    n = (n + (n >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+    return int64_t((n * 0x0101010101010101u) >> 56);
+#endif
 }
 
-// The width of n characters with no tab found yet.
-int64_t WidthOf(const char* p, size_t n, int nTabSize)
-{
-    const char* pTab = FindTab(p, n);
-    return pTab ? WidthWithTabs(p, n, pTab, p + n, nTabSize) : int64_t(n);
-}
+// Splits blocks into lines in one pass that finds the first byte of the separator and the tab
+// together, 64 bytes at a time, and counts the tabs of each line on the way: a line is at most
+// as wide as its length and a tab step less one for each of its tabs, so most lines need no
+// measure at all. The separator rules are those of CLineEndScanner, whose state this one
+// shares across blocks.
+class CLineSplitter {
+public:
+    CLineSplitter(std::string_view sep, bool bCountTabs)
+        : m_chFirst(sep[0]), m_chSecond(sep.size() > 1 ? sep[1] : '\0'), m_bPair(sep.size() > 1),
+          m_bCountTabs(bCountTabs)
+    {
+    }
+
+    // Calls onLine(pPast, nTabs) for each separator that ends in [pBegin, pEnd), in order,
+    // with the byte past it and the number of tabs of the line in this block (0 unless tabs
+    // are counted), until onLine returns false.
+    template <class OnLine>
+    bool Split(const char* pBegin, const char* pEnd, OnLine&& onLine)
+    {
+        int64_t nTabs = 0;  // of the line so far
+        const char* pNoStart = nullptr;
+        if (m_bInMatch && pBegin < pEnd) {
+            m_bInMatch = false;
+            if (*pBegin != m_chSecond)
+                pNoStart = pBegin;
+            else if (!onLine(pBegin + 1, int64_t(0)))
+                return false;
+        }
+        for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
+            Marks marks;
+            if (size_t(pEnd - pGroup) >= kGroup) {
+                marks = MarksOf(pGroup, m_chFirst);
+            } else {
+                // Zeros mark nothing.
+                char tail[kGroup] = {};
+                std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
+                marks = MarksOf(tail, m_chFirst);
+            }
+            if (!m_bCountTabs)
+                marks.nTabs = 0;
+            for (; marks.nSeps; marks.nSeps &= marks.nSeps - 1) {
+                // The tabs before the separator byte belong to the line it may end.
+                const uint64_t nBefore = marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1);
+                marks.nTabs ^= nBefore;
+                nTabs += BitCount(nBefore);
+                const char* q = pGroup + std::countr_zero(marks.nSeps);
+                const char* pPast = q + 1;
+                if (m_bPair) {
+                    if (q == pNoStart)
+                        continue;
+                    if (pPast == pEnd) {
+                        m_bInMatch = true;
+                        break;
+                    }
+                    if (*pPast != m_chSecond) {
+                        pNoStart = pPast;
+                        continue;
+                    }
+                    ++pPast;
+                }
+                if (!onLine(pPast, nTabs))
+                    return false;
+                nTabs = 0;
+            }
+            nTabs += BitCount(marks.nTabs);
+        }
+        return true;
+    }
+
+    // Whether the last block ended in the first byte of a two-byte separator.
+    bool InMatch() const { return m_bInMatch; }
+
+private:
+    const char m_chFirst;
+    const char m_chSecond;
+    const bool m_bPair;
+    const bool m_bCountTabs;
+    bool m_bInMatch = false;
+};
 
 // Whether the line being assembled, nHave bytes so far (a partial separator among them),
 // ends within the longest line. Reads ahead from nOffset without keeping what it reads; a
@@ -122,6 +252,20 @@ bool LineEndsInTime(int fd, off_t nOffset, size_t nHave, CLineEndScanner scanner
 
 }  // namespace
 
+// Inline: the load calls it for every line.
+inline bool CVantorTextBuffer::AppendLineReadInPlace(char* pChars, size_t nLength)
+{
+    if (nLength == 0 || nLength > size_t(CLineArena::kLargestBlock))
+        return AppendLoadedLine(pChars, nLength);
+    if (m_lines.Count() == INT_MAX)
+        return false;
+    TextLine line;
+    line.chars = pChars;
+    line.length = int32_t(nLength);
+    m_lines.Append(line);
+    return true;
+}
+
 bool CVantorTextBuffer::FailLoad(int nError)
 {
     FreeAllLines();
@@ -145,12 +289,14 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     FileCloser closer{fd};
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
-    std::unique_ptr<char[]> block(new char[kBlockSize]);
-    ssize_t nRead = ReadBlock(fd, block.get(), kBlockSize);
+    // The first bytes tell the style; they are read aside, so that a file that cannot be
+    // read leaves the text as it was.
+    std::unique_ptr<char[]> first(new char[kStyleWindow]);
+    ssize_t nRead = ReadBlock(fd, first.get(), kStyleWindow);
     if (nRead < 0)
         return false;
 
-    m_eolStyle = DetectStyle(block.get(), size_t(nRead));
+    m_eolStyle = DetectStyle(first.get(), size_t(nRead));
     const std::string_view sep = SeparatorOf(m_eolStyle);
     const size_t nSep = sep.size();
 
@@ -161,33 +307,39 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     uint64_t nLoaded = 0;
     const uint64_t nTotal = uint64_t(st.st_size);
 
-    // The widest line is measured on the way: a line without a tab is as wide as it is long,
-    // and the tabs of a block are found with one search that moves on from line to line.
+    // The widest line is measured on the way, at the tab size set for loads.
     const int nTabSize = m_nLoadTabWidth;
     const bool bMeasure = nTabSize > 0;
     int64_t nWidest = 0;
 
-    // A line that lies in one block goes straight from the block to the line store; only a
-    // line that straddles blocks is assembled, in an area that grows geometrically.
-    CLineEndScanner scanner(sep);
+    // The file is read straight into the arena, and a line that is not long stays where it
+    // was read, separator and all. The start of a line whose end is not read yet stays
+    // before the next block (and moves with it to a new chunk); only a long line is
+    // assembled, in an area that grows geometrically, and then has a block of its own.
+    CLineSplitter splitter(sep, bMeasure);
     std::string area;
     bool bLookedAhead = false;
+    size_t nRoom;
+    char* pBegin = m_arena.ReadRoom(0, size_t(nRead), nRoom);
+    if (nRead > 0)
+        std::memcpy(pBegin, first.get(), size_t(nRead));
+    first.reset();
+    bool bLast = size_t(nRead) < kStyleWindow;
+    size_t nKept = 0;  // bytes of the unfinished line before pBegin
     for (;;) {
-        const char* const pBegin = block.get();
-        const char* const pEnd = pBegin + nRead;
-        const char* pLine = pBegin;
-        const char* pTab = bMeasure ? FindTab(pBegin, size_t(nRead)) : nullptr;
-        while (const char* pPast = scanner.FindEnd(pLine, pEnd)) {
-            const size_t nInBlock = size_t(pPast - pLine);
+        char* const pEnd = pBegin + nRead;
+        char* pLine = pBegin - nKept;
+        // A line that began in an earlier block: measured whole, or assembled when long.
+        const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
             if (area.empty()) {
-                const size_t nLength = nInBlock - nSep;
-                const bool bTab = pTab && pTab < pLine + nLength;
-                nWidest = std::max(nWidest, bTab ? WidthWithTabs(pLine, nLength, pTab, pEnd, nTabSize)
-                                                 : int64_t(nLength));
-                bAdded = AppendLoadedLine(pLine, nLength);
+                const size_t nLength = size_t(pNext - pLine) - nSep;
+                if (bMeasure)
+                    nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                bAdded = AppendLineReadInPlace(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
+                const size_t nInBlock = size_t(pNext - pLine);
                 if (nInBlock >= nSep)
                     area.append(pLine, nInBlock - nSep);
                 else
@@ -198,37 +350,65 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 area.clear();
                 bLookedAhead = false;
             }
-            if (!bAdded)
-                return FailLoad(EFBIG);
-            // A tab of the tail of an assembled line; the separator holds none.
-            if (pTab && pTab < pPast)
-                pTab = FindTab(pPast, size_t(pEnd - pPast));
-            pLine = pPast;
-        }
-        // The rest of the block begins the next line, perhaps with the first byte of its
-        // separator.
-        const size_t nRest = size_t(pEnd - pLine);
-        if (area.size() + nRest > kLongestLine + nSep - 1)
+            pLine = pNext;
+            return bAdded;
+        };
+        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nTabs) {
+            char* const pNext = pBegin + (pPast - pBegin);
+            if (pLine < pBegin || !area.empty()) [[unlikely]]
+                return endOfLineFromBefore(pNext);
+            const size_t nLength = size_t(pNext - pLine) - nSep;
+            if (bMeasure && int64_t(nLength) + nTabs * (nTabSize - 1) > nWidest)
+                nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+            const bool bAdded = AppendLineReadInPlace(pLine, nLength);
+            pLine = pNext;
+            return bAdded;
+        });
+        if (!bSplit)
             return FailLoad(EFBIG);
-        area.append(pLine, nRest);
-        if (size_t(nRead) < kBlockSize)
+        // The rest of the block begins the next line, perhaps with the first byte of its
+        // separator. It stays in place while it may yet end as a line that is not long (one
+        // longer than the largest arena block by more than a separator is long whatever
+        // follows, so the area never holds a line the arena would take).
+        const size_t nRest = size_t(pEnd - pLine);
+        if (area.empty() && nRest <= size_t(CLineArena::kLargestBlock) + nSep) {
+            nKept = nRest;
+        } else {
+            if (area.size() + nRest > kLongestLine + nSep - 1)
+                return FailLoad(EFBIG);
+            area.append(pLine, nRest);
+            nKept = 0;
+        }
+        m_arena.TakeUpTo(pEnd - nKept);
+        if (bLast)
             break;
         nLoaded += uint64_t(nRead);
         if (!bLookedAhead && nTotal > kLongestLine && area.size() >= kLookAheadFrom) {
             bLookedAhead = true;
-            if (!LineEndsInTime(fd, off_t(nLoaded), area.size(), scanner, nSep))
+            if (!LineEndsInTime(fd, off_t(nLoaded), area.size(), CLineEndScanner(sep, splitter.InMatch()), nSep))
                 return FailLoad(EFBIG);
         }
         if (!KeepGoing(nLoaded, nTotal))
             return FailLoad(ECANCELED);
-        nRead = ReadBlock(fd, block.get(), kBlockSize);
+        pBegin = m_arena.ReadRoom(nKept, kLeastRead, nRoom);
+        const size_t nWanted = std::min(nRoom, kBlockSize);
+        nRead = ReadBlock(fd, pBegin, nWanted);
         if (nRead < 0)
             return FailLoad(errno);
+        bLast = size_t(nRead) < nWanted;
     }
-    if (bMeasure)
-        nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
-    if (!AppendLoadedLine(area.data(), area.size()))
-        return FailLoad(EFBIG);
+    if (area.empty()) {
+        char* const pLine = pBegin + nRead - nKept;
+        if (bMeasure)
+            nWidest = std::max(nWidest, WidthOf(pLine, nKept, nTabSize));
+        if (!AppendLineReadInPlace(pLine, nKept))
+            return FailLoad(EFBIG);
+    } else {
+        if (bMeasure)
+            nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+        if (!AppendLoadedLine(area.data(), area.size()))
+            return FailLoad(EFBIG);
+    }
 
     m_bReadOnly = bReadOnly;
     m_bModified = false;

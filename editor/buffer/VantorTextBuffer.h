@@ -160,6 +160,8 @@ private:
     // when it is long); false, and nothing added, for a line longer than an int counts or a
     // line past the largest line count.
     bool AppendLoadedLine(const char* pChars, size_t nLength);
+    // The same for a line the load has read into the arena, where it stays unless it is long.
+    bool AppendLineReadInPlace(char* pChars, size_t nLength);
     // Whether the line's characters lie in storage shared by many lines (the arena, or the
     // one place of every loaded empty line) rather than in a block of its own.
     bool IsSharedBlock(const char* pChars) const;

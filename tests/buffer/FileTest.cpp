@@ -1,6 +1,7 @@
 // Loading and saving files: style detection, line splitting, byte-exact round trips, and saves
 // that fail without harming the old file.
 #include "editor/buffer/VantorTextBuffer.h"
+#include "editor/buffer/BufferFileIo.h"
 #include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingView.h"
@@ -25,7 +26,9 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
+// The first read of a load, which also tells the style.
 constexpr size_t kBlock = 32768;
+constexpr size_t kLargest = size_t(CLineArena::kLargestBlock);
 
 class Files : public testing::Test {
 protected:
@@ -94,6 +97,14 @@ std::vector<LoadCase> MakeLoadCases()
         {"exactly_one_block", a32767 + "\n", {a32767, ""}, EOL_UNIX},
         {"exactly_two_blocks", "x\r\n" + std::string(2 * kBlock - 3, 'y'), {"x", std::string(2 * kBlock - 3, 'y')},
          EOL_DOS},
+        // Lines as long as the largest arena block, give or take one, from the start of the file
+        // across its first reads, each followed by lines that must not be overwritten.
+        {"largest_arena_line_from_the_start", std::string(kLargest, 'x') + "\r\nab\r\n" + std::string(900, 'c'),
+         {std::string(kLargest, 'x'), "ab", std::string(900, 'c')}, EOL_DOS},
+        {"largest_arena_line_and_one_from_the_start", std::string(kLargest + 1, 'x') + "\r\nab\r\n" + std::string(900, 'c'),
+         {std::string(kLargest + 1, 'x'), "ab", std::string(900, 'c')}, EOL_DOS},
+        {"largest_arena_line_less_one_from_the_start", std::string(kLargest - 1, 'x') + "\r\nab\r\n" + std::string(900, 'c'),
+         {std::string(kLargest - 1, 'x'), "ab", std::string(900, 'c')}, EOL_DOS},
     };
 }
 
@@ -261,6 +272,9 @@ TEST_F(Files, MeasureOfSmallFilesAndWhenItNoLongerHolds)
         {"widest_is_last_line_without_end", "a\n\t\tb", 9},
         {"widest_by_tabs_not_by_length", "abcdefg\n\t\t", 8},
         {"cr_cr_lf_keeps_the_line_whole", "\r\t\r\r\nx", 8},
+        // A line shorter than the widest so far may still be wider by its tabs.
+        {"tab_line_after_a_longer_line", "abc\r\n\t\r\nx", 4},
+        {"tabs_widen_a_shorter_line_by_whole_steps", "abcdefg\n\t\t\ny", 8},
     };
     for (const auto& c : cases) {
         m_buf.SetLoadTabWidth(4);
@@ -290,6 +304,123 @@ TEST_F(Files, MeasureOfSmallFilesAndWhenItNoLongerHolds)
     buf.SetFileProgress({});
     ASSERT_TRUE(buf.LoadFile(path.c_str()));
     EXPECT_EQ(buf.LoadedWidestColumns(0), -1) << "no tab size to measure at";
+}
+
+// ---- Separators and tabs wherever the loader's blocks and lanes end ------------------------------
+
+// The lines of a file by the separator rules, one byte at a time: a line ends where the whole
+// separator matches, and a byte that breaks a partial match is not tried again as the start
+// of a separator.
+Lines SplitByteByByte(std::string_view bytes, std::string_view sep)
+{
+    Lines lines(1);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != sep[0] || (sep.size() == 2 && i + 1 == bytes.size())) {
+            lines.back() += bytes[i];
+        } else if (sep.size() == 1 || bytes[i + 1] == sep[1]) {
+            lines.emplace_back();
+            i += sep.size() - 1;
+        } else {
+            lines.back() += bytes.substr(i, 2);
+            ++i;
+        }
+    }
+    return lines;
+}
+
+// Loads bytes of the given style and compares the lines and the widest line (at tab sizes 4
+// and 3) with those worked out byte by byte.
+void ExpectLoadSplitsAndMeasures(CVantorTextBuffer& buf, const std::string& path, const std::string& bytes,
+                                 EolStyle style)
+{
+    ASSERT_TRUE(WriteFileBytes(path, bytes));
+    for (int nTabSize : {4, 3}) {
+        buf.SetLoadTabWidth(nTabSize);
+        ASSERT_TRUE(buf.LoadFile(path.c_str()));
+        ASSERT_EQ(buf.GetEolStyle(), style);
+        const Lines expected = SplitByteByByte(bytes, kxfile::SeparatorOf(style));
+        const Lines lines = BufferLines(buf);
+        ASSERT_EQ(lines.size(), expected.size()) << "tab size " << nTabSize;
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_TRUE(lines[i] == expected[i]) << "line " << i << " of " << lines.size() << ": "
+                                                 << EscapeBytes(lines[i]).substr(0, 120);
+        EXPECT_EQ(buf.LoadedWidestColumns(nTabSize), WidestColumns(buf, nTabSize)) << "tab size " << nTabSize;
+        EXPECT_EQ(buf.CheckInvariants(), "");
+    }
+}
+
+struct LanePattern {
+    const char* name;
+    EolStyle style;
+    std::string_view bytes;  // placed at every offset of the first lanes
+};
+
+void PrintTo(const LanePattern& c, std::ostream* os) { *os << c.name; }
+
+class LanePatterns : public Files, public testing::WithParamInterface<LanePattern> {};
+
+// The loader looks at 16 bytes at a time, in groups of 64: a separator, a broken separator or a
+// tab on either side of every lane and group end of the first three groups splits and measures
+// as it does anywhere else.
+TEST_P(LanePatterns, SplitAndMeasureAtEveryOffsetOfTheFirstGroups)
+{
+    const LanePattern& c = GetParam();
+    // A line of the style first, so that the style is found whatever follows.
+    const std::string head = c.style == EOL_UNIX ? "h\n" : c.style == EOL_MAC ? "h\n\r" : "h\r\n";
+    const std::string path = m_dir / "lanes.kas";
+    for (size_t nOffset = head.size(); nOffset < 3 * 64 + 2; ++nOffset) {
+        SCOPED_TRACE("offset " + std::to_string(nOffset));
+        std::string filler(nOffset - head.size(), 'a');
+        if (filler.size() > 2)
+            filler[filler.size() / 2] = '\t';
+        const std::string bytes = head + filler + std::string(c.bytes) + "b\tc";
+        ExpectLoadSplitsAndMeasures(m_buf, path, bytes, c.style);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LanePatterns,
+                         testing::Values(LanePattern{"dos_separator", EOL_DOS, "\r\n"},
+                                         LanePattern{"dos_cr_cr_lf", EOL_DOS, "\r\r\n"},
+                                         LanePattern{"dos_cr_cr_cr_lf", EOL_DOS, "\r\r\r\n"},
+                                         LanePattern{"dos_lone_cr_then_tab", EOL_DOS, "\r\t"},
+                                         LanePattern{"dos_separator_then_tab", EOL_DOS, "\r\n\t"},
+                                         LanePattern{"unix_separator", EOL_UNIX, "\n"},
+                                         LanePattern{"unix_two_separators_and_tabs", EOL_UNIX, "\t\n\n\t"},
+                                         LanePattern{"mac_separator", EOL_MAC, "\n\r"},
+                                         LanePattern{"mac_lf_lf_cr", EOL_MAC, "\n\n\r"},
+                                         LanePattern{"tabs_only", EOL_DOS, "\t\t"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A file of several megabytes in each style, of short lines, empty lines, stray separator
+// bytes, broken separators and runs of tabs, with lines on both sides of the largest arena
+// block and lines longer than a read: wherever the reads and the arena's chunks happen to end,
+// the lines and the widest line are those worked out byte by byte.
+TEST_F(Files, LargeMixedFileSplitsAndMeasuresLikeByteByByte)
+{
+    for (EolStyle style : {EOL_DOS, EOL_UNIX, EOL_MAC}) {
+        SCOPED_TRACE("style " + std::to_string(int(style)));
+        const std::string_view sep = kxfile::SeparatorOf(style);
+        std::mt19937 random(11 + unsigned(style));
+        const char pieces[] = {'\t', '\r', '\n', 'x', 'y', ' '};
+        std::string bytes = "first" + std::string(sep) + "second" + std::string(sep);
+        size_t nLong = 0;
+        while (bytes.size() < (size_t(3) << 20)) {
+            size_t nLength = random() % 50;
+            if (random() % 300 == 0) {
+                const size_t longLengths[] = {kLargest - 1, kLargest, kLargest + 1, kLargest + 2, 300000, 700000};
+                nLength = longLengths[nLong++ % std::size(longLengths)];
+            }
+            for (size_t i = 0; i < nLength; ++i)
+                bytes += random() % 5 == 0 ? pieces[random() % std::size(pieces)] : char('a' + random() % 26);
+            bytes += sep;
+        }
+        bytes += "\t\tlast";
+        ExpectLoadSplitsAndMeasures(m_buf, m_dir / "mixed.kas", bytes, style);
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 // ---- Lines too long to load ------------------------------------------------------------------
