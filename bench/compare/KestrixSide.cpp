@@ -68,6 +68,13 @@ public:
         return true;
     }
 
+    void Unload() override
+    {
+        m_pView->ConnectBuffer(nullptr);
+        m_pView->m_pTableBuffer = nullptr;
+        m_pBuffer.reset();
+    }
+
     bool Save(const std::string& path) override { return m_pBuffer->SaveFile(path.c_str()); }
 
     bool FindOnce(std::string_view pattern, bool bMatchCase) override

@@ -91,6 +91,12 @@ public:
     QWidget* KeyTarget() override { return m_pSci.get(); }
     QWidget* PaintSurface() override { return m_pSci->viewport(); }
 
+    void Unload() override
+    {
+        Send(Sci::SCI_CLEARALL);
+        Send(Sci::SCI_EMPTYUNDOBUFFER);
+    }
+
     bool Load(const std::string& path) override
     {
         // An editor's open on QScintilla: the file read whole, set as the text without undo

@@ -11,6 +11,7 @@
 // table_bench --memory kestrix|reference FILE is the child run for the memory rows: it prints
 // the resident KiB of its empty window and after the file is shown.
 #include "bench/Z80SourceGenerator.h"
+#include "bench/compare/ProgramStart.h"
 #include "bench/compare/TableBench.h"
 
 #include <QApplication>
@@ -120,7 +121,7 @@ void LoadRows(const Bench& b)
 {
     double dKestrix = -1, dReference = -1;
     ForBoth(b, dKestrix, dReference, [&](CEditorSide& side) {
-        return Ms(BestSeconds(b.nReps, [] {}, [&] {
+        return Ms(BestSeconds(b.nReps, [&] { side.Unload(); }, [&] {
             if (!side.Load(b.path))
                 Fail("loading", side);
         }));
@@ -416,6 +417,25 @@ int TakeIntFlag(int& argc, char** argv, const char* pszName, int nDefault)
     return nDefault;
 }
 
+// The application started with the file, to its first painted text, against the load alone:
+// the program must show the first page within the load and 50 ms.
+void ProgramStartRow(const Bench& b)
+{
+    const std::string strSettings = b.dir + "/settings.ini";
+    const double dStart = Ms(BestSeconds(b.nReps, [] {}, [&] {
+        if (ProgramStartMs(b.path, strSettings) < 0)
+            Fail("starting the program with", *b.pKestrix);
+    }));
+    const Row* pLoad = b.pTable->Find("1. load (open + view attached)");
+    const double dLoad = pLoad ? pLoad->kestrix : -1;
+    std::string note;
+    if (dLoad > 0)
+        note = std::string(dStart <= dLoad + 50 ? "met" : "**missed**") + ": ≤ load + 50 ms = " +
+               std::to_string(int(dLoad + 50.5)) + " ms";
+    b.pTable->Add(Row{"11. the program, start to first painted text", dStart, dLoad, "ms", "Kestrix's load", -1,
+                      note});
+}
+
 void RunSize(Bench& b, size_t nMiB, bool bLarge, CTable& table)
 {
     kxbench::ScratchDirectory dir("kestrix-table-bench");
@@ -448,8 +468,7 @@ void RunSize(Bench& b, size_t nMiB, bool bLarge, CTable& table)
     step("key path", [&] { KeyPathRow(b); });
     step("replace", [&] { ReplaceAllRow(b); });
     step("blink", [&] { BlinkRow(b); });
-    b.pTable->Add(Row{"11. the program, start to first painted text", -1, -1, "ms", "", -1,
-                      "not measured: needs a first-paint hook in the application"});
+    step("program", [&] { ProgramStartRow(b); });
     std::printf("%s: %zu bytes, %zu CR LF lines\n", bLarge ? "large" : "small", b.bytes.size(), source.lines);
 }
 

@@ -32,6 +32,8 @@ public:
     virtual QWidget* PaintSurface() = 0;
     // The editor's open path: the file read and shown in the window (not painted yet).
     virtual bool Load(const std::string& path) = 0;
+    // Closes what Load opened, outside the timing, so that each Load times a first open.
+    virtual void Unload() {}
     // The editor's save of the document; the reference has none of its own (false).
     virtual bool Save(const std::string& path) = 0;
     // A search from the top to the end of the text, without wrapping; true on a hit.
