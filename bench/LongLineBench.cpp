@@ -9,7 +9,7 @@
 //   --kx_lines      keep the source's lines instead (the view's per-line caches then count):
 //                   also reports the jump to the end of the text and its first coloured paint
 // Prints figures only; nothing here judges a time.
-#include "asmview/AsmParser.h"
+#include "bench/BenchAsmView.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/view/VantorTextView.h"
@@ -29,19 +29,6 @@
 #include <string>
 
 namespace {
-
-class CLongLineView : public CVantorTextView {
-public:
-    CVantorTextBuffer* m_pBenchBuffer = nullptr;
-    CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
-    uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount) override
-    {
-        const char* pChars = LineTextAt(nLine);
-        if (!pChars)
-            return 0;
-        return ParseAsmLineColors(dwState, pChars, LineLengthAt(nLine), pRuns, nRunCount);
-    }
-};
 
 // Resident and peak resident memory of this process in MiB.
 struct Memory {
@@ -139,9 +126,9 @@ int main(int argc, char** argv)
     std::printf("  load                         %8.1f ms (%d line)\n", MsSince(t0), buffer.LineCount());
     PrintMemory("after the load");
 
-    auto pView = std::make_unique<CLongLineView>();
+    auto pView = std::make_unique<CBenchAsmView<CVantorTextView>>();
     pView->m_pBenchBuffer = &buffer;
-    CLongLineView& view = *pView;
+    CBenchAsmView<CVantorTextView>& view = *pView;
     auto pHost = std::make_unique<ViewHost>(std::move(pView));
     pHost->resize(1200, 900);
     ResetPeak();

@@ -15,7 +15,7 @@
 //                   saying 64MB whatever the size.
 // The source is written once to a scratch directory under $TMPDIR (or /tmp) and loaded by the
 // buffer; the directory is removed at exit. Every benchmark reports figures; none judges a time.
-#include "asmview/AsmParser.h"
+#include "bench/BenchAsmView.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/edit/VantorEditView.h"
@@ -42,25 +42,11 @@ namespace {
 constexpr int kHostWidth = 1200;
 constexpr int kHostHeight = 900;
 
-// The assembler's colouring on a buffer the benchmark owns; the edit view, so that keys type.
-class CBenchAsmView : public CVantorEditView {
-public:
-    CVantorTextBuffer* m_pBenchBuffer = nullptr;
-    CVantorTextBuffer* FindTextBuffer() override { return m_pBenchBuffer; }
-    uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount) override
-    {
-        const char* pChars = LineTextAt(nLine);
-        if (!pChars)
-            return 0;
-        return ParseAsmLineColors(dwState, pChars, LineLengthAt(nLine), pRuns, nRunCount);
-    }
-};
-
 struct Shared {
     size_t nSourceBytes = 0;
     CVantorTextBuffer buffer;
     std::unique_ptr<ViewHost> pHost;
-    CBenchAsmView* pView = nullptr;
+    CBenchAsmView<CVantorEditView>* pView = nullptr;
     int nLastPageTop = 0;
 };
 Shared* g_shared = nullptr;
@@ -74,7 +60,7 @@ double Seconds(std::chrono::steady_clock::time_point t0)
 // would, then puts the last full page on top without painting it.
 void ForgetAndShowLastPage()
 {
-    CBenchAsmView& view = *g_shared->pView;
+    CBenchAsmView<CVantorEditView>& view = *g_shared->pView;
     QWidget* pViewport = g_shared->pHost->viewport();
     view.ResetViewState();
     // The normal font is made before the clock starts, so that the paint is drawing and parsing.
@@ -87,7 +73,7 @@ void ForgetAndShowLastPage()
 
 void SetPaintCounters(benchmark::State& state)
 {
-    CBenchAsmView& view = *g_shared->pView;
+    CBenchAsmView<CVantorEditView>& view = *g_shared->pView;
     state.counters["lines"] = double(view.CountLines());
     state.counters["top_line"] = double(view.GetTopLine());
     state.counters["rows"] = double(view.VisibleLineCount());
@@ -284,7 +270,7 @@ void BM_TypeAtEnd(benchmark::State& state, KeyTiming timing)
     // No blank at the start, so that the indentation that Enter copies stays the same.
     static constexpr std::string_view kLine = "ld a,(ix+12)\t; typed at the end";
     static_assert(kLine.size() == 31);
-    CBenchAsmView& view = *g_shared->pView;
+    CBenchAsmView<CVantorEditView>& view = *g_shared->pView;
     view.MoveToTextEnd(false);
     RunKeys(
         state, timing, [](int64_t) {},
@@ -297,7 +283,7 @@ void BM_TypeAtEnd(benchmark::State& state, KeyTiming timing)
 // Enter with the caret at the very start of the text: every line moves down one row.
 void BM_EnterAtTop(benchmark::State& state, KeyTiming timing)
 {
-    CBenchAsmView& view = *g_shared->pView;
+    CBenchAsmView<CVantorEditView>& view = *g_shared->pView;
     RunKeys(
         state, timing, [&view](int64_t) { view.MoveToTextStart(false); },
         [](int64_t) { return TypedKey{Qt::Key_Return, QStringLiteral("\r")}; });
@@ -308,7 +294,7 @@ void BM_EnterAtTop(benchmark::State& state, KeyTiming timing)
 void BM_LongLine(benchmark::State& state, KeyTiming timing)
 {
     static constexpr std::string_view kWords = "ld a,b ";
-    CBenchAsmView& view = *g_shared->pView;
+    CBenchAsmView<CVantorEditView>& view = *g_shared->pView;
     view.MoveToTextEnd(false);
     if (view.CaretPosition().x > 0)
         SendKey({Qt::Key_Return, QStringLiteral("\r")});
@@ -335,7 +321,6 @@ void BM_ParseStatesOnlyFromBuffer_64MB(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(g_shared->nSourceBytes));
     state.counters["lines"] = double(nLines);
 }
-
 
 }  // namespace
 
@@ -367,7 +352,7 @@ int main(int argc, char** argv)
             return 1;
         }
     }
-    auto pView = std::make_unique<CBenchAsmView>();
+    auto pView = std::make_unique<CBenchAsmView<CVantorEditView>>();
     pView->m_pBenchBuffer = &shared.buffer;
     shared.pView = pView.get();
     shared.pHost = std::make_unique<ViewHost>(std::move(pView));

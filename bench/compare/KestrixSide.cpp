@@ -1,6 +1,6 @@
 // Kestrix in the comparison bench: the edit view coloured by the assembler parser in the Qt
 // view host, its document's buffer, the Replace dialog's Replace All and the view's search.
-#include "asmview/AsmParser.h"
+#include "bench/BenchAsmView.h"
 #include "bench/compare/TableBench.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/dialogs/DialogIds.h"
@@ -15,28 +15,15 @@
 namespace kxtable {
 namespace {
 
-// The program's view as the assembler document makes it, on a buffer the bench owns.
-class CTableAsmView : public CVantorEditView {
-public:
-    CVantorTextBuffer* m_pTableBuffer = nullptr;
-    CVantorTextBuffer* FindTextBuffer() override { return m_pTableBuffer; }
-    uint32_t ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRuns, int& nRunCount) override
-    {
-        const char* pChars = LineTextAt(nLine);
-        const int nLength = pChars ? LineLengthAt(nLine) : 0;
-        return ParseAsmLineColors(dwState, pChars ? pChars : "", nLength, pRuns, nRunCount);
-    }
-};
-
 class CKestrixSide : public CEditorSide {
 public:
     CKestrixSide()
     {
         m_pBuffer = std::make_unique<CVantorTextBuffer>();
         m_pBuffer->CreateEmpty(EOL_DOS);
-        auto pView = std::make_unique<CTableAsmView>();
+        auto pView = std::make_unique<CBenchAsmView<CVantorEditView>>();
         m_pView = pView.get();
-        m_pView->m_pTableBuffer = m_pBuffer.get();
+        m_pView->m_pBenchBuffer = m_pBuffer.get();
         m_pHost = std::make_unique<ViewHost>(std::move(pView));
         m_pHost->resize(kViewWidth, kViewHeight);
         m_pHost->show();
@@ -62,7 +49,7 @@ public:
         auto pBuffer = std::make_unique<CVantorTextBuffer>();
         if (!pBuffer->LoadFile(path.c_str()))
             return false;
-        m_pView->m_pTableBuffer = pBuffer.get();
+        m_pView->m_pBenchBuffer = pBuffer.get();
         m_pView->ConnectBuffer(pBuffer.get());
         m_pBuffer = std::move(pBuffer);
         return true;
@@ -71,7 +58,7 @@ public:
     void Unload() override
     {
         m_pView->ConnectBuffer(nullptr);
-        m_pView->m_pTableBuffer = nullptr;
+        m_pView->m_pBenchBuffer = nullptr;
         m_pBuffer.reset();
     }
 
@@ -124,7 +111,7 @@ public:
 private:
     std::unique_ptr<CVantorTextBuffer> m_pBuffer;
     std::unique_ptr<ViewHost> m_pHost;
-    CTableAsmView* m_pView = nullptr;
+    CBenchAsmView<CVantorEditView>* m_pView = nullptr;
 };
 
 }  // namespace
