@@ -520,7 +520,9 @@ void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pConte
     }
 
     AdjustLineCaches(nHints, nLine, pContext);
-    RepaintLines(nHints & HINT_SINGLE_LINE ? nLine : std::max(nLine, 0), -1);
+    // Enter, a joined line or a pasted block moves the rows under it: they are moved, not drawn again.
+    if (!(nHints & HINT_LINE_COUNT) || !ShiftRowsBelowChange(pContext))
+        RepaintLines(nHints & HINT_SINGLE_LINE ? nLine : std::max(nLine, 0), -1);
 
     if (pContext) {
         pContext->AdjustPosition(m_ptCaret);

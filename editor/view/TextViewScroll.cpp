@@ -310,6 +310,61 @@ void CVantorTextView::InvalidateEndsLeftOfView()
     }
 }
 
+bool CVantorTextView::ShiftRowsBelowChange(const CChangeContext* pContext)
+{
+    if (!m_pWnd)
+        return false;
+    // The changed line, the last line of the change in the text after it, and how many rows the
+    // lines below it move.
+    int nChanged, nLastChanged, nDelta;
+    if (const auto* pIns = dynamic_cast<const CInsertChange*>(pContext)) {
+        nChanged = pIns->start.y;
+        nLastChanged = pIns->end.y;
+        nDelta = pIns->end.y - pIns->start.y;
+    } else if (const auto* pDel = dynamic_cast<const CDeleteChange*>(pContext)) {
+        nChanged = pDel->start.y;
+        nLastChanged = nChanged;
+        nDelta = pDel->start.y - pDel->end.y;
+    } else {
+        return false;
+    }
+    // A change above the top line moves the top line with its text: every row shows another line.
+    if (nDelta == 0 || nChanged < m_nTopLine)
+        return false;
+    const CRect rcClient = m_pWnd->GetClientRect();
+    const int nRow = RowHeight();
+    const int nBandTop = (nChanged - m_nTopLine + 1) * nRow;
+    const int dy = nDelta * nRow;
+    // Nothing below the changed line that stays in view.
+    if (nBandTop + std::abs(dy) >= rcClient.bottom)
+        return false;
+
+    // Right of what the rows show, before and after, the band is the window's colour: only the
+    // left part moves. The rows before showed the same lines, but for an insertion those pushed
+    // out at the bottom, and for a deletion the removed ones; their part right of the moved area
+    // is painted again below. A selected line end left of the view takes the first column.
+    int nRight = std::max(ShownContent(m_nTopLine, m_nFirstColumn, true).right, MarginWidth() + CellWidth());
+    if (nDelta > 0)
+        nRight = std::max(nRight, ShownContent(m_nTopLine + nDelta, m_nFirstColumn, true).right);
+    const CRect rcBand(0, nBandTop, std::min(nRight, rcClient.right), rcClient.bottom);
+    m_pWnd->ScrollWindow(0, dy, &rcBand, &rcBand);
+
+    // The changed rows, and for a deletion the rows that come into view at the bottom and what the
+    // removed lines showed right of the moved area.
+    const CRect rcChanged(0, nBandTop - nRow, rcClient.right, (nLastChanged - m_nTopLine + 1) * nRow);
+    m_pWnd->InvalidateRect(&rcChanged, false);
+    if (dy < 0) {
+        const CRect rcEntering(0, rcClient.bottom + dy, rcClient.right, rcClient.bottom);
+        m_pWnd->InvalidateRect(&rcEntering, false);
+        if (rcBand.right < rcClient.right) {
+            const CRect rcRemoved(rcBand.right, nBandTop, rcClient.right, nBandTop - dy);
+            m_pWnd->InvalidateRect(&rcRemoved, false);
+        }
+    }
+    m_pWnd->UpdateWindow();
+    return true;
+}
+
 void CVantorTextView::ScrollToTopLine(int nLine, bool /*bImmediate*/, bool bUpdateScrollBar)
 {
     if (nLine == m_nTopLine)

@@ -404,6 +404,9 @@ private:
     CRect ShownContent(int nTopLine, int nFirstColumn, bool bWithMargin);
     // Invalidates the first column's cell of each row whose selected line end lies left of the view.
     void InvalidateEndsLeftOfView();
+    // After a change that added or removed whole lines from a line in view on, moves the rows
+    // below that line instead of invalidating them; false when the change is not of that kind.
+    bool ShiftRowsBelowChange(const CChangeContext* pContext);
     // Offers the selection's text as the desktop's primary selection.
     void PublishSelection();
     // The selection's ends in text order.

@@ -26,6 +26,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -356,6 +357,92 @@ TEST_F(SampleViewHost, PartialPaintsAfterTypingAndScrollingShowWhatAFullPaintSho
     hosted.Type("xyz");
     hosted.Key(Qt::Key_Home);
     settledAndEqual("typing after scrolling");
+}
+
+// Lines added or removed in view move the rows below them instead of painting them again: after
+// each such edit, with a bookmark icon and a coloured line below it, a line reaching past the right
+// edge and a selection shown, the settled screen is a full paint, the caret where its position is.
+TEST_F(SampleViewHost, RowsMovedByLinesAddedOrRemovedShowWhatAFullPaintShows)
+{
+    std::string strText;
+    for (int i = 0; i < 60; ++i)
+        strText += "\tld a,(ix+" + std::to_string(i) + ")" + (i == 9 ? "\t; " + std::string(200, 'x') : "") + "\n";
+    CTestDocument doc(strText);
+    doc.m_buffer.ChangeLineFlag(6, LineFlagBookmark(1), true, false);
+    doc.m_buffer.ChangeLineFlag(11, LINEFLAG_ARROW, true, false);
+    CHostedSampleView hosted(doc, 420, 300);
+    ASSERT_TRUE(hosted.Show());
+    CSampleView& view = hosted.View();
+    ASSERT_GT(view.VisibleLineCount(), 14);
+
+    const auto key = [](Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int nTimes = 1) {
+        return [=](CHostedSampleView& h) { h.Key(k, modifiers, nTimes); };
+    };
+    const auto caretThen = [](CPoint pt, std::function<void(CHostedSampleView&)> act) {
+        return [=](CHostedSampleView& h) {
+            h.View().PlaceCaret(pt);
+            act(h);
+        };
+    };
+    // An edit that does not come from the view's keys, so that the view's selection stays.
+    const auto bufferEdit = [&doc](bool bInsert, int nLine) {
+        return [=, &doc](CHostedSampleView&) {
+            int nEndLine = 0, nEndChar = 0;
+            if (bInsert)
+                ASSERT_TRUE(doc.m_buffer.InsertString(nullptr, nLine, 0, "\tnop\r\n\tnop\r\n", nEndLine, nEndChar));
+            else
+                ASSERT_TRUE(doc.m_buffer.DeleteRange(nullptr, nLine, 0, nLine + 2, 0));
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<void(CHostedSampleView&)> act;
+    };
+    const std::vector<Step> steps = {
+        {"Enter at the top", caretThen(CPoint(0, 0), key(Qt::Key_Return))},
+        {"Enter in the middle of a line", caretThen(CPoint(4, 4), key(Qt::Key_Return))},
+        {"Enter at the end of a line", caretThen(CPoint(view.LineLengthAt(8), 8), key(Qt::Key_Return))},
+        {"Enter at the end of the text",
+         [](CHostedSampleView& h) {
+             h.Key(Qt::Key_End, Qt::ControlModifier);
+             h.Key(Qt::Key_Return);
+         }},
+        {"Backspace joining two lines", caretThen(CPoint(0, 3), key(Qt::Key_Backspace))},
+        {"Delete joining two lines", caretThen(CPoint(view.LineLengthAt(7), 7), key(Qt::Key_Delete))},
+        {"paste of several lines",
+         caretThen(CPoint(2, 5),
+                   [](CHostedSampleView& h) {
+                       QGuiApplication::clipboard()->setText(QStringLiteral("a\nb\nc\nd"));
+                       h.Key(Qt::Key_V, Qt::ControlModifier);
+                   })},
+        {"undo of the paste", key(Qt::Key_Z, Qt::ControlModifier)},
+        {"undo of the joins and the Enters", key(Qt::Key_Z, Qt::ControlModifier, 6)},
+        {"a selection over lines", caretThen(CPoint(3, 13), key(Qt::Key_Down, Qt::ShiftModifier, 3))},
+        {"lines inserted above the selection", bufferEdit(true, 2)},
+        {"lines removed above the selection", bufferEdit(false, 1)},
+        {"Enter replacing the selection", key(Qt::Key_Return)},
+        {"undo of it", key(Qt::Key_Z, Qt::ControlModifier)},
+        {"scrolled down, Enter on the top row",
+         [](CHostedSampleView& h) {
+             h.View().ScrollToTopLine(20, true, true);
+             h.View().PlaceCaret(CPoint(1, 20));
+             h.Key(Qt::Key_Return);
+         }},
+        {"Enter on the last row, the view follows the caret",
+         [](CHostedSampleView& h) {
+             h.View().PlaceCaret(CPoint(0, h.View().GetTopLine() + h.View().VisibleLineCount() - 1));
+             h.Key(Qt::Key_Return);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act(hosted);
+        CHostedSampleView::Settle();
+        EXPECT_TRUE(hosted.Screen() == hosted.Render()) << step.what;
+        const CPoint pt = view.TextPosToPoint(view.CaretPosition());
+        if (hosted.Host().IsCaretShown())
+            EXPECT_EQ(hosted.Host().CaretRect().topLeft(), QPoint(pt.x, pt.y)) << step.what;
+    }
+    EXPECT_FALSE(hosted.View().HasSelection()) << "the selection went with Enter";
 }
 
 TEST_F(SampleViewHost, RightClickShowsNoContextMenu)

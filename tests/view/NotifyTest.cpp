@@ -117,18 +117,83 @@ TEST(ViewNotify, ChangeWithContextRefreshesTheCaret)
 
 // ---- Repainting and scroll bars -------------------------------------------------------------
 
-TEST(ViewNotify, LineInsertionRepaintsFromItsLineAndUpdatesBothBars)
+TEST(ViewNotify, LineInsertionMovesTheRowsBelowAndUpdatesBothBars)
 {
     CViewHarness<CProbeView> h("abc\ndef\nghi");
     h.wnd.ClearLog();
     Insert(h, 1, 1, "123456\r\nx");
+    // Rows 2 and 3 move down a row, only as far right as the longest line reaches (margin 20,
+    // "d123456" and its line end in 8-pixel cells); the two changed rows are painted again.
     EXPECT_EQ(h.wnd.m_log, (Lines{
-                               "invalidate 0,16,640,480",
+                               "scroll 0,16 rect 0,32,84,480 clip 0,32,84,480",
+                               "invalidate 0,16,640,48",
+                               "update",
                                "caret hide",
                                "scrollbar V range 0..3 page 30 pos 0 disablenoscroll",
                                "scrollbar H range 0..6 page 77 pos 0 disablenoscroll",
                            }));
 }
+
+// Lines added or removed from a line in view on: what moves and what is painted again, in a
+// window of ten 16-pixel rows on 60 lines "line N" with line 10 on top.
+struct LineShiftCase {
+    const char* name;
+    bool bInsert;
+    CPoint ptStart, ptEnd;  // inserted: where, and the text's line breaks; removed: the range
+    Lines log;              // what the window is asked before the caret and the bars
+};
+
+void PrintTo(const LineShiftCase& c, std::ostream* os) { *os << c.name; }
+
+class LineShift : public testing::TestWithParam<LineShiftCase> {};
+
+TEST_P(LineShift, MovesOnlyTheRowsThatStayAndPaintsTheRest)
+{
+    const LineShiftCase& c = GetParam();
+    CViewHarness<CProbeView> h(NumberedLines(60), 640, 160);
+    h.view.m_nTopLine = 10;
+    h.wnd.ClearLog();
+    if (c.bInsert) {
+        std::string text;
+        for (int i = c.ptStart.y; i < c.ptEnd.y; ++i)
+            text += "\r\n";
+        Insert(h, c.ptStart.y, c.ptStart.x, text);
+    }
+    else
+        Delete(h, c.ptStart.y, c.ptStart.x, c.ptEnd.y, c.ptEnd.x);
+    Lines log;
+    for (const std::string& s : h.wnd.m_log)
+        if (s.rfind("caret", 0) != 0 && s.rfind("scrollbar", 0) != 0)
+            log.push_back(s);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(h.view.m_nTopLine, c.bInsert && c.ptStart.y < 10 ? 10 + c.ptEnd.y - c.ptStart.y
+                                 : !c.bInsert && c.ptStart.y < 10 ? std::max(c.ptStart.y, 10 - (c.ptEnd.y - c.ptStart.y))
+                                                                   : 10);
+}
+
+// "line 1N" reaches 20 + 8 * 8 = 84, "line 12line 13" 140; the entering rows and the removed
+// line's row right of the moved part are painted across the whole width.
+const LineShiftCase kLineShiftCases[] = {
+    {"enter_on_the_top_line", true, CPoint(0, 10), CPoint(0, 11),
+     {"scroll 0,16 rect 0,16,84,160 clip 0,16,84,160", "invalidate 0,0,640,32", "update"}},
+    {"three_lines_pasted_mid_view", true, CPoint(3, 12), CPoint(0, 15),
+     {"scroll 0,48 rect 0,48,84,160 clip 0,48,84,160", "invalidate 0,32,640,96", "update"}},
+    {"lines_joined_mid_view", false, CPoint(7, 12), CPoint(0, 13),
+     {"scroll 0,-16 rect 0,48,140,160 clip 0,48,140,160", "invalidate 0,32,640,48", "invalidate 0,144,640,160",
+      "invalidate 140,48,640,64", "update"}},
+    {"two_lines_removed_on_the_top_line", false, CPoint(0, 10), CPoint(0, 12),
+     {"scroll 0,-32 rect 0,16,84,160 clip 0,16,84,160", "invalidate 0,0,640,16", "invalidate 0,128,640,160",
+      "invalidate 84,16,640,48", "update"}},
+    // Every row shows another line, or none of the rows below stays: painted from the line down.
+    {"enter_above_the_view", true, CPoint(0, 4), CPoint(0, 5), {"invalidate 0,-96,640,160"}},
+    {"removal_that_takes_the_top_line", false, CPoint(2, 8), CPoint(0, 11), {"invalidate 0,-32,640,160"}},
+    {"enter_on_the_last_row", true, CPoint(7, 19), CPoint(0, 20), {"invalidate 0,144,640,160"}},
+    {"more_lines_than_the_rows_below", true, CPoint(7, 15), CPoint(0, 30), {"invalidate 0,80,640,160"}},
+    {"change_below_the_view", true, CPoint(0, 40), CPoint(0, 42), {"invalidate 0,480,640,160"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edits, LineShift, testing::ValuesIn(kLineShiftCases),
+                         [](const testing::TestParamInfo<LineShiftCase>& info) { return info.param.name; });
 
 TEST(ViewNotify, ChangeInOneLineRepaintsFromItAndUpdatesOnlyTheHorizontalBar)
 {
