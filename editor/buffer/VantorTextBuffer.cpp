@@ -290,14 +290,21 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
         return false;
     m_nLoadedTabWidth = -1;
 
-    // Text without a line break goes into its line in place: only the characters behind it
-    // move, so a key typed on a very long line costs one move of the rest of the line, not two
-    // copies of it. (Text taken from the line itself goes the general way.)
-    size_t nProbe = 0;
+    // Text taken from the line it goes into would be overwritten while it is copied: it is
+    // inserted from a copy of its own.
     const TextLine& target = m_lines[nLine];
     const bool bFromLine = target.length > 0 && std::less_equal<const char*>()(target.chars, text.data()) &&
                            std::less<const char*>()(text.data(), target.chars + target.length);
-    if (!bFromLine && NextBreak(text, 0, literalCRs, nProbe) == text.size()) {
+    if (bFromLine) {
+        const std::string copy(text);
+        return InsertRawExact(pSource, nLine, nChar, copy, literalCRs, nEndLine, nEndChar);
+    }
+
+    // Text without a line break goes into its line in place: only the characters behind it
+    // move, so a key typed on a very long line costs one move of the rest of the line, not two
+    // copies of it.
+    size_t nProbe = 0;
+    if (NextBreak(text, 0, literalCRs, nProbe) == text.size()) {
         InsertChars(m_lines[nLine], nChar, text.data(), int(text.size()));
         nEndLine = nLine;
         nEndChar = nChar + int(text.size());
