@@ -379,7 +379,9 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             area.append(pLine, nRest);
             nKept = 0;
         }
-        m_arena.TakeUpTo(pEnd - nKept);
+        // The lines read in place stay taken; the rest is either kept where it is, just past
+        // them, or was copied to the area, and the next read may then use its room.
+        m_arena.TakeUpTo(pLine);
         if (bLast)
             break;
         nLoaded += uint64_t(nRead);
