@@ -57,8 +57,8 @@ public:
 
     void Unload() override
     {
-        m_pView->ConnectBuffer(nullptr);
         m_pView->m_pBenchBuffer = nullptr;
+        m_pView->DisconnectBuffer();
         m_pBuffer.reset();
     }
 
