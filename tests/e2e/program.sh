@@ -184,18 +184,25 @@ undo_redo_step r "the text after one Redo" "$inserted_undone"
 undo_redo_step r "the text after two Redos" "$replaced"
 ok
 
-# A mark on the "start:" line, reached again from the end of the text.
+# A mark on the "start:" line, reached again from the end of the text; bookmark 1 on the
+# "wait:" line, which the line typed above it moves down, so the jump must follow it.
 step toggle-bookmark-and-jump
 key ctrl+Home
 key Down
 key ctrl+F2
+key Down Down
+key ctrl+1
 key ctrl+End
 key F2
 key Home
 type_text '; entry'
 key Return
-expect_text "the line typed at the bookmark" \
-    $'; demo\n; entry\nstart:\tld bc,4660\n\tret\nwait:\n\tdec b\n\tjr nz,wait ; back\n\tret\n\thalt'
+key ctrl+End
+key alt+1
+key End
+type_text ' ; bookmark 1'
+expect_text "the lines typed at the bookmarks" \
+    $'; demo\n; entry\nstart:\tld bc,4660\n\tret\nwait: ; bookmark 1\n\tdec b\n\tjr nz,wait ; back\n\tret\n\thalt'
 ok
 
 step save-as-new-name
@@ -210,7 +217,7 @@ wait_for window_named '^Kestrix Editor - .*routine\.kas' || fail "the title does
 ok
 
 step saved-bytes
-printf '; demo\n; entry\nstart:\tld bc,4660\n\tret\nwait:\n\tdec b\n\tjr nz,wait ; back\n\tret\n\thalt' \
+printf '; demo\n; entry\nstart:\tld bc,4660\n\tret\nwait: ; bookmark 1\n\tdec b\n\tjr nz,wait ; back\n\tret\n\thalt' \
     >"$work/expected.kas"
 cmp "$work/expected.kas" "$src/routine.kas" ||
     fail "routine.kas" "$(cat "$work/expected.kas")" "$(cat "$src/routine.kas")"
