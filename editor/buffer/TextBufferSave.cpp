@@ -172,7 +172,7 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
     bool bWriteInPlace = false;
     if (bExists) {
         mode = st.st_mode & 07777;
-        bWriteInPlace = st.st_nlink > 1 || fchown(fd, st.st_uid, st.st_gid) != 0;
+        bWriteInPlace = st.st_nlink > 1 || !GiveOwner(fd, st.st_uid, st.st_gid);
     } else {
         const mode_t mask = umask(0);
         umask(mask);
@@ -214,4 +214,9 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
     SetModified(false);
     m_nSavedPos = m_nUndoPos;
     return true;
+}
+
+bool CVantorTextBuffer::GiveOwner(int fd, unsigned nUid, unsigned nGid)
+{
+    return fchown(fd, uid_t(nUid), gid_t(nGid)) == 0;
 }

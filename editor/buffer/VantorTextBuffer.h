@@ -29,6 +29,10 @@ public:
     virtual bool DescribeAction(int nAction, std::string& strDesc);
     // Called with true after a change while not modified, and by undo, redo and save.
     virtual void SetModified(bool bModified = true);
+    // Gives the new file of a save (open as fd) the owner and group of the file it replaces;
+    // false where the system refuses (a user saving a file that is not theirs): the save then
+    // writes into the target itself, so that the file keeps them.
+    virtual bool GiveOwner(int fd, unsigned nUid, unsigned nGid);
 
     // Queries; line indexes must be valid.
     int LineCount() const { return m_lines.Count(); }

@@ -158,8 +158,7 @@ TEST(LongLineFile, IsReportedByNameAndTheLimit)
     ASSERT_GE(fd, 0);
     const bool bSized = ftruncate(fd, (off_t(1) << 31) + 16) == 0;  // sparse, no line end
     close(fd);
-    if (!bSized)
-        GTEST_SKIP() << "the temporary folder takes no file of 2 GB";
+    ASSERT_TRUE(bSized) << "could not make a sparse file of 2 GB in the temporary folder";
     EXPECT_FALSE(h.Start({QString::fromStdString(path)}));
     ASSERT_EQ(h.Messages().Shown().size(), 1u);
     EXPECT_EQ(h.Messages().Shown()[0].text, "huge.kas has a line longer than 2147483647 bytes.");

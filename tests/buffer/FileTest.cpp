@@ -435,8 +435,7 @@ TEST_F(Files, LineLongerThanAnIntIsRefusedWithoutHoldingIt)
         ASSERT_GE(fd, 0);
         const bool bSized = ftruncate(fd, (off_t(1) << 31) + 16) == 0;
         close(fd);
-        if (!bSized)
-            GTEST_SKIP() << "the temporary folder takes no file of 2 GB";
+        ASSERT_TRUE(bSized) << "could not make a sparse file of 2 GB in the temporary folder";
     }
     CRecordingView view("v");
     m_buf.AttachView(&view);
@@ -899,26 +898,41 @@ struct OwnerCase {
 
 class SaveByAnotherUser : public Files, public testing::WithParamInterface<OwnerCase> {};
 
+// Refuses to give a saved file its owner, as the system refuses a user who does not own it.
+class COwnerRefusingBuffer : public CVantorTextBuffer {
+public:
+    bool GiveOwner(int, unsigned, unsigned) override { return false; }
+};
+
+// As root, the file really belongs to someone the saving child (nobody) is not; as another
+// user, the file is the user's own and the buffer meets the refusal the system would give.
 TEST_P(SaveByAnotherUser, KeepsTheOwnerGroupAndFile)
 {
-    if (!IsRoot())
-        GTEST_SKIP() << "needs root to give the file an owner the saving user is not";
-    ASSERT_EQ(chmod(m_dir.Path().c_str(), 0777), 0);  // the folder allows a temporary file
+    const bool bRoot = IsRoot();
     const std::string target = m_dir / "shared.kas";
     ASSERT_TRUE(WriteFileBytes(target, "old bytes"));
-    ASSERT_EQ(chown(target.c_str(), GetParam().uid, GetParam().gid), 0);
+    if (bRoot) {
+        ASSERT_EQ(chmod(m_dir.Path().c_str(), 0777), 0);  // the folder allows a temporary file
+        ASSERT_EQ(chown(target.c_str(), GetParam().uid, GetParam().gid), 0);
+    }
     ASSERT_EQ(chmod(target.c_str(), 0666), 0);
     struct stat before {};
     ASSERT_EQ(stat(target.c_str(), &before), 0);
 
-    FillBuffer(m_buf, "new bytes");
-    const int nCode = RunInChild([&] { return m_buf.SaveFile(target.c_str()) ? 0 : 1; }, true);
-    ASSERT_EQ(nCode, 0) << "1: not saved, 125: could not drop root";
+    if (bRoot) {
+        FillBuffer(m_buf, "new bytes");
+        const int nCode = RunInChild([&] { return m_buf.SaveFile(target.c_str()) ? 0 : 1; }, true);
+        ASSERT_EQ(nCode, 0) << "1: not saved, 125: could not drop root";
+    } else {
+        COwnerRefusingBuffer buffer;
+        FillBuffer(buffer, "new bytes");
+        ASSERT_TRUE(buffer.SaveFile(target.c_str()));
+    }
 
     struct stat after {};
     ASSERT_EQ(stat(target.c_str(), &after), 0);
-    EXPECT_EQ(after.st_uid, GetParam().uid);
-    EXPECT_EQ(after.st_gid, GetParam().gid);
+    EXPECT_EQ(after.st_uid, bRoot ? GetParam().uid : before.st_uid);
+    EXPECT_EQ(after.st_gid, bRoot ? GetParam().gid : before.st_gid);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(PermissionBits(target), 0666u);
     EXPECT_EQ(ReadFileBytes(target), "new bytes");
