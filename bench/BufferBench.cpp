@@ -8,6 +8,7 @@
 //   --kx_lf         LF line ends instead of CR LF.
 // The file is generated once per run in a scratch directory under $TMPDIR (or /tmp) and
 // removed at exit. Every benchmark reports figures; none of them judges a time.
+#include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
@@ -544,10 +545,7 @@ int main(int argc, char** argv)
 {
     size_t sizeBytes = size_t(64) << 20;
     bool crlf = true;
-    if (!kxbench::TakeSourceFlags(argc, argv, "buffer_bench", sizeBytes, &crlf))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!kxbench::StartBenchmarks(argc, argv, "buffer_bench", sizeBytes, &crlf))
         return 2;
 
     Shared shared;

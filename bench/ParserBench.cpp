@@ -7,6 +7,7 @@
 //                   saying 64MB whatever the size.
 // Every benchmark reports figures; none of them judges a time.
 #include "asmview/AsmParser.h"
+#include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 
 #include <benchmark/benchmark.h>
@@ -114,10 +115,7 @@ void BM_ParseWithRuns_64MB(benchmark::State& state)
 int main(int argc, char** argv)
 {
     size_t nSizeBytes = size_t(64) << 20;
-    if (!kxbench::TakeSourceFlags(argc, argv, "parser_bench", nSizeBytes))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!kxbench::StartBenchmarks(argc, argv, "parser_bench", nSizeBytes))
         return 2;
 
     Shared shared;

@@ -9,6 +9,7 @@
 //                   saying 64MB whatever the size. Comparing the time per hit at two sizes
 //                   shows whether Replace All grows faster than the number of hits.
 // The source is loaded afresh before each iteration, outside the measured time.
+#include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/dialogs/DialogIds.h"
@@ -117,10 +118,7 @@ BENCHMARK(BM_ReplaceAllLoadMnemonic_64MB)->UseManualTime()->Unit(benchmark::kMil
 int main(int argc, char** argv)
 {
     size_t sizeBytes = size_t(64) << 20;
-    if (!kxbench::TakeSourceFlags(argc, argv, "replace_bench", sizeBytes))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!kxbench::StartBenchmarks(argc, argv, "replace_bench", sizeBytes))
         return 2;
 
     Shared shared;

@@ -6,6 +6,7 @@
 // Usage: search_bench [--kx_size_mb=N] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
 //                   saying 64MB whatever the size.
+#include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/view/VantorTextView.h"
@@ -91,10 +92,7 @@ BENCHMARK(BM_FindNextHit_64MB)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     size_t sizeBytes = size_t(64) << 20;
-    if (!kxbench::TakeSourceFlags(argc, argv, "search_bench", sizeBytes))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!kxbench::StartBenchmarks(argc, argv, "search_bench", sizeBytes))
         return 2;
 
     auto pShared = std::make_unique<Shared>();

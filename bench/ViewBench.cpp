@@ -16,6 +16,7 @@
 // The source is written once to a scratch directory under $TMPDIR (or /tmp) and loaded by the
 // buffer; the directory is removed at exit. Every benchmark reports figures; none judges a time.
 #include "bench/BenchAsmView.h"
+#include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/edit/VantorEditView.h"
@@ -327,10 +328,7 @@ void BM_ParseStatesOnlyFromBuffer_64MB(benchmark::State& state)
 int main(int argc, char** argv)
 {
     size_t nSizeBytes = size_t(64) << 20;
-    if (!kxbench::TakeSourceFlags(argc, argv, "view_bench", nSizeBytes))
-        return 2;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    if (!kxbench::StartBenchmarks(argc, argv, "view_bench", nSizeBytes))
         return 2;
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
