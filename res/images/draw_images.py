@@ -7,6 +7,12 @@ at 16 x 16, and from a few shapes on a 32-unit grid for 32, 64, 128 and 256 pixe
 whole units, so that the 32-pixel icon is as crisp as the hand-drawn one); the shapes also give
 app.svg and document.svg for desktop integration.
 
+The toolbar buttons, the margin strip and the margin cursor also come at twice the size
+(name@2x.png) for screens of twice the density. Those are not the small pictures with each pixel
+doubled: the discs of the margin icons are drawn again as circles of 32 pixels, and the rest is
+enlarged by the Scale2x rule, which rounds the steps of slopes and curves off instead of
+repeating them at double size.
+
 Only the Python standard library is needed. The PNG files are checked in; run this script
 after changing a picture:  python3 res/images/draw_images.py
 """
@@ -160,6 +166,55 @@ def flip(rows):
 
 def to_rgba(rows):
     return [[PALETTE[ch] for ch in row] for row in rows]
+
+
+def scale2x(rows):
+    """Twice the size by the Scale2x rule: each pixel becomes four, and a corner of the four
+    takes the colour of the two neighbours it touches when those agree (and the picture does
+    not go on straight there), so that slopes come out as slopes of single pixels."""
+    height, width = len(rows), len(rows[0])
+
+    def at(x, y):
+        return rows[min(max(y, 0), height - 1)][min(max(x, 0), width - 1)]
+
+    out = []
+    for y in range(height):
+        top, bottom = [], []
+        for x in range(width):
+            p = at(x, y)
+            a, b, c, d = at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
+            if c == a and c != d and a != b:
+                top.append(a)
+            else:
+                top.append(p)
+            if a == b and a != c and b != d:
+                top.append(b)
+            else:
+                top.append(p)
+            if d == c and d != b and c != a:
+                bottom.append(c)
+            else:
+                bottom.append(p)
+            if b == d and b != a and d != c:
+                bottom.append(d)
+            else:
+                bottom.append(p)
+        out += ["".join(top), "".join(bottom)]
+    return out
+
+
+def disc(size, radius, rim, rim_width, fill):
+    """A disc of the given radius (pixels) in the middle of a size x size picture: rim_width
+    pixels of rim around the fill; the pixels whose middle lies inside count."""
+    centre = size / 2.0
+    rows = []
+    for y in range(size):
+        row = ""
+        for x in range(size):
+            distance = math.hypot(x + 0.5 - centre, y + 0.5 - centre)
+            row += fill if distance <= radius - rim_width else rim if distance <= radius else "."
+        rows.append(row)
+    return rows
 
 
 # ---- Margin icons: 16 x 16, white is transparent ----------------------------------------------
@@ -341,13 +396,36 @@ def margin_icons():
     return icons
 
 
-def write_margin_strip():
-    icons = margin_icons()
-    rows = ["".join(icon[y] for icon in icons) for y in range(16)]
+# At twice the size the discs are circles again rather than doubled steps, with rims of two
+# pixels as the small ones have one; the digits sit where the doubled small ones would.
+BADGE_2X = disc(32, 14, "c", 2, "C")
+BADGE_BLACK_RIM_2X = disc(32, 14, "K", 2, "C")
+RED_DISC_2X = paste(disc(32, 14, "r", 2, "R"), ["Y" * 20] * 8, 6, 12)
+
+
+def badge_2x(digit, rim=BADGE_2X):
+    return paste(rim, scale2x(DIGITS[digit]), 10, 8) if digit else rim
+
+
+def margin_icons_2x():
+    icons = [scale2x(ARROW), RED_DISC_2X, badge_2x("1", BADGE_BLACK_RIM_2X)]
+    icons += [badge_2x(d) for d in "1234567890"]
+    icons.append(badge_2x(None))
+    assert len(icons) == 14 and all(len(i) == 32 and len(i[0]) == 32 for i in icons)
+    return icons
+
+
+def write_strip(path, icons):
+    size = len(icons[0])
+    rows = ["".join(icon[y] for icon in icons) for y in range(size)]
     rows = [r.replace(".", "W") for r in rows]
     indices = [[VGA_ORDER.index(ch) for ch in row] for row in rows]
-    write_png_indexed4("margin_icons.png", indices, [VGA[ch] for ch in VGA_ORDER])
-    return rows
+    write_png_indexed4(path, indices, [VGA[ch] for ch in VGA_ORDER])
+
+
+def write_margin_strip():
+    write_strip("margin_icons.png", margin_icons())
+    write_strip("margin_icons@2x.png", margin_icons_2x())
 
 
 # ---- Toolbar buttons: 16 x 15 -----------------------------------------------------------------
@@ -601,6 +679,7 @@ def write_toolbar():
     for name, rows in TOOLBAR.items():
         assert len(rows) == 15 and all(len(r) == 16 for r in rows), name
         write_png_rgba(name + ".png", to_rgba(rows))
+        write_png_rgba(name + "@2x.png", to_rgba(scale2x(rows)))
 
 
 # ---- Margin cursor: 32 x 32, an arrow pointing up and to the right, tip at (12, 0) ------------
@@ -632,6 +711,11 @@ def write_cursor():
     rows = paste(blank(32, 32), CURSOR, 1, 0)
     assert rows[0][12] == "K" and rows[0][13:] == "." * 19
     write_png_rgba("margin_cursor.png", to_rgba(rows))
+    # Twice the size, the tip two pixels wide from (24, 0): the hot spot is still (12, 0) in
+    # the cursor's own units.
+    rows_2x = scale2x(rows)
+    assert rows_2x[0][:24] == "." * 24 and rows_2x[0][24:] == "KK" + "." * 38
+    write_png_rgba("margin_cursor@2x.png", to_rgba(rows_2x))
 
 
 # ---------------------------------------------------------------------------------------------
