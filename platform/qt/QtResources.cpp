@@ -3,6 +3,7 @@
 
 #include "res/Resource.h"
 
+#include <QFile>
 #include <QImage>
 #include <QPixmap>
 
@@ -72,17 +73,30 @@ QString QtResourceImagePath(unsigned nResourceID, bool* pbKnown)
     return pszPath ? QString::fromLatin1(pszPath) : QString();
 }
 
+QString QtDoubleDensityPath(const QString& path)
+{
+    if (!path.endsWith(QLatin1String(".png")))
+        return QString();
+    QString doubled = path;
+    doubled.insert(doubled.size() - 4, QLatin1String("@2x"));
+    return QFile::exists(doubled) ? doubled : QString();
+}
+
 QIcon QtToolbarIcon(unsigned nCommandID)
 {
     const char* pszPath = FindPath(std::begin(kToolbarImages), std::end(kToolbarImages), nCommandID);
     if (!pszPath)
         return QIcon();
-    const QImage image(QString::fromLatin1(pszPath));
+    const QString path = QString::fromLatin1(pszPath);
+    const QImage image(path);
     if (image.isNull())
         return QIcon();
-    // Pixel art does not survive smooth scaling: the larger copy repeats each pixel instead.
     QIcon icon(QPixmap::fromImage(image));
-    icon.addPixmap(QPixmap::fromImage(image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    // The picture drawn for twice the density; a screen of another density gets the nearer of
+    // the two, scaled.
+    const QImage doubled(QtDoubleDensityPath(path));
+    if (!doubled.isNull())
+        icon.addPixmap(QPixmap::fromImage(doubled));
     return icon;
 }
 

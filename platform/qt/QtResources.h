@@ -1,5 +1,6 @@
 // The program's images as Qt resources: the margin icon strip, the margin cursor, the toolbar
-// buttons and the application and document icons (the files of res/images, under :/images/).
+// buttons and the application and document icons (the files of res/images, under :/images/),
+// most of them also drawn at twice the size for screens of twice the density.
 #pragma once
 
 #include <QIcon>
@@ -12,9 +13,13 @@
 // other identifier; bKnown tells whether the identifier is one of these.
 QString QtResourceImagePath(unsigned nResourceID, bool* pbKnown = nullptr);
 
+// The twin of an image drawn for screens of twice the density (name@2x.png beside name.png,
+// twice as wide and high); empty when the image has none.
+QString QtDoubleDensityPath(const QString& path);
+
 // The picture of a button of the main frame's toolbar (res/Toolbar.h) by its command: 16 x 15
-// pixels, with a copy of twice the size for screens of twice the density whose pixels are the
-// same pixels doubled. A null icon for a command without a button.
+// pixels, and 32 x 30 pixels drawn for screens of twice the density. A null icon for a command
+// without a button.
 QIcon QtToolbarIcon(unsigned nCommandID);
 
 // The icons of the application and of its documents, in sizes 16 to 256.

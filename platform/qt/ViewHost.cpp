@@ -234,13 +234,20 @@ CPoint DragPoint(const QDropEvent& event)
     return CPoint(pt.x(), pt.y());
 }
 
-QCursor MarginCursor()
+QCursor MarginCursor(qreal dDevicePixelRatio)
 {
     const QString path = QtResourceImagePath(IDR_MARGIN_CURSOR);
     if (path.isEmpty())
         return QCursor(Qt::ArrowCursor);
+    // On a screen of twice the density the cursor drawn at twice the size keeps its size on
+    // screen. The X server gets the pixmap's pixels as they are, and the hot spot with them
+    // unscaled, so the hot spot is given in the pixmap's own pixels.
+    const QString doubled = dDevicePixelRatio >= 1.5 ? QtDoubleDensityPath(path) : QString();
+    QPixmap pixmap(doubled.isEmpty() ? path : doubled);
+    const int nScale = doubled.isEmpty() ? 1 : 2;
+    pixmap.setDevicePixelRatio(nScale);
     // The arrow points up and to the right; its tip is the hot spot.
-    return QCursor(QPixmap(path), 12, 0);
+    return QCursor(pixmap, 12 * nScale, 0);
 }
 
 }  // namespace
@@ -885,7 +892,7 @@ void ViewHost::SetCursor(CursorShape shape)
     switch (shape) {
     case CursorShape::Arrow: viewport()->setCursor(Qt::ArrowCursor); break;
     case CursorShape::IBeam: viewport()->setCursor(Qt::IBeamCursor); break;
-    case CursorShape::Margin: viewport()->setCursor(MarginCursor()); break;
+    case CursorShape::Margin: viewport()->setCursor(MarginCursor(viewport()->devicePixelRatioF())); break;
     case CursorShape::Wait: viewport()->setCursor(Qt::WaitCursor); break;
     }
 }
@@ -970,10 +977,12 @@ std::unique_ptr<CImageList> ViewHost::CreateImageList(unsigned nBitmapID, int nW
         return nullptr;
     // A known strip whose image is not there yet gives a list without images: its icons draw
     // nothing, and the view does not ask again on every row.
-    QImage strip;
-    if (!path.isEmpty())
+    QImage strip, doubleStrip;
+    if (!path.isEmpty()) {
         strip.load(path);
-    return std::make_unique<QtImageList>(strip, nWidth, clrMask);
+        doubleStrip.load(QtDoubleDensityPath(path));
+    }
+    return std::make_unique<QtImageList>(strip, nWidth, clrMask, doubleStrip);
 }
 
 // ---- Events ----------------------------------------------------------------------------------

@@ -283,6 +283,82 @@ TEST(QtImageList, NullStripHasNoImages)
     EXPECT_EQ(canvas.Finish().pixel(8, 8), kCanvas);
 }
 
+namespace {
+
+// Two 4 x 4 images, plain red and plain blue, with white (the mask) between them; and their
+// double-size twins, 8 x 8 each, split into a green left half and a yellow right half, which
+// no scaling of the small ones could give.
+QImage SmallStrip()
+{
+    QImage strip(8, 4, QImage::Format_RGB32);
+    strip.fill(Qt::white);
+    QPainter painter(&strip);
+    painter.fillRect(QRect(0, 0, 4, 4), QColor(255, 0, 0));
+    painter.fillRect(QRect(4, 0, 3, 4), QColor(0, 0, 255));
+    return strip;
+}
+
+QImage DoubleStrip(int nImages)
+{
+    QImage strip(8 * nImages, 8, QImage::Format_RGB32);
+    QPainter painter(&strip);
+    for (int i = 0; i < nImages; ++i) {
+        painter.fillRect(QRect(8 * i, 0, 4, 8), QColor(0, 255, 0));
+        painter.fillRect(QRect(8 * i + 4, 0, 4, 8), QColor(255, 255, 0));
+    }
+    return strip;
+}
+
+// Image nIndex drawn at (2, 1) on a bitmap of 10 x 6 units in the given density.
+QImage DrawnAt(QtImageList& images, int nIndex, qreal dRatio)
+{
+    QtBitmap bitmap(10, 6, dRatio);
+    images.Draw(bitmap.Surface(), nIndex, 2, 1);
+    return bitmap.Image();
+}
+
+}  // namespace
+
+TEST(QtImageList, DenseSurfacesGetTheDoubleSizeImagesAtTheSamePlace)
+{
+    QtImageList images(SmallStrip(), 4, RGB(255, 255, 255), DoubleStrip(2));
+    ASSERT_EQ(images.GetImageCount(), 2);
+    const QRgb kGreen = qRgb(0, 255, 0), kYellow = qRgb(255, 255, 0), kBlack = qRgb(0, 0, 0);
+
+    // Twice the density: the 8 x 8 image, every pixel its own, covering units (2, 1) to (6, 5).
+    const QImage dense = DrawnAt(images, 1, 2.0);
+    ASSERT_EQ(dense.size(), QSize(20, 12));
+    EXPECT_EQ(dense.pixel(4, 2), kGreen);
+    EXPECT_EQ(dense.pixel(7, 9), kGreen);
+    EXPECT_EQ(dense.pixel(8, 2), kYellow);
+    EXPECT_EQ(dense.pixel(11, 9), kYellow);
+    EXPECT_EQ(dense.pixel(3, 2), kBlack);
+    EXPECT_EQ(dense.pixel(12, 9), kBlack);
+    EXPECT_EQ(dense.pixel(4, 10), kBlack);
+
+    // One to one: the small image, whose white column is left out.
+    const QImage plain = DrawnAt(images, 1, 1.0);
+    EXPECT_EQ(plain.pixel(2, 1), qRgb(0, 0, 255));
+    EXPECT_EQ(plain.pixel(4, 4), qRgb(0, 0, 255));
+    EXPECT_EQ(plain.pixel(5, 1), kBlack);
+
+    // Only a little denser: the small image, scaled, is the nearer one.
+    const QImage slightly = DrawnAt(images, 0, 1.25);
+    EXPECT_EQ(slightly.pixel(3, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(slightly.pixel(6, 5), qRgb(255, 0, 0));
+}
+
+TEST(QtImageList, DoubleStripThatDoesNotMatchIsLeftUnused)
+{
+    // One double image for two small ones: which small image it would stand for is unknown.
+    QtImageList images(SmallStrip(), 4, RGB(255, 255, 255), DoubleStrip(1));
+    ASSERT_EQ(images.GetImageCount(), 2);
+    const QImage dense = DrawnAt(images, 0, 2.0);
+    EXPECT_EQ(dense.pixel(4, 2), qRgb(255, 0, 0));
+    EXPECT_EQ(dense.pixel(11, 9), qRgb(255, 0, 0));
+    EXPECT_EQ(dense.pixel(12, 10), qRgb(0, 0, 0));
+}
+
 struct FontCase {
     const char* name;
     LOGFONT lf;

@@ -301,19 +301,117 @@ TEST(ResourceImages, CommandsWithoutAButtonHaveNoPicture)
     EXPECT_TRUE(QtToolbarIcon(ID_SEPARATOR).isNull());
 }
 
-TEST(ResourceImages, ToolbarPicturesAtDoubleDensityDoubleEachPixel)
+// The picture with each of its pixels made four.
+QImage Doubled(const QImage& image)
+{
+    return image.scaled(image.size() * 2, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+// How many pixels of the double-size picture differ from the small one's doubled, and how
+// many of them have a colour the small one does not have (none should: it is the same art).
+struct DoubleDifference {
+    int nChanged = 0;
+    int nNewColours = 0;
+};
+
+DoubleDifference CompareToDoubled(const QImage& small, const QImage& large)
+{
+    const QImage doubled = Doubled(small);
+    std::set<QRgb> colours;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            colours.insert(small.pixel(x, y));
+    DoubleDifference difference;
+    for (int y = 0; y < large.height(); ++y)
+        for (int x = 0; x < large.width(); ++x) {
+            difference.nChanged += large.pixel(x, y) != doubled.pixel(x, y);
+            difference.nNewColours += colours.count(large.pixel(x, y)) == 0;
+        }
+    return difference;
+}
+
+TEST(ResourceImages, ToolbarPicturesAtDoubleDensityAreDrawnForIt)
 {
     for (unsigned nID : ToolbarCommands()) {
         const QIcon icon = QtToolbarIcon(nID);
         const QImage one = icon.pixmap(QSize(16, 15), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage two = icon.pixmap(QSize(16, 15), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(two.size(), QSize(32, 30)) << "command " << nID;
-        bool bSame = true;
-        for (int y = 0; y < 30 && bSame; ++y)
-            for (int x = 0; x < 32 && bSame; ++x)
-                bSame = two.pixel(x, y) == one.pixel(x / 2, y / 2);
-        EXPECT_TRUE(bSame) << "command " << nID;
+        // Not the small picture blown up, smoothly or by doubling: pixels of its own, in the
+        // small picture's colours, and mostly where the doubled small one has them.
+        const DoubleDifference difference = CompareToDoubled(one, two);
+        EXPECT_GT(difference.nChanged, 0) << "command " << nID;
+        EXPECT_LT(difference.nChanged, 32 * 30 / 10) << "command " << nID;
+        EXPECT_EQ(difference.nNewColours, 0) << "command " << nID;
     }
+}
+
+TEST(ResourceImages, MarginImagesHaveTwinsOfTwiceTheSize)
+{
+    struct Twin {
+        unsigned nID;
+        QSize size;
+    };
+    for (const Twin& twin : {Twin{IDB_MARGIN_ICONS, QSize(16 * kIconCount, 16)}, Twin{IDR_MARGIN_CURSOR, QSize(32, 32)}}) {
+        const QString path = QtResourceImagePath(twin.nID);
+        const QString doubled = QtDoubleDensityPath(path);
+        ASSERT_FALSE(doubled.isEmpty()) << path.toStdString();
+        EXPECT_EQ(QImage(path).size(), twin.size);
+        EXPECT_EQ(QImage(doubled).size(), twin.size * 2) << doubled.toStdString();
+    }
+    // The big icons have their sizes, and other files no twin.
+    EXPECT_TRUE(QtDoubleDensityPath(QtResourceImagePath(IDR_MAINFRAME)).isEmpty());
+    EXPECT_TRUE(QtDoubleDensityPath(QStringLiteral(":/images/app.svg")).isEmpty());
+}
+
+TEST(ResourceImages, MarginIconsOnADenseScreenAreDrawnForIt)
+{
+    std::unique_ptr<CImageList> pIcons = MarginIcons();
+    ASSERT_EQ(pIcons->GetImageCount(), kIconCount);
+    std::vector<QImage> badges;
+    for (int i = 0; i < kIconCount; ++i) {
+        const QImage one = DrawIcon(*pIcons, i);
+        // On a surface of twice the density the icon keeps its 16 x 16 units.
+        QtBitmap bitmap(20, 20, 2.0);
+        bitmap.Surface().FillSolidRect(CRect(0, 0, 20, 20), kWhite);
+        pIcons->Draw(bitmap.Surface(), i, 2, 2);
+        const QImage all = bitmap.Image().convertToFormat(QImage::Format_ARGB32);
+        const QImage two = all.copy(4, 4, 32, 32);
+        EXPECT_EQ(CountPixels(all, qRgb(255, 255, 255)) - CountPixels(two, qRgb(255, 255, 255)), 40 * 40 - 32 * 32)
+            << "icon " << i;
+        // Its own pixels, in the small icon's colours and roughly its shape.
+        QImage oneOnWhite(16, 16, QImage::Format_ARGB32);
+        oneOnWhite.fill(Qt::white);
+        QPainter(&oneOnWhite).drawImage(0, 0, one);
+        const DoubleDifference difference = CompareToDoubled(oneOnWhite, two);
+        EXPECT_GT(difference.nChanged, 8) << "icon " << i;
+        EXPECT_LT(difference.nChanged, 32 * 32 / 6) << "icon " << i;
+        EXPECT_EQ(difference.nNewColours, 0) << "icon " << i;
+        if (i >= 2)
+            badges.push_back(two);
+    }
+    // The badges show their digits apart at this size too, the extra icon's 1 as bookmark 1's.
+    const QRect digitArea(kDigitArea.topLeft() * 2, kDigitArea.size() * 2);
+    EXPECT_EQ(badges[0].copy(digitArea), badges[1].copy(digitArea));
+    for (size_t a = 1; a <= 10; ++a)
+        for (size_t b = a + 1; b <= 10; ++b)
+            EXPECT_NE(badges[a].copy(digitArea), badges[b].copy(digitArea)) << "icons " << a + 2 << " and " << b + 2;
+    EXPECT_EQ(CountPixels(badges.back(), kBlack, digitArea), 0);
+}
+
+TEST(ResourceImages, DoubleMarginCursorHasItsTipWhereTheSmallOneHas)
+{
+    const QImage cursor = QImage(QtDoubleDensityPath(QtResourceImagePath(IDR_MARGIN_CURSOR)))
+                              .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(cursor.size(), QSize(64, 64));
+    // The tip is the two pixels from (24, 0), the small cursor's (12, 0) doubled; nothing lies
+    // right of it.
+    EXPECT_EQ(CountOpaque(cursor, QRect(0, 0, 64, 1)), 2);
+    EXPECT_TRUE(IsOpaque(cursor, 24, 0));
+    EXPECT_TRUE(IsOpaque(cursor, 25, 0));
+    EXPECT_EQ(CountOpaque(cursor, QRect(26, 0, 38, 64)), 0);
+    EXPECT_GT(CountPixels(cursor, kBlack), 80);
+    EXPECT_GT(CountPixels(cursor, qRgb(255, 255, 255)), 80);
 }
 
 // ---- Application and document icons ---------------------------------------------------------
