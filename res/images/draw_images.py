@@ -183,22 +183,8 @@ def scale2x(rows):
         for x in range(width):
             p = at(x, y)
             a, b, c, d = at(x, y - 1), at(x + 1, y), at(x - 1, y), at(x, y + 1)
-            if c == a and c != d and a != b:
-                top.append(a)
-            else:
-                top.append(p)
-            if a == b and a != c and b != d:
-                top.append(b)
-            else:
-                top.append(p)
-            if d == c and d != b and c != a:
-                bottom.append(c)
-            else:
-                bottom.append(p)
-            if b == d and b != a and d != c:
-                bottom.append(d)
-            else:
-                bottom.append(p)
+            top += [a if c == a and c != d and a != b else p, b if a == b and a != c and b != d else p]
+            bottom += [c if d == c and d != b and c != a else p, d if b == d and b != a and d != c else p]
         out += ["".join(top), "".join(bottom)]
     return out
 
