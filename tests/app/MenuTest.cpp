@@ -431,7 +431,8 @@ TEST_F(AppTest, APointedMenuItemShowsItsPromptAndReadyReturnsAfter)
     for (const Prompt& p : {Prompt{ID_FILE_NEW, "Create a new document"},
                             Prompt{CMD_SET_FONT, "Set default font"},
                             Prompt{ID_WINDOW_NEW, "Open another window for the active document"},
-                            Prompt{CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text"}}) {
+                            Prompt{CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text"},
+                            Prompt{CMD_NEXT_MARK, "Go to the next line with a bookmark"}}) {
         QAction* pAction = frame.FindMenuAction(p.nID);
         ASSERT_NE(pAction, nullptr);
         pAction->showStatusText(&frame);
