@@ -169,7 +169,7 @@ QMenu* CMainFrame::BuildPopup(MenuSet& set, const MenuItem& popup, QWidget* pPar
             QAction* pAction = pMenu->addAction(ResText(item.text));
             const unsigned nID = item.nID;
             pAction->setData(nID);
-            pAction->setStatusTip(PromptOf(nID));
+            pAction->setStatusTip(CommandPrompt(nID));
             pAction->setEnabled(!item.bGrayed);
             if (nID == ID_FILE_MRU_FILE1) {
                 pAction->setProperty(kPlaceholderProperty, true);

@@ -101,6 +101,11 @@ public:
     // half of it; back at the top left once a window would leave the area.
     static std::vector<QRect> CascadeGeometries(QSize area, int nWindows, int nStep);
 
+    // The status-bar prompt of a menu item or toolbar button: the part of the command's string
+    // before the newline, or for the mark commands, which have no string, words of the
+    // window's own.
+    static QString CommandPrompt(unsigned nID);
+
     // ---- What the window shows (for tests and diagnostics) -----------------------------------
     // The resource number of the menu on the menu bar: 128 or 129.
     unsigned CurrentMenuId() const { return m_nCurrentMenu; }

@@ -43,7 +43,31 @@ QString ButtonToolTip(unsigned nID)
     return tip;
 }
 
+// Prompts of the commands that sit on the toolbar without a string of their own: pointing at
+// a button says what it does, as for every other button.
+struct PromptEntry {
+    unsigned nID;
+    const char* pszPrompt;
+};
+constexpr PromptEntry kOwnPrompts[] = {
+    {CMD_TOGGLE_MARK, "Set or remove a bookmark on the line of the caret"},
+    {CMD_NEXT_MARK, "Go to the next line with a bookmark"},
+    {CMD_PREV_MARK, "Go to the previous line with a bookmark"},
+    {CMD_CLEAR_MARKS, "Remove the bookmarks set with Toggle Bookmark"},
+};
+
 }  // namespace
+
+QString CMainFrame::CommandPrompt(unsigned nID)
+{
+    const QString prompt = PromptOf(nID);
+    if (!prompt.isEmpty())
+        return prompt;
+    for (const PromptEntry& entry : kOwnPrompts)
+        if (entry.nID == nID)
+            return QString::fromLatin1(entry.pszPrompt);
+    return QString();
+}
 
 bool CMainFrame::CreateToolBar()
 {
@@ -64,7 +88,7 @@ bool CMainFrame::CreateToolBar()
         QAction* pAction = m_pToolBar->addAction(QtToolbarIcon(nID), tip);
         pAction->setData(nID);
         pAction->setToolTip(tip);
-        pAction->setStatusTip(PromptOf(nID));
+        pAction->setStatusTip(CommandPrompt(nID));
         connect(pAction, &QAction::triggered, this, [this, nID] { ExecuteCommand(nID); });
         m_toolBarActions.push_back(pAction);
     }

@@ -18,11 +18,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QPushButton>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -488,6 +490,10 @@ void CSampleApp::OnFilePrintSetup(unsigned /*nID*/)
     QPrintDialog dialog(&Printer(), m_pMainFrame.get());
     dialog.setWindowTitle(QStringLiteral("Print Setup"));
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    // The dialog only chooses the printer; a button named "Print" would promise a print.
+    if (auto* pButtons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* pOk = pButtons->button(QDialogButtonBox::Ok))
+            pOk->setText(QStringLiteral("OK"));
     dialog.exec();
 }
 

@@ -1,6 +1,6 @@
 // The program's own dialogs as they really come up: the file dialogs with the document filter
-// and default suffix, the About box from the Help menu, and the font dialog of Set Font. Each is
-// answered by a timer once it is the modal window.
+// and default suffix, the About box from the Help menu, the buttons of Print Setup and the font
+// dialog of Set Font. Each is answered by a timer once it is the modal window.
 #include "tests/app/AppHarness.h"
 
 #include "app/AboutBox.h"
@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -108,6 +109,23 @@ TEST_F(DialogsTest, AboutRunsTheAboutBoxModally)
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_APP_ABOUT));
     ASSERT_TRUE(answer.Answered());
     EXPECT_EQ(caption, "About Orvale");
+}
+
+TEST_F(DialogsTest, PrintSetupClosesWithOkNotWithAPrintButton)
+{
+    // Print Setup chooses the printer and prints nothing; its buttons must not say otherwise.
+    QStringList buttons;
+    CModalAnswer<QPrintDialog> answer([&](QPrintDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Print Setup");
+        for (QPushButton* pButton : dialog.findChildren<QPushButton*>())
+            if (pButton->isVisible())
+                buttons << pButton->text().remove(QLatin1Char('&'));
+        dialog.reject();
+    });
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_PRINT_SETUP));
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_TRUE(buttons.contains("OK")) << buttons.join(", ").toStdString();
+    EXPECT_FALSE(buttons.contains("Print")) << buttons.join(", ").toStdString();
 }
 
 TEST_F(DialogsTest, SetFontShowsTheFontDialogAtTheStoredFont)

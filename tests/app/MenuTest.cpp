@@ -5,6 +5,7 @@
 
 #include "res/Resource.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -69,7 +70,7 @@ const std::vector<std::string> kMenu128 = {
     "&View >",
     "  &Toolbar [59392]",
     "  &Status Bar [59393]",
-    "  &Set Font [32800]",
+    "  Set &Font [32800]",
     "&Help >",
     "  &About Sample... [57664]",
 };
@@ -127,7 +128,7 @@ std::vector<std::string> Menu129()
              "&View >",
              "  &Toolbar [59392]",
              "  &Status Bar [59393]",
-             "  &Set Font [32800]",
+             "  Set &Font [32800]",
              "&Window >",
              "  &New Window [57648]",
              "  &Cascade [57650]",
@@ -173,6 +174,51 @@ TEST_F(AppTest, MenuBarShowsMenu128WithoutADocumentAndMenu129WithOne)
 
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_NEW));
     EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
+}
+
+// The letters of a row of items that two or more of them claim as their mnemonic, as Qt reads
+// them, each with the texts that claim it. A doubled letter only moves the highlight between
+// its items; it runs none of them.
+std::vector<std::string> DoubledMnemonics(const QString& where, const QList<QAction*>& actions)
+{
+    std::map<QString, QStringList> claims;
+    std::vector<std::string> doubled;
+    for (QAction* pAction : actions) {
+        if (pAction->isSeparator() || !pAction->isVisible())
+            continue;
+        const QString text = pAction->menu() ? pAction->menu()->title() : pAction->text();
+        const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+        if (!mnemonic.isEmpty())
+            claims[mnemonic.toString()].append(text);
+        if (pAction->menu())
+            for (const std::string& clash : DoubledMnemonics(text, pAction->menu()->actions()))
+                doubled.push_back(clash);
+    }
+    for (const auto& [letter, texts] : claims)
+        if (texts.size() > 1)
+            doubled.push_back((where + ": " + letter + " " + texts.join(QStringLiteral(" / "))).toStdString());
+    return doubled;
+}
+
+TEST_F(AppTest, EachMnemonicIsClaimedOnceInTheMenuBarAndInEveryMenu)
+{
+    // With a recent file and a second window, so that the numbered entries are in the menus too.
+    const std::string path = m_h.MakeFile("first.kas", "ret\n");
+    ASSERT_TRUE(m_h.Start(QStringList{QString::fromStdString(path)}));
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_NEW));
+    for (unsigned nMenu : {IDR_KXASMTYPE, IDR_MAINFRAME}) {
+        if (nMenu == IDR_MAINFRAME) {
+            for (CChildFrame* pFrame : m_h.Frames())
+                pFrame->close();
+            m_h.Idle();
+        }
+        ASSERT_EQ(m_h.Frame().CurrentMenuId(), nMenu);
+        for (QMenu* pMenu : m_h.Frame().MenuBarMenus())
+            OpenMenu(pMenu);  // the recent files and the window list are filled in as a menu opens
+        EXPECT_EQ(DoubledMnemonics(QStringLiteral("menu bar"), m_h.Frame().menuBar()->actions()),
+                  std::vector<std::string>{})
+            << "menu " << nMenu;
+    }
 }
 
 TEST_F(AppTest, MenuItemsCarryNoShortcutsOfTheirOwn)
@@ -385,7 +431,8 @@ TEST_F(AppTest, APointedMenuItemShowsItsPromptAndReadyReturnsAfter)
     for (const Prompt& p : {Prompt{ID_FILE_NEW, "Create a new document"},
                             Prompt{CMD_SET_FONT, "Set default font"},
                             Prompt{ID_WINDOW_NEW, "Open another window for the active document"},
-                            Prompt{CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text"}}) {
+                            Prompt{CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text"},
+                            Prompt{CMD_NEXT_MARK, "Go to the next line with a bookmark"}}) {
         QAction* pAction = frame.FindMenuAction(p.nID);
         ASSERT_NE(pAction, nullptr);
         pAction->showStatusText(&frame);

@@ -41,11 +41,12 @@ const ButtonCase kButtons[] = {
     {CMD_FIND_PREVIOUS, "Find Previous", "Find the previous occurrence of the specified text"},
     {ID_EDIT_REPLACE, "Replace", "Replace specific text with different text"},
     {0, nullptr, nullptr},
-    // Commands without a string: the tooltip is the label of the menu item, there is no prompt.
-    {CMD_TOGGLE_MARK, "Toggle Bookmark", ""},
-    {CMD_NEXT_MARK, "Next Bookmark", ""},
-    {CMD_PREV_MARK, "Previous bookmark", ""},
-    {CMD_CLEAR_MARKS, "Clear All Bookmarks", ""},
+    // Commands without a string: the tooltip is the label of the menu item, the prompt the
+    // main window's own.
+    {CMD_TOGGLE_MARK, "Toggle Bookmark", "Set or remove a bookmark on the line of the caret"},
+    {CMD_NEXT_MARK, "Next Bookmark", "Go to the next line with a bookmark"},
+    {CMD_PREV_MARK, "Previous bookmark", "Go to the previous line with a bookmark"},
+    {CMD_CLEAR_MARKS, "Clear All Bookmarks", "Remove the bookmarks set with Toggle Bookmark"},
 };
 
 TEST_F(AppTest, ToolbarHasItsButtonsInGroupsWithTipsPromptsAndPictures)
