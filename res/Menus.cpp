@@ -36,7 +36,7 @@ constexpr MenuItem kFile128[] = {
 constexpr MenuItem kView[] = {
     Cmd(ID_VIEW_TOOLBAR, "&Toolbar"),
     Cmd(ID_VIEW_STATUS_BAR, "&Status Bar"),
-    Cmd(CMD_SET_FONT, "Set &Font"),
+    Cmd(CMD_SET_FONT, "&Set Font"),
 };
 
 constexpr MenuItem kHelp128[] = {

@@ -53,7 +53,7 @@ TEST(Menus, MainFrameMenuWithoutDocument) {
         "&View>",
         "&View|&Toolbar=59392",
         "&View|&Status Bar=59393",
-        "&View|Set &Font=32800",
+        "&View|&Set Font=32800",
         "&Help>",
         "&Help|&About Sample...=57664",
     };
@@ -128,7 +128,7 @@ TEST(Menus, DocumentMenu) {
         "&View>",
         "&View|&Toolbar=59392",
         "&View|&Status Bar=59393",
-        "&View|Set &Font=32800",
+        "&View|&Set Font=32800",
         "&Window>",
         "&Window|&New Window=57648",
         "&Window|&Cascade=57650",
