@@ -27,6 +27,7 @@ printf '; demo\nstart:\tld bc,4660\n\tret\n' >"$work/src/prog.kas"
 cat >"$work/drive.sh" <<'DRIVE'
 set -u
 work=$1 shots=$2
+. "$E2E_POINTER"
 src=$work/src
 openbox >/dev/null 2>&1 &
 wm=$!
@@ -246,22 +247,11 @@ ok
 edge_x() { echo $((col0 + $1 * cell + 1)); }
 mid_x() { echo $((col0 + $1 * cell + cell / 2)); }
 line_y() { echo $((line1 + ($1 - 1) * row)); }
-# Moves with the button held in small steps, as a hand does.
-drag_to() {
-    local x0 y0 x1 y1 i
-    eval "$(xdotool getmouselocation --shell)"
-    x0=$X y0=$Y x1=$1 y1=$2
-    for i in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-        sleep 0.05
-    done
-    settle
-}
 # Presses at the first point, drags to the second and lets go.
 drag() {
     xdotool mousemove "$1" "$2"; settle
     xdotool mousedown 1; settle
-    drag_to "$3" "$4"
+    drag_to "$3" "$4"; settle
     xdotool mouseup 1; settle
 }
 copy_is() {
