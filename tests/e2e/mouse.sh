@@ -11,6 +11,7 @@ printf 'alpha beta gamma\nline one\nline two\nline three\nline four' >"$work/wor
 cat >"$work/drive.sh" <<'DRIVE'
 set -u
 host=$1 work=$2
+. "$E2E_POINTER"
 openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
@@ -36,16 +37,6 @@ settle() { sleep 0.4; }
 clipboard() { xclip -o -selection clipboard 2>/dev/null; }
 copy() { xdotool key --clearmodifiers ctrl+c; settle; }
 copy_all() { xdotool key --clearmodifiers ctrl+a; settle; copy; }
-# Moves with the button held in small steps, as a hand does.
-drag_to() {
-    local x0 y0 x1 y1 i
-    eval "$(xdotool getmouselocation --shell)"
-    x0=$X y0=$Y x1=$1 y1=$2
-    for i in 1 2 3 4 5 6 7 8; do
-        xdotool mousemove $((x0 + (x1 - x0) * i / 8)) $((y0 + (y1 - y0) * i / 8))
-        sleep 0.05
-    done
-}
 expect() {
     local name=$1 want=$2 got
     got=$(clipboard; echo x)
