@@ -47,6 +47,31 @@ TEST_F(AppTest, ClosingAModifiedDocumentAnsweredCancelKeepsIt)
     EXPECT_TRUE(m_h.ActiveDocument()->IsModified());
 }
 
+// Ctrl+W and Ctrl+F4 (the document window's own keys) close the active window the way its close
+// button does: a second window of the document goes quietly, the last one asks about the changes.
+TEST_F(AppTest, CtrlWAndCtrlF4CloseTheActiveWindowAskingForTheLastOne)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Type("ld a,1");
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_WINDOW_NEW));
+    ASSERT_EQ(m_h.Frames().size(), 2u);
+    m_h.Key(Qt::Key_W, Qt::ControlModifier);
+    m_h.Idle();
+    EXPECT_EQ(m_h.Frames().size(), 1u);
+    EXPECT_TRUE(m_h.Messages().Shown().empty());
+
+    m_h.Messages().Answer(IDCANCEL);
+    m_h.Key(Qt::Key_F4, Qt::ControlModifier);
+    m_h.Idle();
+    EXPECT_EQ(m_h.Messages().Texts(), (std::vector<std::string>{"Save changes to Source1?"}));
+    EXPECT_EQ(m_h.Frames().size(), 1u);
+
+    m_h.Messages().Answer(IDNO);
+    m_h.Key(Qt::Key_W, Qt::ControlModifier);
+    m_h.Idle();
+    EXPECT_TRUE(m_h.App().GetDocuments().empty());
+}
+
 TEST_F(AppTest, ClosingAModifiedDocumentAnsweredNoDiscardsIt)
 {
     const std::string path = m_h.MakeFile("keep.kas", "original\n");
