@@ -300,20 +300,24 @@ void CMainFrame::RefreshWindowList(MenuSet& set)
 
 void CMainFrame::CreateAccelerators()
 {
-    const AccelTable* pTable = FindAccelTable(IDR_MAINFRAME);
-    if (!pTable)
-        return;
-    // One action per command, holding all of its keys in table order.
+    // One action per command, holding all of its keys in table order: the frame's own table,
+    // then the Tools menu's.
     std::vector<std::pair<unsigned, QList<QKeySequence>>> commands;
-    for (const AccelEntry& entry : pTable->entries) {
-        const QKeySequence keys = KeySequenceFromAccel(entry);
-        if (keys.isEmpty())
+    for (unsigned nTable : {IDR_MAINFRAME, IDR_TOOLS_KEYS}) {
+        const AccelTable* pTable = FindAccelTable(nTable);
+        if (!pTable)
             continue;
-        auto it = std::find_if(commands.begin(), commands.end(), [&](const auto& c) { return c.first == entry.nCmd; });
-        if (it == commands.end())
-            commands.emplace_back(entry.nCmd, QList<QKeySequence>{keys});
-        else
-            it->second.append(keys);
+        for (const AccelEntry& entry : pTable->entries) {
+            const QKeySequence keys = KeySequenceFromAccel(entry);
+            if (keys.isEmpty())
+                continue;
+            auto it = std::find_if(commands.begin(), commands.end(),
+                                   [&](const auto& c) { return c.first == entry.nCmd; });
+            if (it == commands.end())
+                commands.emplace_back(entry.nCmd, QList<QKeySequence>{keys});
+            else
+                it->second.append(keys);
+        }
     }
     for (const auto& [nID, keys] : commands)
         AddKeyAction(nID, keys);

@@ -19,7 +19,7 @@ namespace {
 // The panes in order: the message pane, then the panes each as wide as its string.
 constexpr unsigned kStatusPaneIds[] = {
     ID_SEPARATOR,     IND_POSITION,      IND_BLANK,        IND_EOL_STYLE,     ID_INDICATOR_OVR,
-    IND_READ_ONLY,    ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+    IND_READ_ONLY,    ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL, IND_TIMING,
 };
 
 // Room around a pane's text, so that a string as wide as the pane still fits in its frame.

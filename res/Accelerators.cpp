@@ -104,9 +104,20 @@ constexpr AccelEntry kEditorKeys[] = {
     {VK_F3, 0, ID_EDIT_REPEAT},
 };
 
+// The Tools menu's keys; the main frame holds them beside its own table's.
+constexpr AccelEntry kToolsKeys[] = {
+    {VK_F12, 0, CMD_GOTO_DEFINITION},
+    {'O', FCTRLSHIFT, CMD_GOTO_LABEL},
+    {'G', FCONTROL, CMD_GOTO_LINE},
+    {VK_F7, 0, CMD_ASSEMBLE},
+    {VK_F4, 0, CMD_NEXT_ERROR},
+    {VK_F4, FSHIFT, CMD_PREV_ERROR},
+};
+
 constexpr AccelTable kTables[] = {
     {IDR_MAINFRAME, kMainFrameKeys},
     {IDR_EDITOR_KEYS, kEditorKeys},
+    {IDR_TOOLS_KEYS, kToolsKeys},
 };
 
 }  // namespace

@@ -128,6 +128,16 @@ constexpr MenuItem kEdit129[] = {
     Cmd(CMD_DRAG_DROP_EDITING, "Drag-and-drop text editing"),
 };
 
+constexpr MenuItem kTools129[] = {
+    Cmd(CMD_GOTO_DEFINITION, "Go to &Definition\tF12"),
+    Cmd(CMD_GOTO_LABEL, "Go to &Label...\tCtrl+Shift+O"),
+    Cmd(CMD_GOTO_LINE, "&Go to Line...\tCtrl+G"),
+    Separator(),
+    Cmd(CMD_ASSEMBLE, "&Assemble\tF7"),
+    Cmd(CMD_NEXT_ERROR, "&Next Error\tF4"),
+    Cmd(CMD_PREV_ERROR, "&Previous Error\tShift+F4"),
+};
+
 constexpr MenuItem kWindow129[] = {
     Cmd(ID_WINDOW_NEW, "&New Window"),
     Cmd(ID_WINDOW_CASCADE, "&Cascade"),
@@ -143,6 +153,7 @@ constexpr MenuItem kMenu129[] = {
     Popup("&File", kFile129),
     Popup("&Edit", kEdit129),
     Popup("&View", kView),
+    Popup("&Tools", kTools129),
     Popup("&Window", kWindow129),
     Popup("&Help", kHelp129),
 };

@@ -12,6 +12,7 @@ constexpr unsigned IDR_KXASMTYPE = 129;
 constexpr unsigned IDR_MARGIN_CURSOR = 22900;
 constexpr unsigned IDR_EDITOR_KEYS = 22901;
 constexpr unsigned IDB_MARGIN_ICONS = 22902;
+constexpr unsigned IDR_TOOLS_KEYS = 22903;
 
 // ---------------------------------------------------------------------------
 // Dialogs.
@@ -128,6 +129,14 @@ constexpr unsigned CMD_TOGGLE_MARK = 37223;
 constexpr unsigned CMD_NEXT_MARK = 37224;
 constexpr unsigned CMD_PREV_MARK = 37225;
 constexpr unsigned CMD_CLEAR_MARKS = 37226;
+// The Tools menu: Z80 commands beyond plain editing. Their keys live in a table of their own
+// (IDR_TOOLS_KEYS), which the main frame adds to its own.
+constexpr unsigned CMD_GOTO_DEFINITION = 37300;
+constexpr unsigned CMD_GOTO_LABEL = 37301;
+constexpr unsigned CMD_GOTO_LINE = 37302;
+constexpr unsigned CMD_ASSEMBLE = 37303;
+constexpr unsigned CMD_NEXT_ERROR = 37304;
+constexpr unsigned CMD_PREV_ERROR = 37305;
 
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.
@@ -136,6 +145,8 @@ constexpr unsigned IND_BLANK = 37900;
 constexpr unsigned IND_READ_ONLY = 37901;
 constexpr unsigned IND_EOL_STYLE = 37902;
 constexpr unsigned IND_POSITION = 37903;
+// T-states and bytes of the instructions on the caret's line or the selected lines.
+constexpr unsigned IND_TIMING = 37904;
 
 // ---------------------------------------------------------------------------
 // Standard framework identifiers, with their customary numbers.

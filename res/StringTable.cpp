@@ -43,6 +43,12 @@ constexpr StringEntry kStrings[] = {
 
     {CMD_SET_FONT, "Set default font"},
     {CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
+    {CMD_GOTO_DEFINITION, "Go to the line that defines the label at the caret, or open the file a %include line names\nGo to Definition"},
+    {CMD_GOTO_LABEL, "Choose a label of the document from a list and go to its line\nGo to Label"},
+    {CMD_GOTO_LINE, "Go to a line by its number\nGo to Line"},
+    {CMD_ASSEMBLE, "Save the document and assemble it with the assembler named in the settings\nAssemble"},
+    {CMD_NEXT_ERROR, "Go to the line of the next error or warning of the last assembly\nNext Error"},
+    {CMD_PREV_ERROR, "Go to the line of the previous error or warning of the last assembly\nPrevious Error"},
 
     // The status bar sizes each pane to its string; the "=" runs reserve room
     // for the texts that the update handlers set later.
@@ -50,6 +56,7 @@ constexpr StringEntry kStrings[] = {
     {IND_READ_ONLY, "Read"},
     {IND_EOL_STYLE, "========"},
     {IND_POSITION, "============"},
+    {IND_TIMING, "==============="},
 
     {IDS_APP_TITLE, "Kestrix Editor"},
     {IDS_IDLE_MESSAGE, "Ready"},

@@ -129,6 +129,14 @@ std::vector<std::string> Menu129()
              "  &Toolbar [59392]",
              "  &Status Bar [59393]",
              "  &Set Font [32800]",
+             "&Tools >",
+             "  Go to &Definition\tF12 [37300]",
+             "  Go to &Label...\tCtrl+Shift+O [37301]",
+             "  &Go to Line...\tCtrl+G [37302]",
+             "  ---",
+             "  &Assemble\tF7 [37303]",
+             "  &Next Error\tF4 [37304]",
+             "  &Previous Error\tShift+F4 [37305]",
              "&Window >",
              "  &New Window [57648]",
              "  &Cascade [57650]",
@@ -164,7 +172,7 @@ TEST_F(AppTest, MenuBarShowsMenu128WithoutADocumentAndMenu129WithOne)
     EXPECT_EQ(m_h.Frame().CurrentMenuId(), IDR_KXASMTYPE);
     EXPECT_EQ(MenuBarOutline(m_h.Frame()), Menu129());
     // The menu bar holds exactly these popups.
-    EXPECT_EQ(m_h.Frame().menuBar()->actions().size(), 5);
+    EXPECT_EQ(m_h.Frame().menuBar()->actions().size(), 6);
 
     m_h.ActiveFrame()->close();
     m_h.Idle();
@@ -238,7 +246,7 @@ TEST_F(AppTest, MenuItemsCarryNoShortcutsOfTheirOwn)
         check(pMenu);
 }
 
-TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128)
+TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
 {
     ASSERT_TRUE(m_h.Start());
     std::map<std::string, unsigned> keys;
@@ -251,6 +259,9 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128)
         {"Ctrl+C", ID_EDIT_COPY},       {"Ctrl+V", ID_EDIT_PASTE},      {"Alt+Backspace", ID_EDIT_UNDO},
         {"Shift+Del", ID_EDIT_CUT},     {"Ctrl+Ins", ID_EDIT_COPY},     {"Shift+Ins", ID_EDIT_PASTE},
         {"F6", ID_NEXT_PANE},           {"Shift+F6", ID_PREV_PANE},
+        // The Tools menu's table.
+        {"F12", CMD_GOTO_DEFINITION},   {"Ctrl+Shift+O", CMD_GOTO_LABEL}, {"Ctrl+G", CMD_GOTO_LINE},
+        {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
     };

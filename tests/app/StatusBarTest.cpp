@@ -16,16 +16,17 @@ namespace {
 
 using kxtest::PrintTo;
 
-enum Pane { kMessage, kPosition, kBlank, kEol, kOvr, kReadOnly, kCaps, kNum, kScrl };
+enum Pane { kMessage, kPosition, kBlank, kEol, kOvr, kReadOnly, kCaps, kNum, kScrl, kTiming };
 
-TEST_F(AppTest, StatusBarHasNinePanesInOrder)
+TEST_F(AppTest, StatusBarHasTenPanesInOrder)
 {
     ASSERT_TRUE(m_h.Start());
     std::vector<unsigned> ids;
     for (const StatusPaneState& pane : m_h.Frame().StatusPanes())
         ids.push_back(pane.nID);
     EXPECT_EQ(ids, (std::vector<unsigned>{ID_SEPARATOR, IND_POSITION, IND_BLANK, IND_EOL_STYLE, ID_INDICATOR_OVR,
-                                          IND_READ_ONLY, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL}));
+                                          IND_READ_ONLY, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL,
+                                          IND_TIMING}));
     // On screen from left to right in that order.
     int nRight = -1;
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -54,7 +55,9 @@ TEST_F(AppTest, EachPaneIsAsWideAsItsStringAndTheMessagePaneTakesTheRest)
     EXPECT_GT(widths[kPosition - 1], widths[kBlank - 1]);
     EXPECT_GT(widths[kBlank - 1], widths[kEol - 1]);
 
-    // A wider window widens the message pane only.
+    // A wider window widens the message pane only (from a width at which every pane fits).
+    frame.resize(1000, frame.height());
+    m_h.Idle();
     QLabel* pMessage = frame.StatusPaneLabel(kMessage);
     const int nMessageWidth = pMessage->width();
     frame.resize(frame.width() + 200, frame.height());
@@ -77,13 +80,14 @@ TEST_F(AppTest, PanesOfANewDocument)
 {
     ASSERT_TRUE(m_h.Start());
     const std::vector<QString> texts = m_h.PaneTexts();
-    ASSERT_EQ(texts.size(), 9u);
+    ASSERT_EQ(texts.size(), 10u);
     EXPECT_EQ(texts[kMessage], "Ready");
     EXPECT_EQ(texts[kPosition], "Ln 1, Col 1");
     EXPECT_EQ(texts[kBlank], "");
     EXPECT_EQ(texts[kEol], "DOS");
     EXPECT_EQ(texts[kOvr], "");
     EXPECT_EQ(texts[kReadOnly], "");
+    EXPECT_EQ(texts[kTiming], "");
     ExpectLockPanes(texts);
 }
 

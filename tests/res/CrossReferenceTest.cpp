@@ -1,6 +1,7 @@
 // How the resources fit together: menu key texts against the key tables, prompts and tooltips of the commands.
 #include "res/Accelerators.h"
 #include "res/Menus.h"
+#include "res/Resource.h"
 #include "res/StringTable.h"
 #include "res/Toolbar.h"
 
@@ -84,7 +85,9 @@ bool ParseKeyText(std::string_view text, Key& key) {
 // table first, then the frame's.
 unsigned CommandOfKey(const Key& key) {
     unsigned nCmd = FindAccelerator(*FindAccelTable(22901), key.vk, key.modifiers);
-    return nCmd != 0 ? nCmd : FindAccelerator(*FindAccelTable(128), key.vk, key.modifiers);
+    if (nCmd == 0)
+        nCmd = FindAccelerator(*FindAccelTable(128), key.vk, key.modifiers);
+    return nCmd != 0 ? nCmd : FindAccelerator(*FindAccelTable(IDR_TOOLS_KEYS), key.vk, key.modifiers);
 }
 
 // The key a menu item names after its tab sends that item's command. With no
@@ -106,7 +109,7 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 15);
+    EXPECT_EQ(nKeyTexts, 2 + 15 + 6);
 }
 
 // Undo and Redo are relabelled from these strings; the key they name must stay
