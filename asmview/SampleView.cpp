@@ -23,6 +23,7 @@ COLORREF ReadColor(CProfile& profile, std::string_view entry, COLORREF clrDefaul
 const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
     {CMD_BACKSPACE_AT_LINE_START, CMD_BACKSPACE_AT_LINE_START, &CSampleView::OnBackspaceAtLineStart,
      &CSampleView::OnUpdateBackspaceAtLineStart},
+    {IND_TIMING, IND_TIMING, nullptr, &CSampleView::OnUpdateTimingPane},
 };
 
 CSampleView::CSampleView() = default;
@@ -100,4 +101,33 @@ void CSampleView::OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_bBackspaceStopsAtLineStart ? 0 : 1);
     AfxGetProfile().WriteProfileInt(kSettingsSection, kBackspaceEntry, m_bBackspaceStopsAtLineStart ? 1 : 0);
+}
+
+void CSampleView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
+{
+    ++m_nTextChanges;
+    CVantorEditView::OnBufferChanged(pSource, pContext, nHints, nLine);
+}
+
+void CSampleView::OnUpdateTimingPane(CCmdUI* pCmdUI)
+{
+    const CVantorTextBuffer* pBuffer = GetBuffer();
+    if (!pBuffer || pBuffer->LineCount() == 0) {
+        pCmdUI->SetText("");
+        pCmdUI->Enable(true);
+        return;
+    }
+    int nFirst = CaretPosition().y;
+    int nLast = nFirst;
+    if (HasSelection()) {
+        CPoint ptFirst, ptLast;
+        GetSelRange(ptFirst, ptLast);
+        nFirst = ptFirst.y;
+        nLast = ptLast.x == 0 && ptLast.y > ptFirst.y ? ptLast.y - 1 : ptLast.y;
+    }
+    // Only a miss asks for the parse state before the range, which may parse lines not yet seen.
+    if (!m_timingPane.IsCurrent(*pBuffer, m_nTextChanges, nFirst, nLast))
+        m_timingPane.Update(*pBuffer, m_nTextChanges, nFirst, nLast, nFirst > 0 ? LineEndState(nFirst - 1) : 0);
+    pCmdUI->SetText(m_timingPane.Text());
+    pCmdUI->Enable(true);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "asmview/TextDocument.h"
+#include "asmview/Z80Timing.h"
 #include "editor/edit/VantorEditView.h"
 
 class CSampleView : public CVantorEditView {
@@ -29,18 +30,27 @@ public:
     // The view has no context menu.
     void OnContextMenu(const CPoint& pt) override;
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+    // Counts the change for the timing pane, then the edit view's handling.
+    void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
 
 protected:
     void OnBackspaceAtLineStart(unsigned nID);
     // Checked while Backspace at the start of a line joins lines; stores the option, so that
     // the last view whose Edit menu was opened decides how views start after a restart.
     void OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI);
+    // The T-states and bytes of the caret's line or the selected lines; a selection that ends
+    // at the start of a line leaves that line out.
+    void OnUpdateTimingPane(CCmdUI* pCmdUI);
 
     // Members, in the order of the view's data model; set at the initial update.
     COLORREF m_clrComment = 0;
     COLORREF m_clrKeyword = 0;
     COLORREF m_clrPreproc = 0;
     COLORREF m_clrNumber = 0;
+
+    // The timing pane's last sum, and a count of the buffer's changes that keys it.
+    CZ80TimingPane m_timingPane;
+    uint64_t m_nTextChanges = 0;
 
 private:
     CTextDocument* m_pDocument = nullptr;

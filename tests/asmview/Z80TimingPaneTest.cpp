@@ -1,0 +1,125 @@
+// The assembler view's timing pane: the sum for the caret's line or the selected lines, and an
+// idle pass with nothing changed that does not sum again.
+#include "asmview/SampleView.h"
+
+#include "res/Resource.h"
+#include "tests/asmview/TestDocument.h"
+#include "tests/support/FakePlatform.h"
+#include "tests/support/MemoryProfile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// The view with its pane's sum count in sight.
+class CCountingView : public CSampleView {
+public:
+    int SumCount() const { return m_timingPane.SumCount(); }
+};
+
+// A pane item as the status bar's update pass asks the view about it.
+class CPaneUI : public CCmdUI {
+public:
+    CPaneUI() : CCmdUI(IND_TIMING) {}
+    void SetText(std::string_view text) override { m_strText = std::string(text); }
+    std::string m_strText = "(not set)";
+};
+
+class Z80TimingPaneTest : public testing::Test {
+protected:
+    Z80TimingPaneTest()
+    {
+        view.SetDocument(&doc);
+        view.SetWindow(&wnd);
+        view.OnCreate();
+        view.OnInitialUpdate();
+        view.OnSize(640, 480);
+    }
+    ~Z80TimingPaneTest() override { view.OnDestroy(); }
+
+    std::string Pane()
+    {
+        CPaneUI ui;
+        EXPECT_TRUE(view.OnCmdMsg(IND_TIMING, &ui));
+        EXPECT_TRUE(ui.m_bEnabled);
+        return ui.m_strText;
+    }
+    void Select(CPoint ptFrom, CPoint ptTo)
+    {
+        view.PlaceCaret(ptTo);
+        view.SetSelRange(ptFrom, ptTo);
+    }
+
+    CRecordingProfile profile;
+    CProfileScope scope{profile};
+    CTestDocument doc{"loop:\tld a,(ix+5)   ; 19 T, 3 B\n"
+                      "\tdjnz loop        ; 13/8 T, 2 B\n"
+                      "\tdb 1,2,3\n"
+                      "/* ld a,b\n"
+                      "\tnop */ ret z     ; 11/5 T, 1 B\n"
+                      "\tcall nz,loop     ; 17/10 T, 3 B\n"
+                      "; the end"};
+    CFakeWindow wnd;
+    CCountingView view;
+};
+
+TEST_F(Z80TimingPaneTest, ShowsTheCaretLine)
+{
+    view.PlaceCaret(CPoint(3, 0));
+    EXPECT_EQ(Pane(), "T 19, 3 B");
+    view.PlaceCaret(CPoint(0, 1));
+    EXPECT_EQ(Pane(), "T 13/8, 2 B");
+}
+
+TEST_F(Z80TimingPaneTest, IsEmptyOnALineWithoutAnInstruction)
+{
+    for (int nLine : {2, 3, 6}) {
+        view.PlaceCaret(CPoint(0, nLine));
+        EXPECT_EQ(Pane(), "") << "line " << nLine;
+    }
+}
+
+TEST_F(Z80TimingPaneTest, SumsTheSelectedLines)
+{
+    // From inside line 0 to inside line 5, upwards or downwards.
+    Select(CPoint(4, 0), CPoint(2, 5));
+    EXPECT_EQ(Pane(), "T 60/42, 9 B");
+    Select(CPoint(2, 5), CPoint(4, 0));
+    EXPECT_EQ(Pane(), "T 60/42, 9 B");
+    // Starting inside the block comment: the state before the line comes from the view.
+    Select(CPoint(0, 4), CPoint(3, 4));
+    EXPECT_EQ(Pane(), "T 11/5, 1 B");
+}
+
+TEST_F(Z80TimingPaneTest, ASelectionEndingAtColumnZeroLeavesThatLineOut)
+{
+    Select(CPoint(0, 0), CPoint(0, 1));
+    EXPECT_EQ(Pane(), "T 19, 3 B");
+    Select(CPoint(0, 1), CPoint(0, 4));
+    EXPECT_EQ(Pane(), "T 13/8, 2 B");
+}
+
+TEST_F(Z80TimingPaneTest, AnIdlePassWithNothingChangedDoesNotSumAgain)
+{
+    Select(CPoint(0, 0), CPoint(0, 6));
+    const std::string strFirst = Pane();
+    const int nSums = view.SumCount();
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(Pane(), strFirst);
+    EXPECT_EQ(view.SumCount(), nSums);
+
+    // An edit sums again, and the pane shows the new text.
+    int nEndLine = 0, nEndChar = 0;
+    doc.m_buffer.InsertString(nullptr, 2, 0, "\tnop\r\n", nEndLine, nEndChar);
+    Select(CPoint(0, 0), CPoint(0, 7));
+    EXPECT_EQ(Pane(), "T 64/46, 10 B");
+    EXPECT_EQ(view.SumCount(), nSums + 1);
+    // A new range sums again too.
+    Select(CPoint(0, 2), CPoint(0, 2));
+    EXPECT_EQ(Pane(), "T 4, 1 B");
+    EXPECT_EQ(view.SumCount(), nSums + 2);
+}
+
+}  // namespace
