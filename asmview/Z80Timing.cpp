@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -305,11 +307,26 @@ struct Operand {
 
 inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
 inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool IsWordChar(char c)
+// Character classes by byte: word characters, and the characters that end or split an operand
+// list; a table, so that the loops over a line test each byte once.
+enum : uint8_t { CH_WORD = 0x01, CH_SPECIAL = 0x02 };
+
+constexpr std::array<uint8_t, 256> MakeCharClasses()
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '$' || c == '?' || c == '@';
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c < 256; ++c)
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+            c == '$' || c == '?' || c == '@')
+            classes[c] |= CH_WORD;
+    for (char c : {';', '/', '(', ')', '"', '\'', ','})
+        classes[static_cast<unsigned char>(c)] |= CH_SPECIAL;
+    return classes;
 }
+
+constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+
+inline bool IsWordChar(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_WORD; }
+inline bool IsSpecial(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_SPECIAL; }
 
 std::string_view Trim(std::string_view text)
 {
@@ -493,6 +510,8 @@ bool SplitOperands(std::string_view text, std::string_view* pOperands, int& nCou
     };
     for (; i < text.size() && !bEnd; ++i) {
         const char c = text[i];
+        if (!IsSpecial(c))
+            continue;
         switch (c) {
         case ';': bEnd = true; --i; break;
         case '/':
@@ -674,18 +693,68 @@ std::string Figure(uint64_t nValue, int nDigits)
 
 }  // namespace
 
-CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwStartState)
+namespace {
+
+CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwStartState)
 {
     CZ80Sum sum;
     uint32_t dwState = dwStartState;
-    const int nLines = buffer.LineCount();
-    for (int nLine = std::max(nFirst, 0); nLine <= nLast && nLine < nLines; ++nLine) {
+    for (int nLine = nFirst; nLine <= nLast; ++nLine) {
         const std::string_view line = buffer.LineText(nLine);
         if (const Z80Form* pForm = MatchZ80Line(line, dwState))
             AddForm(sum, *pForm);
         dwState = StateAfter(dwState, line);
     }
     return sum;
+}
+
+// Below this many lines one thread sums; above it the range is cut into pieces that threads
+// sum at once, each from the parse state a quick first pass found at its start.
+constexpr int kLinesPerThread = 100000;
+constexpr unsigned kMaxThreads = 8;
+
+}  // namespace
+
+CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwStartState)
+{
+    nFirst = std::max(nFirst, 0);
+    nLast = std::min(nLast, buffer.LineCount() - 1);
+    if (nLast < nFirst)
+        return {};
+    const int nLines = nLast - nFirst + 1;
+    const unsigned nThreads = std::min({kMaxThreads, std::max(1u, std::thread::hardware_concurrency()),
+                                        unsigned(nLines / kLinesPerThread)});
+    if (nThreads <= 1)
+        return SumLines(buffer, nFirst, nLast, dwStartState);
+
+    // The states at the start of each piece; the state pass reads the parser only for lines
+    // with a / or a final backslash.
+    std::vector<int> starts(nThreads + 1);
+    std::vector<uint32_t> states(nThreads);
+    for (unsigned i = 0; i <= nThreads; ++i)
+        starts[i] = nFirst + int(int64_t(nLines) * i / nThreads);
+    uint32_t dwState = dwStartState;
+    for (unsigned i = 0; i < nThreads; ++i) {
+        states[i] = dwState;
+        for (int nLine = starts[i]; nLine < starts[i + 1]; ++nLine)
+            dwState = StateAfter(dwState, buffer.LineText(nLine));
+    }
+    std::vector<CZ80Sum> sums(nThreads);
+    std::vector<std::thread> threads;
+    threads.reserve(nThreads - 1);
+    for (unsigned i = 1; i < nThreads; ++i)
+        threads.emplace_back([&, i] { sums[i] = SumLines(buffer, starts[i], starts[i + 1] - 1, states[i]); });
+    sums[0] = SumLines(buffer, starts[0], starts[1] - 1, states[0]);
+    for (std::thread& thread : threads)
+        thread.join();
+    CZ80Sum total;
+    for (const CZ80Sum& sum : sums) {
+        total.nT += sum.nT;
+        total.nTNotTaken += sum.nTNotTaken;
+        total.nBytes += sum.nBytes;
+        total.nInstructions += sum.nInstructions;
+    }
+    return total;
 }
 
 std::string FormatZ80Sum(const CZ80Sum& sum)

@@ -56,7 +56,7 @@ constexpr StringEntry kStrings[] = {
     {IND_READ_ONLY, "Read"},
     {IND_EOL_STYLE, "========"},
     {IND_POSITION, "============"},
-    {IND_TIMING, "==============="},
+    {IND_TIMING, "T 99999/99999, 9999 B"},
 
     {IDS_APP_TITLE, "Kestrix Editor"},
     {IDS_IDLE_MESSAGE, "Ready"},

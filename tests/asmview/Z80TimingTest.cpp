@@ -270,6 +270,29 @@ TEST(Z80Sum, CarriesBlockCommentsAndContinuationsAcrossLines)
     buffer.ReleaseAll();
 }
 
+// A range long enough to be summed in pieces on several threads, with block comments that
+// straddle the pieces' ends: the same sum as line by line.
+TEST(Z80Sum, ALongRangeSumsAsLineByLine)
+{
+    const std::vector<std::string> block = {"\tnop",  "\tld a,(ix+1) /* open", "\tret z", "\tret z",
+                                            "\tret z", "*/ djnz x",             "\tdb 1"};
+    constexpr int kBlocks = 40000;
+    std::vector<std::string> lines;
+    for (int i = 0; i < kBlocks; ++i)
+        lines.insert(lines.end(), block.begin(), block.end());
+    CVantorTextBuffer buffer;
+    FillBuffer(buffer, lines);
+    const CZ80Sum sum = SumZ80Lines(buffer, 0, buffer.LineCount() - 1, 0);
+    EXPECT_EQ(sum.nInstructions, 3 * kBlocks);
+    EXPECT_EQ(sum.nT, uint64_t(4 + 19 + 13) * kBlocks);
+    EXPECT_EQ(sum.nTNotTaken, uint64_t(4 + 19 + 8) * kBlocks);
+    EXPECT_EQ(sum.nBytes, uint64_t(1 + 3 + 2) * kBlocks);
+    // Starting inside a comment, one line short of the end.
+    const CZ80Sum inner = SumZ80Lines(buffer, 2, buffer.LineCount() - 2, PARSE_BLOCK_COMMENT);
+    EXPECT_EQ(inner.nInstructions, 3 * kBlocks - 2);
+    buffer.ReleaseAll();
+}
+
 struct FormatCase {
     const char* name;
     CZ80Sum sum;
