@@ -2,6 +2,7 @@
 // Window menu's commands, Set Font, dropped files, closing and the window's place on the screen.
 #include "app/MainFrame.h"
 
+#include "app/Assembler.h"
 #include "app/ChildFrame.h"
 #include "app/FileName.h"
 #include "app/FileProgress.h"
@@ -127,6 +128,7 @@ bool CMainFrame::Create()
         return false;
     CreateMenus();
     CreateAccelerators();
+    m_pAssembler = std::make_unique<CAssembler>(this, m_pHost);
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
     // The update pass after input, once the events it caused have been handled.
@@ -354,7 +356,8 @@ bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI);
+    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) ||
+           (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)

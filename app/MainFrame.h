@@ -17,9 +17,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
+class CAssembler;
 class CChildFrame;
 class CMainFrameHost;
 class CPaneView;
@@ -121,6 +123,9 @@ public:
     // What the status bar shows in the message pane: a prompt while one is shown, or "Ready".
     QString MessageText() const;
 
+    // Assemble, Next Error and Previous Error, with the assembler's output pane.
+    CAssembler* Assembler() const { return m_pAssembler.get(); }
+
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
     void dragEnterEvent(QDragEnterEvent* pEvent) override;
@@ -185,6 +190,7 @@ private:
     QTimer m_idleTimer;
     FontChooser m_fontChooser;
     bool m_bClosing = false;
+    std::unique_ptr<CAssembler> m_pAssembler;
 
     static const CommandEntry<CMainFrame> kCommandMap[];
 };

@@ -13,6 +13,8 @@ constexpr unsigned IDR_MARGIN_CURSOR = 22900;
 constexpr unsigned IDR_EDITOR_KEYS = 22901;
 constexpr unsigned IDB_MARGIN_ICONS = 22902;
 constexpr unsigned IDR_TOOLS_KEYS = 22903;
+// The margin's mark of a line the last assembly reported.
+constexpr unsigned IDB_ERROR_MARK = 22920;
 
 // ---------------------------------------------------------------------------
 // Dialogs.

@@ -12,6 +12,8 @@ constexpr uint32_t LINEFLAG_RED_DISC = 0x00020000;
 constexpr uint32_t LINEFLAG_EXTRA_ICON = 0x00040000;
 constexpr uint32_t LINEFLAG_MARK = 0x00080000;
 constexpr uint32_t LINEFLAG_OLIVE = 0x00100000;
+// The last assembly reported an error or a warning on the line; an edit of the line clears it.
+constexpr uint32_t LINEFLAG_ERROR = 0x00200000;
 
 constexpr uint32_t LineFlagBookmark(int n) { return LINEFLAG_BOOKMARK_0 << n; }
 

@@ -546,6 +546,7 @@ void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pConte
         if (!m_bHoldHorzScroll)
             UpdateHorzScrollBar(false);
     }
+    ClearErrorMarksOfChange(pContext);
 }
 
 // ---- Metrics and fonts ----------------------------------------------------------------------

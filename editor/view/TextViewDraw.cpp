@@ -186,7 +186,7 @@ void CVantorTextView::DrawMarginCell(CSurface& dc, const CRect& rc, int nLine)
         return;
     }
     dc.FillSolidRect(rc, ColorFor(CI_MARGIN));
-    if (nLine < 0)
+    if (nLine < 0 || DrawErrorMark(dc, rc, nLine))
         return;
     const uint32_t dwFlags = LineFlagsAt(nLine);
     int nIcon = -1;

@@ -244,6 +244,11 @@ public:
     // Installs the Find dialog for every view; returns the previous runner.
     static FindDialogRunner SetFindDialogRunner(FindDialogRunner runner);
 
+    // ---- Error marks (LINEFLAG_ERROR) -------------------------------------------------------
+    // The caret at the first character of the line that is not a blank, nothing selected; a
+    // line out of view is brought to the middle of the window.
+    void GoToLineTextStart(int nLine);
+
 protected:
     // Command handlers of the view's command map.
     void OnMoveCommand(unsigned nID);
@@ -329,6 +334,7 @@ protected:
     CPoint m_ptSelTo;
     bool m_bHasMarks = false;
     std::unique_ptr<CImageList> m_pMarginIcons;
+    std::unique_ptr<CImageList> m_pErrorMarkIcon;
     CVantorTextBuffer* m_pBuffer = nullptr;
     // Expires with the view, so that text offered to other programs is not read from a view
     // that is gone.
@@ -453,4 +459,8 @@ private:
     static const CommandEntry<CVantorTextView> kCommandMap[];
     // The bookmark commands with their own map, asked after kCommandMap.
     bool OnBookmarkCmdMsg(unsigned nID, CCmdUI* pCmdUI);
+    // A change of the text takes the error marks off the lines it touched.
+    void ClearErrorMarksOfChange(const CChangeContext* pContext);
+    // Draws the error mark into a margin cell; false when the line has none.
+    bool DrawErrorMark(CSurface& dc, const CRect& rc, int nLine);
 };

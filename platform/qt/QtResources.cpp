@@ -18,6 +18,7 @@ struct ImageResource {
 
 constexpr ImageResource kImageResources[] = {
     {IDB_MARGIN_ICONS, ":/images/margin_icons.png"},
+    {IDB_ERROR_MARK, ":/images/error_mark.png"},
     {IDR_MARGIN_CURSOR, ":/images/margin_cursor.png"},
     {IDR_MAINFRAME, ":/images/app_256.png"},
     {IDR_KXASMTYPE, ":/images/document_256.png"},

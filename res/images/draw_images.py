@@ -414,6 +414,33 @@ def write_margin_strip():
     write_strip("margin_icons@2x.png", margin_icons_2x())
 
 
+# The mark of a line the last assembly reported: a warning sign, in the margin strip's colours
+# but apart from the strip, whose images stand for the line flags in order.
+ERROR_MARK = grid("""
+    ................
+    .......RR.......
+    ......RYYR......
+    ......RYYR......
+    .....RYYYYR.....
+    .....RYKKYR.....
+    ....RYYKKYYR....
+    ....RYYKKYYR....
+    ...RYYYKKYYYR...
+    ...RYYYKKYYYR...
+    ..RYYYYYYYYYYR..
+    ..RYYYYKKYYYYR..
+    .RYYYYYKKYYYYYR.
+    .RYYYYYYYYYYYYR.
+    .RRRRRRRRRRRRRR.
+    ................
+""", 16, 16)
+
+
+def write_error_mark():
+    write_strip("error_mark.png", [ERROR_MARK])
+    write_strip("error_mark@2x.png", [scale2x(ERROR_MARK)])
+
+
 # ---- Toolbar buttons: 16 x 15 -----------------------------------------------------------------
 
 def tb(text):
@@ -944,6 +971,7 @@ def write_icons():
 
 def main():
     write_margin_strip()
+    write_error_mark()
     write_toolbar()
     write_cursor()
     write_icons()

@@ -1,0 +1,325 @@
+// The assembler run: the command from the settings, the child process in the file's folder with
+// its time limit, its output in the dock, the messages with their margin marks, and the jumps.
+#include "app/Assembler.h"
+
+#include "app/AssemblerCommand.h"
+#include "app/AssemblerDock.h"
+#include "app/ChildFrame.h"
+#include "app/FileName.h"
+#include "app/MainFrame.h"
+#include "app/MainFrameHost.h"
+#include "app/SampleDoc.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "res/Resource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+// The arguments of each assembler Debian has. z80asm reports every error it finds and takes
+// "--" before the file; pasmo stops at the first and has no "--", but the "./" a name that
+// begins with "-" gets keeps it from reading the name as an option.
+constexpr const char* kZ80asmCommand = "z80asm -o %o -- %f";
+constexpr const char* kPasmoCommand = "pasmo %f %o";
+
+bool ProgramExists(const QString& program)
+{
+    if (program.contains(QLatin1Char('/'))) {
+        const QFileInfo info(program);
+        return info.exists() && !info.isDir();
+    }
+    return !QStandardPaths::findExecutable(program).isEmpty();
+}
+
+QString CountText(int n, const char* pszOne, const char* pszMany)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? pszOne : pszMany);
+}
+
+}  // namespace
+
+const CommandEntry<CAssembler> CAssembler::kCommandMap[] = {
+    {CMD_ASSEMBLE, CMD_ASSEMBLE, &CAssembler::OnAssemble, &CAssembler::OnUpdateAssemble},
+    {CMD_NEXT_ERROR, CMD_PREV_ERROR, &CAssembler::OnNextError, &CAssembler::OnUpdateErrorCommand},
+};
+
+CAssembler::CAssembler(CMainFrame* pFrame, CMainFrameHost* pHost) : m_pFrame(pFrame), m_pHost(pHost)
+{
+    m_timeLimit.setSingleShot(true);
+    connect(&m_timeLimit, &QTimer::timeout, this, [this] {
+        Stop(QStringLiteral("Assemble stopped: %1 ran out of time (limit %2 s)").arg(m_program).arg(m_nTimeLimit));
+    });
+}
+
+CAssembler::~CAssembler()
+{
+    if (m_pProcess) {
+        disconnect(m_pProcess, nullptr, this, nullptr);
+        if (m_pProcess->processId() > 0)
+            ::kill(-pid_t(m_pProcess->processId()), SIGKILL);
+        m_pProcess->kill();
+        m_pProcess->waitForFinished(1000);
+        delete m_pProcess;
+    }
+}
+
+std::string CAssembler::DefaultCommand()
+{
+    return ProgramExists(QStringLiteral("z80asm")) ? kZ80asmCommand : kPasmoCommand;
+}
+
+bool CAssembler::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
+{
+    return DispatchCommandMap<CAssembler>(this, kCommandMap, nID, pCmdUI);
+}
+
+void CAssembler::OnUpdateAssemble(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_pFrame->GetActiveDocument() != nullptr);
+}
+
+void CAssembler::OnUpdateErrorCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_messages.empty());
+}
+
+void CAssembler::OnAssemble(unsigned /*nID*/)
+{
+    if (m_pProcess) {
+        if (AfxMessageBox("The assembler is still running. Stop it?", MB_YESNO | MB_ICONQUESTION) == IDYES)
+            Stop(QStringLiteral("Assemble stopped"));
+        return;
+    }
+    CSampleDoc* pDoc = m_pFrame->GetActiveDocument();
+    if (!pDoc)
+        return;
+    // Save As for a document without a name; cancelling it (or a failed save) ends the run here.
+    if ((pDoc->IsModified() || pDoc->GetPathName().empty()) && !pDoc->DoFileSave())
+        return;
+    if (pDoc->GetPathName().empty())
+        return;
+    Start(pDoc);
+}
+
+void CAssembler::Start(CSampleDoc* pDoc)
+{
+    CProfile& profile = AfxGetProfile();
+    std::string strCommand = profile.GetProfileString(kToolsSection, kAssemblerEntry, "");
+    if (strCommand.empty()) {
+        strCommand = DefaultCommand();
+        profile.WriteProfileString(kToolsSection, kAssemblerEntry, strCommand);
+    }
+    m_nTimeLimit = profile.GetProfileIntInRange(kToolsSection, kAssembleTimeLimitEntry, kDefaultAssembleTimeLimit, 1,
+                                                24 * 60 * 60);
+
+    const std::string& strPath = pDoc->GetPathName();
+    m_strFolder = FolderOfFileName(strPath);
+    const std::string strName = LastPartOfFileName(strPath);
+    const std::optional<std::vector<std::string>> words = SplitCommandWords(strCommand);
+    if (!words || words->empty()) {
+        ShowStatus(QStringLiteral("Cannot start the assembler: the setting Tools/Assembler is not a command"));
+        emit finished();
+        return;
+    }
+    const std::vector<std::string> args = ExpandCommandWords(*words, strName, OutputFileFor(strName));
+    m_program = QFile::decodeName(QByteArray::fromStdString(args.front()));
+
+    ClearMarks();
+    m_messages.clear();
+    m_outputLines.clear();
+    m_pending.clear();
+    m_nCurrent = -1;
+    if (!m_pDock) {
+        // Shown on the first run; the user may close it, and the next runs leave it closed.
+        m_pDock = new CAssemblerDock(m_pFrame);
+        m_pFrame->addDockWidget(Qt::BottomDockWidgetArea, m_pDock);
+        connect(m_pDock, &CAssemblerDock::messageActivated, this, &CAssembler::GoToMessage);
+        m_pDock->show();
+    }
+    m_pDock->Clear();
+
+    if (!ProgramExists(m_program)) {
+        ShowStatus(QStringLiteral("Cannot start %1: no such program").arg(m_program));
+        emit finished();
+        return;
+    }
+
+    QStringList arguments;
+    for (size_t i = 1; i < args.size(); ++i)
+        arguments << QFile::decodeName(QByteArray::fromStdString(args[i]));
+    m_pProcess = new QProcess(this);
+    m_pProcess->setProgram(m_program);
+    m_pProcess->setArguments(arguments);
+    m_pProcess->setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(m_strFolder)));
+    // One channel keeps the order in which the program wrote its errors and other output.
+    m_pProcess->setProcessChannelMode(QProcess::MergedChannels);
+    m_pProcess->setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that stopping it stops what it started too (a script's children).
+    m_pProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
+    connect(m_pProcess, &QProcess::readyRead, this, [this] { ReadOutput(false); });
+    connect(m_pProcess, &QProcess::finished, this, &CAssembler::OnFinished);
+    connect(m_pProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        const QString reason = m_pProcess->errorString();
+        m_timeLimit.stop();
+        m_pProcess->deleteLater();
+        m_pProcess = nullptr;
+        ShowStatus(QStringLiteral("Cannot start %1: %2").arg(m_program, reason));
+        emit finished();
+    });
+    m_stopReason.clear();
+    ShowStatus(QStringLiteral("Assembling %1...").arg(FileNameForDisplay(strName)));
+    m_pProcess->start();
+    if (m_pProcess)
+        m_timeLimit.start(m_nTimeLimit * 1000);
+}
+
+void CAssembler::Stop(const QString& reason)
+{
+    if (!m_pProcess)
+        return;
+    m_stopReason = reason;
+    m_timeLimit.stop();
+    if (m_pProcess->processId() > 0)
+        ::kill(-pid_t(m_pProcess->processId()), SIGKILL);
+    m_pProcess->kill();
+}
+
+void CAssembler::ReadOutput(bool bFlushAll)
+{
+    if (m_pProcess)
+        m_pending += m_pProcess->readAll();
+    // Only whole lines go to the pane while it runs; the rest waits for its end.
+    qsizetype nEnd = m_pending.lastIndexOf('\n');
+    if (bFlushAll)
+        nEnd = m_pending.size() - 1;
+    if (nEnd < 0)
+        return;
+    const std::vector<std::string> lines =
+        SplitOutputLines(std::string_view(m_pending.constData(), size_t(nEnd + 1)));
+    m_pending.remove(0, nEnd + 1);
+    for (const std::string& line : lines) {
+        m_outputLines.push_back(line);
+        m_pDock->AppendLine(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+    }
+}
+
+void CAssembler::OnFinished()
+{
+    m_timeLimit.stop();
+    ReadOutput(true);
+    m_pProcess->deleteLater();
+    m_pProcess = nullptr;
+
+    m_messages = ParseAssemblerOutput(m_outputLines);
+    for (size_t i = 0; i < m_messages.size(); ++i)
+        m_pDock->MarkMessage(m_messages[i].nOutputLine, int(i), m_messages[i].kind == AsmMessageKind::Warning);
+    for (CSampleDoc* pDoc : OpenDocuments())
+        MarkLines(pDoc);
+
+    if (!m_stopReason.isEmpty()) {
+        ShowStatus(m_stopReason);
+    } else {
+        const AsmMessageCount count = CountMessages(m_messages);
+        ShowStatus(QStringLiteral("Assembled: ") + CountText(count.nErrors, "error", "errors") +
+                   QStringLiteral(", ") + CountText(count.nWarnings, "warning", "warnings"));
+    }
+    m_pFrame->ScheduleIdleUpdate();
+    emit finished();
+}
+
+void CAssembler::ShowStatus(const QString& text)
+{
+    m_pFrame->statusBar()->showMessage(text);
+}
+
+std::string CAssembler::MessageFile(const AsmMessage& message) const
+{
+    if (!message.strFile.empty() && message.strFile.front() == '/')
+        return AbsoluteFileName(message.strFile);
+    return AbsoluteFileName(m_strFolder + "/" + message.strFile);
+}
+
+std::vector<CSampleDoc*> CAssembler::OpenDocuments() const
+{
+    std::vector<CSampleDoc*> documents;
+    for (QMdiSubWindow* pWindow : m_pFrame->MdiArea()->subWindowList()) {
+        auto* pFrame = qobject_cast<CChildFrame*>(pWindow);
+        CSampleDoc* pDoc = pFrame ? pFrame->GetDocument() : nullptr;
+        if (pDoc && std::find(documents.begin(), documents.end(), pDoc) == documents.end())
+            documents.push_back(pDoc);
+    }
+    return documents;
+}
+
+void CAssembler::MarkLines(CSampleDoc* pDoc)
+{
+    if (pDoc->GetPathName().empty())
+        return;
+    CDocBuffer& buffer = pDoc->Buffer();
+    for (const AsmMessage& message : m_messages)
+        if (message.nLine <= buffer.LineCount() && MessageFile(message) == pDoc->GetPathName())
+            buffer.ChangeLineFlag(message.nLine - 1, LINEFLAG_ERROR, true, false);
+}
+
+void CAssembler::ClearMarks()
+{
+    for (CSampleDoc* pDoc : OpenDocuments()) {
+        CDocBuffer& buffer = pDoc->Buffer();
+        for (int nLine = 0; nLine < buffer.LineCount(); ++nLine)
+            if (buffer.LineFlags(nLine) & LINEFLAG_ERROR)
+                buffer.ChangeLineFlag(nLine, LINEFLAG_ERROR, false, false);
+    }
+}
+
+void CAssembler::OnNextError(unsigned nID)
+{
+    if (m_messages.empty())
+        return;
+    const int nCount = int(m_messages.size());
+    // Both wrap around, as the marks' Next and Previous do.
+    int nNext = 0;
+    if (nID == CMD_NEXT_ERROR)
+        nNext = m_nCurrent < 0 ? 0 : (m_nCurrent + 1) % nCount;
+    else
+        nNext = m_nCurrent < 0 ? nCount - 1 : (m_nCurrent + nCount - 1) % nCount;
+    GoToMessage(nNext);
+}
+
+void CAssembler::GoToMessage(int nMessage)
+{
+    if (nMessage < 0 || nMessage >= int(m_messages.size()))
+        return;
+    m_nCurrent = nMessage;
+    m_pDock->SelectMessage(nMessage);
+    const AsmMessage& message = m_messages[size_t(nMessage)];
+    const std::string strFile = MessageFile(message);
+    const std::vector<CSampleDoc*> before = OpenDocuments();
+    CSampleDoc* pDoc = m_pHost->OpenDocumentFile(strFile);
+    if (!pDoc)
+        return;
+    // A file the jump opened gets the marks the others got when the run ended.
+    if (std::find(before.begin(), before.end(), pDoc) == before.end())
+        MarkLines(pDoc);
+    CChildFrame* pFrame = m_pFrame->GetActiveFrame();
+    if (!pFrame || pFrame->GetDocument() != pDoc)
+        return;
+    if (CPaneView* pView = pFrame->GetActiveView()) {
+        pView->GoToLineTextStart(message.nLine - 1);
+        pFrame->FocusActivePane();
+    }
+    m_pFrame->ScheduleIdleUpdate();
+}

@@ -1,0 +1,91 @@
+// Assemble (F7): saves the active document and runs the assembler of the settings on it in the
+// background, shows its output in a dock pane, marks the lines it reported, and goes from one
+// message to the next (F4) or the one before (Shift+F4).
+#pragma once
+
+#include "asmview/AssemblerOutput.h"
+#include "platform/CmdTarget.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+class CAssemblerDock;
+class CMainFrame;
+class CMainFrameHost;
+class CSampleDoc;
+
+// The settings of section "Tools".
+constexpr const char* kToolsSection = "Tools";
+// The program and its arguments, split as a shell splits words; %f is the file, %o the output.
+constexpr const char* kAssemblerEntry = "Assembler";
+// Seconds a run may take before it is stopped.
+constexpr const char* kAssembleTimeLimitEntry = "AssembleTimeLimit";
+constexpr int kDefaultAssembleTimeLimit = 30;
+
+// What the main window answers for the Tools menu's assemble commands.
+class CAssembler : public QObject, public CCmdTarget {
+    Q_OBJECT
+
+public:
+    CAssembler(CMainFrame* pFrame, CMainFrameHost* pHost);
+    ~CAssembler() override;
+
+    // The command a run uses when the settings name none: Debian's z80asm when it is installed,
+    // else pasmo. The first run stores it, so that the user finds it in the settings to change.
+    static std::string DefaultCommand();
+
+    bool IsRunning() const { return m_pProcess != nullptr; }
+    const std::vector<AsmMessage>& Messages() const { return m_messages; }
+    // The message the last jump went to, or -1.
+    int CurrentMessage() const { return m_nCurrent; }
+    CAssemblerDock* Dock() const { return m_pDock; }
+    // The file a message names, as an absolute name (the system's bytes).
+    std::string MessageFile(const AsmMessage& message) const;
+    void GoToMessage(int nMessage);
+
+    bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+
+signals:
+    // A run has ended, whatever way; the status bar says how.
+    void finished();
+
+private:
+    void OnAssemble(unsigned nID);
+    void OnUpdateAssemble(CCmdUI* pCmdUI);
+    void OnNextError(unsigned nID);
+    void OnUpdateErrorCommand(CCmdUI* pCmdUI);
+
+    void Start(CSampleDoc* pDoc);
+    // Stops the run (the program and anything it started): the reason goes to the status bar.
+    void Stop(const QString& reason);
+    void ReadOutput(bool bFlushAll);
+    void OnFinished();
+    void ShowStatus(const QString& text);
+    // Puts the last run's marks on the lines of the document; ClearMarks takes all of them off.
+    void MarkLines(CSampleDoc* pDoc);
+    void ClearMarks();
+    std::vector<CSampleDoc*> OpenDocuments() const;
+
+    CMainFrame* m_pFrame;
+    CMainFrameHost* m_pHost;
+    CAssemblerDock* m_pDock = nullptr;
+    QProcess* m_pProcess = nullptr;
+    QTimer m_timeLimit;
+    QString m_program;
+    QString m_stopReason;
+    int m_nTimeLimit = kDefaultAssembleTimeLimit;
+    // The folder the run was in, which the messages' file names are relative to.
+    std::string m_strFolder;
+    QByteArray m_pending;
+    std::vector<std::string> m_outputLines;
+    std::vector<AsmMessage> m_messages;
+    int m_nCurrent = -1;
+
+    static const CommandEntry<CAssembler> kCommandMap[];
+};

@@ -1,0 +1,256 @@
+// Assemble (F7) in the running program with the real z80asm and pasmo: the output pane and its
+// messages, F4 / Shift+F4 and double-click, the margin marks and what an edit does to them, the
+// status text, a program that is missing or hangs, a second F7, and awkward file names.
+#include "tests/app/AppHarness.h"
+
+#include "app/Assembler.h"
+#include "app/AssemblerDock.h"
+#include "res/Resource.h"
+#include "tests/support/CaseName.h"
+
+#include <QListWidget>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
+namespace {
+
+using kxtest::PrintTo;
+
+// Two errors: line 2 (an unknown instruction) and line 4 (no register q). pasmo stops at the
+// first; z80asm reports both.
+constexpr const char* kTwoErrors = "start:\tld a,1\n\tfoo b\n\tld b,2\n\t  ld q,2\n\tret\n";
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+class AssembleTest : public AppTest {
+protected:
+    void Open(const std::string& name, const char* pszText)
+    {
+        m_path = m_h.MakeFile(name, pszText);
+        ASSERT_TRUE(m_h.Start({QString::fromStdString(m_path)}));
+    }
+    void UseCommand(const std::string& command, int nTimeLimit = 0)
+    {
+        m_h.Profile().WriteProfileString(kToolsSection, kAssemblerEntry, command);
+        if (nTimeLimit)
+            m_h.Profile().WriteProfileInt(kToolsSection, kAssembleTimeLimitEntry, nTimeLimit);
+    }
+    static void RequireProgram(const char* pszName)
+    {
+        ASSERT_FALSE(QStandardPaths::findExecutable(QString::fromLatin1(pszName)).isEmpty())
+            << pszName << " is not installed (tools/debian-packages.txt)";
+    }
+    CAssembler& Assembler() { return *m_h.Frame().Assembler(); }
+    // F7, then the events until the run has ended.
+    void AssembleAndWait()
+    {
+        QSignalSpy spy(&Assembler(), &CAssembler::finished);
+        m_h.Key(Qt::Key_F7);
+        if (spy.isEmpty())
+            ASSERT_TRUE(spy.wait(60000));
+        m_h.Idle();
+    }
+    QString Status() { return m_h.Frame().statusBar()->currentMessage(); }
+    std::vector<int> MarkedLines()
+    {
+        std::vector<int> lines;
+        CVantorTextBuffer* pBuffer = m_h.ActiveDocument()->GetTextBuffer();
+        for (int i = 0; i < pBuffer->LineCount(); ++i)
+            if (pBuffer->LineFlags(i) & LINEFLAG_ERROR)
+                lines.push_back(i);
+        return lines;
+    }
+    CPoint Caret() { return m_h.ActiveView()->CaretPosition(); }
+    int SelectedRow() { return Assembler().Dock()->List()->currentRow(); }
+
+    std::string m_path;
+};
+
+TEST_F(AssembleTest, Z80asmReportsBothErrorsAndF4GoesThroughThem)
+{
+    RequireProgram("z80asm");
+    Open("two.kas", kTwoErrors);
+    UseCommand("z80asm -o %o -- %f");
+    AssembleAndWait();
+
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 2 errors, 0 warnings"));
+    ASSERT_EQ(Assembler().Messages().size(), 2u);
+    EXPECT_EQ(Assembler().Messages()[0].nLine, 2);
+    EXPECT_EQ(Assembler().Messages()[1].nLine, 4);
+    ASSERT_NE(Assembler().Dock(), nullptr);
+    EXPECT_TRUE(Assembler().Dock()->isVisible());
+    EXPECT_EQ(m_h.Frame().dockWidgetArea(Assembler().Dock()), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(Assembler().Dock()->List()->item(0)->text().toStdString(),
+              "two.kas:2: error: command or comment expected (was foo b )");
+    EXPECT_EQ(MarkedLines(), (std::vector<int>{1, 3}));
+
+    // Each jump: the caret at the line's text start, the message's row highlighted; both wrap.
+    struct Jump {
+        Qt::KeyboardModifiers modifiers;
+        CPoint caret;
+        int nRow;
+    };
+    for (const Jump& jump : {Jump{Qt::NoModifier, CPoint(1, 1), 0}, Jump{Qt::NoModifier, CPoint(3, 3), 1},
+                             Jump{Qt::NoModifier, CPoint(1, 1), 0}, Jump{Qt::ShiftModifier, CPoint(3, 3), 1},
+                             Jump{Qt::ShiftModifier, CPoint(1, 1), 0}}) {
+        m_h.Key(Qt::Key_F4, jump.modifiers);
+        EXPECT_EQ(Caret(), jump.caret);
+        EXPECT_EQ(SelectedRow(), jump.nRow);
+    }
+
+    // Double-click on the second message, as a user gives it: a click, then the second press.
+    QListWidget* pList = Assembler().Dock()->List();
+    const QRect rcRow = pList->visualItemRect(pList->item(1));
+    QTest::mouseClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, rcRow.center());
+    QTest::mouseDClick(pList->viewport(), Qt::LeftButton, Qt::NoModifier, rcRow.center());
+    // QTest's double-click leaves the button down; the user lets go of it.
+    QTest::mouseRelease(pList->viewport(), Qt::LeftButton, Qt::NoModifier, rcRow.center());
+    m_h.Idle();
+    EXPECT_EQ(Caret(), CPoint(3, 3));
+    EXPECT_EQ(SelectedRow(), 1);
+
+    // Typing on line 4 takes its mark off; line 2 keeps its own.
+    m_h.Type("x");
+    EXPECT_EQ(MarkedLines(), (std::vector<int>{1}));
+    // Enter before line 2 moves its mark down with it without editing it.
+    m_h.Key(Qt::Key_Up, Qt::NoModifier, 3);
+    m_h.Key(Qt::Key_Home, Qt::ControlModifier);
+    m_h.Key(Qt::Key_End);
+    m_h.Key(Qt::Key_Return);
+    EXPECT_EQ(MarkedLines(), std::vector<int>{2});
+}
+
+TEST_F(AssembleTest, PasmoStopsAtTheFirstErrorAndTheNextRunClearsTheMarks)
+{
+    RequireProgram("pasmo");
+    Open("two.kas", kTwoErrors);
+    UseCommand("pasmo %f %o");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 1 error, 0 warnings"));
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(Assembler().Messages()[0].strText, "Unexpected 'B' used as instruction");
+    EXPECT_EQ(MarkedLines(), std::vector<int>{1});
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(Caret(), CPoint(1, 1));
+
+    // The first error mended (F7 saves first): the next run takes the old mark off and pasmo
+    // gets as far as the second.
+    m_h.Key(Qt::Key_Delete, Qt::NoModifier, 3);
+    m_h.Type("nop ;");
+    AssembleAndWait();
+    EXPECT_EQ(ReadFile(m_path).substr(0, 23), std::string("start:\tld a,1\n\tnop ; b\n"));
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 1 error, 0 warnings"));
+    EXPECT_EQ(MarkedLines(), std::vector<int>{3});
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(Caret(), CPoint(3, 3));
+}
+
+TEST_F(AssembleTest, ACleanFileHasNoMessagesAndNowhereToGo)
+{
+    RequireProgram("z80asm");
+    Open("clean.kas", "\tld a,1\n\tret\n");
+    UseCommand("z80asm -o %o -- %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
+    EXPECT_TRUE(Assembler().Messages().empty());
+    EXPECT_FALSE(m_h.Frame().ExecuteCommand(CMD_NEXT_ERROR));
+    EXPECT_TRUE(MarkedLines().empty());
+}
+
+TEST_F(AssembleTest, AProgramThatDoesNotExistIsReported)
+{
+    Open("t.kas", "\tnop\n");
+    UseCommand("kx-no-such-assembler %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Cannot start kx-no-such-assembler: no such program"));
+    EXPECT_FALSE(Assembler().IsRunning());
+}
+
+TEST_F(AssembleTest, TheTimeLimitEndsAProgramThatHangs)
+{
+    // A script that starts a child of its own and waits: stopping it must stop both.
+    const std::string script = m_h.MakeFile("hang.sh", "#!/bin/sh\nsleep 300 &\nwait\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open("t.kas", "\tnop\n");
+    UseCommand("'" + script + "' %f", 1);
+    AssembleAndWait();
+    EXPECT_FALSE(Assembler().IsRunning());
+    EXPECT_EQ(Status(), QStringLiteral("Assemble stopped: ") + QString::fromStdString(script) +
+                            QStringLiteral(" ran out of time (limit 1 s)"));
+}
+
+TEST_F(AssembleTest, ASecondF7WhileItRunsOffersToStopIt)
+{
+    Open("t.kas", "\tnop\n");
+    UseCommand("sleep 300");
+    m_h.Key(Qt::Key_F7);
+    ASSERT_TRUE(Assembler().IsRunning());
+
+    m_h.Messages().Answer(IDNO);
+    m_h.Key(Qt::Key_F7);
+    ASSERT_EQ(m_h.Messages().Texts(), std::vector<std::string>{"The assembler is still running. Stop it?"});
+    EXPECT_TRUE(Assembler().IsRunning());
+
+    QSignalSpy spy(&Assembler(), &CAssembler::finished);
+    m_h.Messages().Answer(IDYES);
+    m_h.Key(Qt::Key_F7);
+    if (spy.isEmpty())
+        ASSERT_TRUE(spy.wait(60000));
+    EXPECT_FALSE(Assembler().IsRunning());
+    EXPECT_EQ(Status(), QStringLiteral("Assemble stopped"));
+}
+
+TEST_F(AssembleTest, CancellingSaveAsCancelsTheRun)
+{
+    ASSERT_TRUE(m_h.Start());
+    m_h.Type("\tnop");
+    UseCommand("sleep 300");
+    m_h.AnswerFileDialog("");
+    m_h.Key(Qt::Key_F7);
+    EXPECT_EQ(m_h.FileDialogCalls().size(), 1u);
+    EXPECT_FALSE(Assembler().IsRunning());
+    EXPECT_EQ(Assembler().Dock(), nullptr);
+}
+
+// The program gets exactly the file: a name that begins with "-" as "./-name", and blanks and
+// quotes as they are, never through a shell.
+struct NameCase {
+    const char* name;
+    const char* pszFile;
+    const char* pszArgument;
+};
+
+const NameCase kNameCases[] = {
+    {"leading_dash", "-lead.kas", "./-lead.kas"},
+    {"blanks_and_quotes", "a b 'c\" $x.kas", "a b 'c\" $x.kas"},
+};
+
+class AssembleNameTest : public AssembleTest, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(AssembleNameTest, TheAssemblerGetsExactlyThatFile)
+{
+    const std::string script = m_h.MakeFile("args.sh", "#!/bin/sh\nprintf '%s\\n' \"$@\" > args.txt\ncat < \"$1\" > got.txt\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open(GetParam().pszFile, "\tld a,7\n");
+    UseCommand("'" + script + "' %f");
+    AssembleAndWait();
+    EXPECT_EQ(ReadFile(m_h.Dir() / "args.txt"), std::string(GetParam().pszArgument) + "\n");
+    EXPECT_EQ(ReadFile(m_h.Dir() / "got.txt"), "\tld a,7\n");
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AssembleNameTest, testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

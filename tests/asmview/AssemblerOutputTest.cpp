@@ -1,0 +1,104 @@
+// The messages read from what z80asm and pasmo printed for small sources of our own (each
+// case's output is the program's captured text, stdout and stderr merged).
+#include "asmview/AssemblerOutput.h"
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+using kxtest::PrintTo;
+
+constexpr AsmMessageKind E = AsmMessageKind::Error;
+constexpr AsmMessageKind W = AsmMessageKind::Warning;
+
+}  // namespace
+
+void PrintTo(const AsmMessage& m, std::ostream* pOut)
+{
+    *pOut << m.strFile << ":" << m.nLine << (m.kind == W ? " warning " : " error ") << '"' << m.strText
+          << "\" @" << m.nOutputLine;
+}
+
+namespace {
+
+struct OutputCase {
+    const char* name;
+    const char* pszOutput;
+    std::vector<AsmMessage> expected;
+};
+
+const OutputCase kOutputCases[] = {
+    // "start:\tld a,1\n\tfoo b\n\tld b,300\n\tld q,2\n\tret\n" given to "z80asm -o z.bin -- z.kas".
+    {"z80asm_two_errors_and_a_warning",
+     "z.kas:2: error: command or comment expected (was foo b )\n"
+     "z.kas:3: warning: byte value 300 (0x12c) truncated\n"
+     "z.kas:4: error: parse error. Remainder of line=q,2 \n"
+     "*** 2 errors found ***\n",
+     {{"z.kas", 2, E, "command or comment expected (was foo b )", 0},
+      {"z.kas", 3, W, "byte value 300 (0x12c) truncated", 1},
+      {"z.kas", 4, E, "parse error. Remainder of line=q,2 ", 2}}},
+    // An error in an included file names that file; a name given as "./-x.kas" keeps its "./".
+    {"z80asm_include_and_dash_name",
+     "inc.kas:2: error: command or comment expected (was bad x )\n"
+     "./-x.kas:7: error: relative jump out of range (99995)\n"
+     "*** 2 errors found ***\n",
+     {{"inc.kas", 2, E, "command or comment expected (was bad x )", 0},
+      {"./-x.kas", 7, E, "relative jump out of range (99995)", 1}}},
+    // A file name with blanks and a colon of its own: the line number after the last name part.
+    {"z80asm_name_with_blanks",
+     "my file: v2.kas:12: error: parse error\n",
+     {{"my file: v2.kas", 12, E, "parse error", 0}}},
+    // Line 0 is the file itself (it could not be opened): nothing to go to.
+    {"z80asm_missing_file", "nosuch.kas:0: error: unable to open nosuch.kas. skipping\n*** 1 error found ***\n", {}},
+    // "\tld a,1\n\t.warning check this\n\tfoo b\n\tret\n" given to "pasmo p.kas p.bin": it stops
+    // at its first error, whose text comes on the next line.
+    {"pasmo_warning_then_error",
+     "WARNING: check this on line 2 of file p.kas\n"
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Unexpected 'B' used as instruction\n",
+     {{"p.kas", 2, W, "check this", 0}, {"p.kas", 3, E, "Unexpected 'B' used as instruction", 1}}},
+    // pasmo reads the source twice and warns in both passes: one message.
+    {"pasmo_warning_of_both_passes",
+     "WARNING: careful here on line 2 of file pw.kas\n"
+     "WARNING: careful here on line 2 of file pw.kas\n",
+     {{"pw.kas", 2, W, "careful here", 0}}},
+    // An error whose text line is missing keeps an empty text; the next line is read on its own.
+    {"pasmo_error_without_text",
+     "ERROR on line 9 of file inc.kas\n"
+     "WARNING: late on line 4 of file inc.kas\n",
+     {{"inc.kas", 9, E, "", 0}, {"inc.kas", 4, W, "late", 1}}},
+    {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {}},
+    {"nothing_printed", "", {}},
+};
+
+class AssemblerOutputTest : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(AssemblerOutputTest, ReadsTheMessages)
+{
+    const OutputCase& c = GetParam();
+    EXPECT_EQ(ParseAssemblerOutput(SplitOutputLines(c.pszOutput)), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Captured, AssemblerOutputTest, testing::ValuesIn(kOutputCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AssemblerOutput, CountsErrorsAndWarnings)
+{
+    const std::vector<AsmMessage> messages = ParseAssemblerOutput(SplitOutputLines(kOutputCases[0].pszOutput));
+    const AsmMessageCount count = CountMessages(messages);
+    EXPECT_EQ(count.nErrors, 2);
+    EXPECT_EQ(count.nWarnings, 1);
+}
+
+TEST(AssemblerOutput, SplitsLinesAtLineFeeds)
+{
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(SplitOutputLines("a\r\nb\n\nc"), (Lines{"a", "b", "", "c"}));
+    EXPECT_EQ(SplitOutputLines("a\n"), (Lines{"a"}));
+    EXPECT_EQ(SplitOutputLines(""), Lines{});
+}
+
+}  // namespace
