@@ -1,4 +1,5 @@
-// The label index: for now every Sync reads the whole text again.
+// The label index: reading a line's names, keeping them up to date line by line, and looking
+// a name up.
 #include "asmview/LabelIndex.h"
 
 #include "asmview/AsmParser.h"
@@ -60,6 +61,79 @@ bool DirectiveOf(std::string_view line, std::string_view name, size_t& nArg)
     return true;
 }
 
+bool IsLocalName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+
+// The index of the first item at or after line nLine among items[nFrom..], which are in line
+// order.
+template <class T>
+size_t FirstAtLine(const std::vector<T>& items, size_t nFrom, int nLine)
+{
+    return size_t(std::partition_point(items.begin() + ptrdiff_t(nFrom), items.end(),
+                                       [nLine](const T& item) { return item.nLine < nLine; }) -
+                  items.begin());
+}
+
+template <class T>
+void ShiftLines(std::vector<T>& items, size_t nFrom, int nShift)
+{
+    if (nShift != 0)
+        for (size_t i = nFrom; i < items.size(); ++i)
+            items[i].nLine += nShift;
+}
+
+// Replaces items[nFrom, nTo) by fresh: a line typed into keeps the number of its names, so
+// most edits move nothing behind them.
+template <class T>
+void SpliceItems(std::vector<T>& items, size_t nFrom, size_t nTo, std::vector<T>& fresh)
+{
+    const size_t nCommon = std::min(nTo - nFrom, fresh.size());
+    std::move(fresh.begin(), fresh.begin() + ptrdiff_t(nCommon), items.begin() + ptrdiff_t(nFrom));
+    const auto at = items.begin() + ptrdiff_t(nFrom + nCommon);
+    if (fresh.size() > nCommon)
+        items.insert(at, std::make_move_iterator(fresh.begin() + ptrdiff_t(nCommon)),
+                     std::make_move_iterator(fresh.end()));
+    else
+        items.erase(at, items.begin() + ptrdiff_t(nTo));
+}
+
+// The names and the included file one line outside a block comment defines; a local name's
+// scope is left empty.
+void ReadLine(std::string_view line, int nLine, std::vector<CLabel>& labels, std::vector<CInclude>& includes)
+{
+    size_t nArg = 0;
+    if (DirectiveOf(line, "define", nArg)) {
+        const size_t nEnd = WordEnd(line, nArg);
+        if (nEnd > nArg)
+            labels.push_back({std::string(line.substr(nArg, nEnd - nArg)), {}, LabelKind::Define, nLine});
+        return;
+    }
+    if (DirectiveOf(line, "include", nArg)) {
+        std::string strFile = IncludedFileName(line);
+        if (!strFile.empty())
+            includes.push_back({nLine, std::move(strFile)});
+        return;
+    }
+    const size_t nStart = SkipBlanks(line, 0);
+    const size_t nEnd = WordEnd(line, nStart);
+    if (nEnd == nStart)
+        return;
+    const std::string_view word = line.substr(nStart, nEnd - nStart);
+    const bool bColon = nEnd < line.size() && line[nEnd] == ':';
+    const size_t nNext = SkipBlanks(line, bColon ? nEnd + 1 : nEnd);
+    const std::string_view next = line.substr(nNext, WordEnd(line, nNext) - nNext);
+    const bool bEqu = EqualsNoCase(next, "equ");
+    // Without a colon only a word in the first column that is no keyword is a label.
+    if (!bColon && !bEqu && (nStart != 0 || IsKeywordNoCase(word)))
+        return;
+    const LabelKind kind = bEqu ? LabelKind::Equ : IsLocalName(word) ? LabelKind::Local : LabelKind::Global;
+    labels.push_back({std::string(word), {}, kind, nLine});
+}
+
+bool NameMatches(std::string_view a, std::string_view b, bool bExactCase)
+{
+    return bExactCase ? a == b : EqualsNoCase(a, b);
+}
+
 }  // namespace
 
 std::string IncludedFileName(std::string_view line)
@@ -78,54 +152,129 @@ std::string IncludedFileName(std::string_view line)
     return std::string(line.substr(n, nEnd - n));
 }
 
-CLabelIndex::CLabelIndex(const CVantorTextBuffer& buffer) : m_buffer(buffer) {}
-
-void CLabelIndex::Sync() { Rebuild(); }
-
-void CLabelIndex::Rebuild()
+CLabelIndex::CLabelIndex(const CVantorTextBuffer& buffer) : m_buffer(buffer)
 {
-    m_labels.clear();
-    m_includes.clear();
-    std::string strScope;
-    uint32_t dwState = 0;
-    for (int nLine = 0; nLine < m_buffer.LineCount(); ++nLine) {
+    m_buffer.AddLineListener(this);
+}
+
+CLabelIndex::~CLabelIndex() { m_buffer.RemoveLineListener(this); }
+
+void CLabelIndex::OnLinesReplaced(int nFirst, int nOldCount, int nNewCount)
+{
+    if (m_bReadAll)
+        return;
+    const int nShift = nNewCount - nOldCount;
+    if (!m_bDirty) {
+        m_bDirty = true;
+        m_nDirtyFirst = nFirst;
+        m_nDirtyEnd = nFirst + nNewCount;
+        m_nDirtyShift = nShift;
+        return;
+    }
+    // The lines at or after both ends were touched by neither change.
+    const int nUntouched = std::max(m_nDirtyEnd, nFirst + nOldCount);
+    m_nDirtyFirst = std::min(m_nDirtyFirst, nFirst);
+    m_nDirtyEnd = nUntouched + nShift;
+    m_nDirtyShift += nShift;
+}
+
+void CLabelIndex::OnLinesReset()
+{
+    m_bReadAll = true;
+    m_bDirty = false;
+}
+
+void CLabelIndex::Sync()
+{
+    m_nLinesRead = 0;
+    if (m_bReadAll) {
+        m_labels.clear();
+        m_includes.clear();
+        m_states.assign(1, 0);
+        m_bReadAll = false;
+        m_bDirty = false;
+        Reread(0, 0, m_buffer.LineCount());
+        return;
+    }
+    if (!m_bDirty)
+        return;
+    m_bDirty = false;
+    // At least the first changed line is read, so that the state after it is known.
+    const int nEnd = std::max(m_nDirtyEnd, m_nDirtyFirst + 1);
+    Reread(m_nDirtyFirst, nEnd - m_nDirtyShift, nEnd);
+}
+
+void CLabelIndex::Reread(int nFirst, int nOldEnd, int nNewEnd)
+{
+    const int nLines = m_buffer.LineCount();
+    const int nShift = nNewEnd - nOldEnd;
+
+    // The states of the lines from nOldEnd on move with them: they are what a line's start
+    // state is compared with to stop reading. Those in between are rewritten below.
+    const auto itMiddle = m_states.begin() + nFirst + 1;
+    if (nShift > 0)
+        m_states.insert(itMiddle, size_t(nShift), 0);
+    else if (nShift < 0)
+        m_states.erase(itMiddle, itMiddle - nShift);
+
+    const size_t nLabelFrom = FirstAtLine(m_labels, 0, nFirst);
+    const size_t nLabelOld = FirstAtLine(m_labels, nLabelFrom, nOldEnd);
+    ShiftLines(m_labels, nLabelOld, nShift);
+    const size_t nIncludeFrom = FirstAtLine(m_includes, 0, nFirst);
+    const size_t nIncludeOld = FirstAtLine(m_includes, nIncludeFrom, nOldEnd);
+    ShiftLines(m_includes, nIncludeOld, nShift);
+
+    std::vector<CLabel> labels;
+    std::vector<CInclude> includes;
+    int nLine = nFirst;
+    while (nLine < nLines) {
         const std::string_view line = m_buffer.LineText(nLine);
-        const bool bInComment = (dwState & PARSE_BLOCK_COMMENT) != 0;
+        const uint32_t dwState = m_states[size_t(nLine)];
+        if ((dwState & PARSE_BLOCK_COMMENT) == 0)
+            ReadLine(line, nLine, labels, includes);
         int nRuns = 0;
-        dwState = ParseAsmLineColors(dwState, line.data(), int(line.size()), nullptr, nRuns);
-        if (bInComment)
-            continue;
-        size_t nArg = 0;
-        if (DirectiveOf(line, "define", nArg)) {
-            const size_t nEnd = WordEnd(line, nArg);
-            if (nEnd > nArg)
-                m_labels.push_back({std::string(line.substr(nArg, nEnd - nArg)), {}, LabelKind::Define, nLine});
-            continue;
-        }
-        if (DirectiveOf(line, "include", nArg)) {
-            std::string strFile = IncludedFileName(line);
-            if (!strFile.empty())
-                m_includes.push_back({nLine, std::move(strFile)});
-            continue;
-        }
-        const size_t nStart = SkipBlanks(line, 0);
-        const size_t nEnd = WordEnd(line, nStart);
-        if (nEnd == nStart)
-            continue;
-        const std::string_view word = line.substr(nStart, nEnd - nStart);
-        const bool bColon = nEnd < line.size() && line[nEnd] == ':';
-        const size_t nNext = SkipBlanks(line, bColon ? nEnd + 1 : nEnd);
-        const std::string_view next = line.substr(nNext, WordEnd(line, nNext) - nNext);
-        const bool bEqu = EqualsNoCase(next, "equ");
-        // Without a colon only a word in the first column that is no keyword is a label.
-        if (!bColon && !bEqu && (nStart != 0 || IsKeywordNoCase(word)))
-            continue;
-        if (word.front() == '.') {
-            m_labels.push_back({std::string(word), strScope, bEqu ? LabelKind::Equ : LabelKind::Local, nLine});
-        } else {
-            strScope = std::string(word);
-            m_labels.push_back({std::string(word), {}, bEqu ? LabelKind::Equ : LabelKind::Global, nLine});
-        }
+        const uint32_t dwNext = ParseAsmLineColors(dwState, line.data(), int(line.size()), nullptr, nRuns);
+        ++nLine;
+        // Past the changed lines, a line that starts as it did before reads as it did.
+        if (nLine >= nNewEnd && m_states[size_t(nLine)] == dwNext)
+            break;
+        m_states[size_t(nLine)] = dwNext;
+    }
+    m_nLinesRead = nLine - nFirst;
+
+    const size_t nReadEnd = nLabelFrom + labels.size();
+    SpliceItems(m_labels, nLabelFrom, FirstAtLine(m_labels, nLabelOld, nLine), labels);
+    SpliceItems(m_includes, nIncludeFrom, FirstAtLine(m_includes, nIncludeOld, nLine), includes);
+    // The labels read may have opened, renamed or closed the scope of the locals below them.
+    SpreadScope(nLabelFrom, nReadEnd, ScopeBefore(nLabelFrom));
+}
+
+std::string_view CLabelIndex::ScopeBefore(size_t i) const
+{
+    while (i-- > 0) {
+        const CLabel& label = m_labels[i];
+        if (label.kind == LabelKind::Global)
+            return label.strName;
+        if (IsLocalName(label.strName))
+            return label.strScope;
+    }
+    return {};
+}
+
+void CLabelIndex::SpreadScope(size_t i, size_t nReadEnd, std::string_view scope)
+{
+    std::string strScope(scope);
+    for (; i < m_labels.size(); ++i) {
+        CLabel& label = m_labels[i];
+        const bool bLocal = IsLocalName(label.strName);
+        // Below the labels just read, the scopes were right from the next global label on,
+        // and every local above that shares one scope: once one is right, so are the rest.
+        if (i >= nReadEnd && (label.kind == LabelKind::Global || (bLocal && label.strScope == strScope)))
+            return;
+        if (label.kind == LabelKind::Global)
+            strScope = label.strName;
+        else if (bLocal)
+            label.strScope = strScope;
     }
 }
 
@@ -133,26 +282,27 @@ int CLabelIndex::FindDefinition(std::string_view word, int nLine) const
 {
     if (word.empty())
         return -1;
+    // A local name is looked for in the scope it is seen from, "global.local" in the scope it
+    // names; the latter may also be a global label with a full stop in it.
+    const bool bLocalWord = IsLocalName(word);
     std::string_view scope;
-    std::string_view name = word;
-    if (word.front() == '.') {
-        // The scope is the last global label at or above nLine.
-        for (const CLabel& label : m_labels) {
-            if (label.nLine > nLine)
-                break;
-            if (label.kind == LabelKind::Global)
-                scope = label.strName;
-        }
-    } else if (const size_t nDot = word.find('.'); nDot != std::string_view::npos && nDot > 0) {
+    std::string_view local;
+    if (bLocalWord) {
+        scope = ScopeBefore(FirstAtLine(m_labels, 0, nLine + 1));
+        local = word;
+    } else if (const size_t nDot = word.find('.'); nDot != std::string_view::npos) {
         scope = word.substr(0, nDot);
-        name = word.substr(nDot);
+        local = word.substr(nDot);
     }
-    for (const CLabel& label : m_labels) {
-        const bool bLocal = label.strName.front() == '.';
-        if (bLocal != (name.front() == '.'))
-            continue;
-        if (label.strName == name && (!bLocal || label.strScope == scope))
-            return label.nLine;
+    for (const bool bExactCase : {true, false}) {
+        for (const CLabel& label : m_labels) {
+            const bool bLocal = IsLocalName(label.strName);
+            if (bLocal && !local.empty() && NameMatches(label.strName, local, bExactCase) &&
+                NameMatches(label.strScope, scope, bExactCase))
+                return label.nLine;
+            if (!bLocal && !bLocalWord && NameMatches(label.strName, word, bExactCase))
+                return label.nLine;
+        }
     }
     return -1;
 }

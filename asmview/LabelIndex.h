@@ -1,7 +1,24 @@
 // The labels of one document: global labels (with or without a colon), local labels scoped to
 // the global label above them, %define names and equ names, and the files that %include lines
-// name. Free of any view; the Tools menu's jumps and the label list read it.
+// name. Free of any view; the Tools menu's jumps and the label list read it. It hears of every
+// change to the buffer's lines and re-reads only those on the next Sync.
+//
+// What a line defines (the first word is the first run of label characters after any blanks):
+// - a first word followed by a colon is a label, in any column and whatever the word is
+//   ("ld:" too);
+// - a first word in column 0 without a colon is a label unless it is a mnemonic, register or
+//   other keyword of the assembler, in any case ("LD a,b" is an instruction);
+// - "name equ value", with or without a colon after the name, defines an Equ name;
+// - "%define NAME ..." defines NAME; "%include \"file\"" names an included file;
+// - a name that starts with a full stop is local: it belongs to the last global label above
+//   it, or to none when no global label is above it. Only global labels open a scope; equ and
+//   %define names do not, so a constant between a routine's labels leaves them together;
+// - a line that begins inside a /* */ block comment defines nothing, and neither does anything
+//   after a ; or a /* (the first word must come before them);
+// - names keep their case.
 #pragma once
+
+#include "editor/buffer/LineListener.h"
 
 #include <cstdint>
 #include <string>
@@ -14,22 +31,31 @@ enum class LabelKind : uint8_t { Global, Local, Define, Equ };
 
 struct CLabel {
     std::string strName;   // as written; a local label keeps its leading full stop
-    std::string strScope;  // a local label's global label, empty when none is above it; else empty
+    std::string strScope;  // a local name's global label, empty when none is above it; else empty
     LabelKind kind = LabelKind::Global;
     int nLine = 0;
+
+    bool operator==(const CLabel&) const = default;
 };
 
 struct CInclude {
     int nLine = 0;
     std::string strFile;  // as written between the quotes (or up to the first blank)
+
+    bool operator==(const CInclude&) const = default;
 };
 
-class CLabelIndex {
+class CLabelIndex : private CLineListener {
 public:
     // The buffer must outlive the index.
     explicit CLabelIndex(const CVantorTextBuffer& buffer);
+    ~CLabelIndex();
+    CLabelIndex(const CLabelIndex&) = delete;
+    CLabelIndex& operator=(const CLabelIndex&) = delete;
 
-    // Brings the index up to date with the buffer's text.
+    // Brings the index up to date with the buffer's text: the first time, and after a load,
+    // by reading every line; after edits, by reading the lines they touched and then on until
+    // the parse state (an open block comment, say) at the start of a line is what it was.
     void Sync();
 
     // In line order; valid until the next Sync.
@@ -37,15 +63,40 @@ public:
     const std::vector<CInclude>& Includes() const { return m_includes; }
 
     // The line that defines word as seen from nLine (a local label in the scope of the global
-    // label at or above nLine; "global.local" names a local label of any scope), or -1.
+    // label at or above nLine; "global.local" names a local label of any scope), or -1. A
+    // match in the word's case wins over one in another case; among equals the first line.
     int FindDefinition(std::string_view word, int nLine) const;
 
+    // How many lines the last Sync read.
+    int LinesReadBySync() const { return m_nLinesRead; }
+
 private:
-    void Rebuild();
+    void OnLinesReplaced(int nFirst, int nOldCount, int nNewCount) override;
+    void OnLinesReset() override;
+    // Reads lines [nFirst, nNewEnd) again, which replaced the lines [nFirst, nOldEnd) the index
+    // holds, and on while the state at a line's start differs from the one stored for it.
+    void Reread(int nFirst, int nOldEnd, int nNewEnd);
+    // The scope of a local name placed before m_labels[i], from the labels above it.
+    std::string_view ScopeBefore(size_t i) const;
+    // Gives the locals from m_labels[i] on their scope, scope being the one above i; the
+    // labels before nReadEnd are new.
+    void SpreadScope(size_t i, size_t nReadEnd, std::string_view scope);
 
     const CVantorTextBuffer& m_buffer;
     std::vector<CLabel> m_labels;
     std::vector<CInclude> m_includes;
+    // The parse state at the start of each line, and after the last one.
+    std::vector<uint32_t> m_states;
+    int m_nLinesRead = 0;
+
+    // The lines changed since the last Sync, in today's numbering: [m_nDirtyFirst,
+    // m_nDirtyEnd) are new; the lines above are as the index read them; those from
+    // m_nDirtyEnd on are the index's lines moved by m_nDirtyShift.
+    bool m_bReadAll = true;
+    bool m_bDirty = false;
+    int m_nDirtyFirst = 0;
+    int m_nDirtyEnd = 0;
+    int m_nDirtyShift = 0;
 };
 
 // The file a %include line names ("%include \"x.kas\"", "%include 'x.kas'" or "%include x.kas",

@@ -131,6 +131,8 @@ void CVantorTextBuffer::FreeAllLines()
         FreeChars(m_lines[i].chars);
     m_lines.RemoveAll();
     m_arena.Release();
+    for (CLineListener* pListener : m_lineListeners)
+        pListener->OnLinesReset();
     m_nLoadedTabWidth = -1;
     m_nLoadedWidestColumns = -1;
 }
@@ -213,7 +215,9 @@ void CVantorTextBuffer::InsertLine(const char* pszText, int nLength, int nPositi
     if (nLength == -1)
         nLength = pszText ? int(std::strlen(pszText)) : 0;
     const TextLine line = MakeLine(pszText, nLength);
-    m_lines.Insert(nPosition == -1 ? m_lines.Count() : nPosition, 1, line);
+    const int nAt = nPosition == -1 ? m_lines.Count() : nPosition;
+    m_lines.Insert(nAt, 1, line);
+    TellLinesReplaced(nAt, 0, 1);
 }
 
 void CVantorTextBuffer::AppendToLine(int nLine, const char* pszText, int nLength)
@@ -221,6 +225,7 @@ void CVantorTextBuffer::AppendToLine(int nLine, const char* pszText, int nLength
     if (nLength == -1)
         nLength = pszText ? int(std::strlen(pszText)) : 0;
     AppendChars(m_lines[nLine], pszText, nLength);
+    TellLinesReplaced(nLine, 1, 1);
 }
 
 bool CVantorTextBuffer::InsertRaw(CView* pSource, int nLine, int nChar, std::string_view text, int& nEndLine,
@@ -308,6 +313,7 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
         InsertChars(m_lines[nLine], nChar, text.data(), int(text.size()));
         nEndLine = nLine;
         nEndChar = nChar + int(text.size());
+        TellLinesReplaced(nLine, 1, 1);
         CInsertChange change(CPoint(nChar, nLine), CPoint(nEndChar, nEndLine));
         NotifyViews(pSource, &change, HINT_SINGLE_LINE | HINT_HORZ_EXTENT, nLine);
         if (!m_bModified)
@@ -348,6 +354,8 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     nEndLine = nCurLine;
     nEndChar = m_lines[nCurLine].length;
     AppendChars(m_lines[nCurLine], tail.data(), int(tail.size()));
+    // The inserting lines above told of themselves one by one; this covers the first line.
+    TellLinesReplaced(nLine, 1, 1);
 
     CInsertChange change(CPoint(nChar, nLine), CPoint(nEndChar, nEndLine));
     const unsigned nHints = nEndLine > nLine ? (HINT_LINE_COUNT | HINT_HORZ_EXTENT) : (HINT_SINGLE_LINE | HINT_HORZ_EXTENT);
@@ -381,6 +389,7 @@ bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar
         nHints = HINT_LINE_COUNT | HINT_HORZ_EXTENT;
     }
 
+    TellLinesReplaced(nStartLine, nEndLine - nStartLine + 1, 1);
     CDeleteChange change(CPoint(nStartChar, nStartLine), CPoint(nEndChar, nEndLine));
     NotifyViews(pSource, &change, nHints, nStartLine);
     if (!m_bModified)
@@ -529,6 +538,11 @@ void CVantorTextBuffer::DetachView(CView* pView)
             return;
         }
     }
+}
+
+void CVantorTextBuffer::RemoveLineListener(CLineListener* pListener) const
+{
+    std::erase(m_lineListeners, pListener);
 }
 
 void CVantorTextBuffer::NotifyViews(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)

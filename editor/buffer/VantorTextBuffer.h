@@ -5,6 +5,7 @@
 #include "editor/buffer/BufferTypes.h"
 #include "editor/buffer/ChangeContext.h"
 #include "editor/buffer/LineArena.h"
+#include "editor/buffer/LineListener.h"
 #include "editor/buffer/TextLine.h"
 #include "editor/buffer/UndoHistory.h"
 #include "editor/buffer/UndoRecord.h"
@@ -77,6 +78,11 @@ public:
     void AttachView(CView* pView);
     void DetachView(CView* pView);
     void NotifyViews(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine);
+
+    // Observers of the lines, told of every change to them. Const: listening changes no text,
+    // and an index over a buffer it only reads still has to hear of its changes.
+    void AddLineListener(CLineListener* pListener) const { m_lineListeners.push_back(pListener); }
+    void RemoveLineListener(CLineListener* pListener) const;
 
     // Undo and redo.
     bool HasUndo() const { return m_nUndoPos > 0; }
@@ -177,7 +183,14 @@ private:
     void FreeChars(char* pChars);
     void FreeAllLines();
 
+    void TellLinesReplaced(int nFirst, int nOldCount, int nNewCount)
+    {
+        for (CLineListener* pListener : m_lineListeners)
+            pListener->OnLinesReplaced(nFirst, nOldCount, nNewCount);
+    }
+
     CLineArena m_arena;
+    mutable std::vector<CLineListener*> m_lineListeners;
     FileProgress m_fnProgress;
     int m_nLoadTabWidth = 4;
     int m_nLoadedTabWidth = -1;
