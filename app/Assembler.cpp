@@ -221,6 +221,8 @@ void CAssembler::OnFinished()
 {
     m_timeLimit.stop();
     ReadOutput(true);
+    const bool bFailed = m_pProcess->exitStatus() != QProcess::NormalExit || m_pProcess->exitCode() != 0;
+    const int nExitCode = m_pProcess->exitCode();
     m_pProcess->deleteLater();
     m_pProcess = nullptr;
 
@@ -232,8 +234,12 @@ void CAssembler::OnFinished()
 
     if (!m_stopReason.isEmpty()) {
         ShowStatus(m_stopReason);
+    } else if (const AsmMessageCount count = CountMessages(m_messages); bFailed && count.nErrors == 0) {
+        // A failed run whose messages name no line ("unable to open", a crash) is no success.
+        ShowStatus(QStringLiteral("Assembly failed: %1 %2; see the Assembler Output pane")
+                       .arg(m_program, nExitCode != 0 ? QStringLiteral("exited with code %1").arg(nExitCode)
+                                                      : QStringLiteral("crashed")));
     } else {
-        const AsmMessageCount count = CountMessages(m_messages);
         ShowStatus(QStringLiteral("Assembled: ") + CountText(count.nErrors, "error", "errors") +
                    QStringLiteral(", ") + CountText(count.nWarnings, "warning", "warnings"));
     }

@@ -168,6 +168,18 @@ TEST_F(AssembleTest, ACleanFileHasNoMessagesAndNowhereToGo)
     EXPECT_TRUE(MarkedLines().empty());
 }
 
+// z80asm names no line when an included file is missing ("nothere.asm:0: error: unable to open
+// file nothere.asm") and exits with 1: that run failed, whatever the messages counted.
+TEST_F(AssembleTest, AFailedRunWithoutALineIsNoSuccess)
+{
+    RequireProgram("z80asm");
+    Open("inc.kas", "\tinclude \"nothere.asm\"\n\tret\n");
+    UseCommand("z80asm -o %o -- %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembly failed: z80asm exited with code 1; see the Assembler Output pane"));
+    EXPECT_TRUE(MarkedLines().empty());
+}
+
 TEST_F(AssembleTest, AProgramThatDoesNotExistIsReported)
 {
     Open("t.kas", "\tnop\n");
