@@ -27,6 +27,8 @@
 #include <QFontDialog>
 #include <QKeySequence>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -67,6 +69,54 @@ QString NumberedEntry(int nNumber, const QString& name)
         return QLatin1Char('&') + QString::number(nNumber) + QLatin1Char(' ') + escaped;
     return QString::number(nNumber) + QLatin1Char(' ') + escaped;
 }
+
+// Keeps the document windows inside the window area when it shrinks (the Assembler Output pane
+// showing under them, the main window made smaller): a window that would reach past its edge is
+// made smaller to fit, and moved in when even its smallest size does not fit where it stands.
+// Maximized and minimized windows are the area's own business.
+class CMdiAreaFitter : public QObject {
+public:
+    explicit CMdiAreaFitter(QMdiArea* pArea) : QObject(pArea), m_pArea(pArea)
+    {
+        pArea->viewport()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::Resize && pWatched == m_pArea->viewport()) {
+            const auto* pResize = static_cast<QResizeEvent*>(pEvent);
+            if (pResize->size().height() < pResize->oldSize().height() ||
+                pResize->size().width() < pResize->oldSize().width())
+                Fit(QRect(QPoint(0, 0), pResize->size()));
+        }
+        return false;
+    }
+
+private:
+    void Fit(const QRect& area)
+    {
+        for (QMdiSubWindow* pWindow : m_pArea->subWindowList()) {
+            if (pWindow->isMaximized() || pWindow->isMinimized())
+                continue;
+            QRect rect = pWindow->geometry();
+            const QSize smallest = pWindow->minimumSizeHint().expandedTo(pWindow->minimumSize());
+            if (rect.bottom() > area.bottom()) {
+                rect.setHeight(std::max(smallest.height(), area.bottom() - rect.top() + 1));
+                if (rect.bottom() > area.bottom())
+                    rect.moveTop(std::max(0, area.bottom() - rect.height() + 1));
+            }
+            if (rect.right() > area.right()) {
+                rect.setWidth(std::max(smallest.width(), area.right() - rect.left() + 1));
+                if (rect.right() > area.right())
+                    rect.moveLeft(std::max(0, area.right() - rect.width() + 1));
+            }
+            if (rect != pWindow->geometry())
+                pWindow->setGeometry(rect);
+        }
+    }
+
+    QMdiArea* m_pArea;
+};
 
 int MenuSlot(unsigned nMenuID)
 {
@@ -119,6 +169,7 @@ bool CMainFrame::Create()
     // Closing a window goes back to the one that was active before it.
     m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_pMdiArea);
+    new CMdiAreaFitter(m_pMdiArea);
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         if (!m_bClosing)
             UpdateCommandUI();

@@ -9,6 +9,7 @@
 #include "tests/support/CaseName.h"
 
 #include <QListWidget>
+#include <QMdiArea>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -91,6 +92,11 @@ TEST_F(AssembleTest, Z80asmReportsBothErrorsAndF4GoesThroughThem)
     ASSERT_NE(Assembler().Dock(), nullptr);
     EXPECT_TRUE(Assembler().Dock()->isVisible());
     EXPECT_EQ(m_h.Frame().dockWidgetArea(Assembler().Dock()), Qt::BottomDockWidgetArea);
+    // The pane takes room from the window area; the document window shrinks to stay inside it,
+    // so no line of its view hides behind the pane.
+    const QRect rcArea = m_h.Frame().MdiArea()->viewport()->rect();
+    EXPECT_TRUE(rcArea.contains(m_h.ActiveFrame()->geometry()))
+        << "area " << rcArea.height() << ", window bottom " << m_h.ActiveFrame()->geometry().bottom();
     EXPECT_EQ(Assembler().Dock()->List()->item(0)->text().toStdString(),
               "two.kas:2: error: command or comment expected (was foo b )");
     EXPECT_EQ(MarkedLines(), (std::vector<int>{1, 3}));
