@@ -354,7 +354,7 @@ bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI);
+    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI);
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)
