@@ -234,7 +234,8 @@ private:
     static void SetListColumns(QTreeWidget& list, int nColumns)
     {
         list.setColumnCount(nColumns);
-        const int nWidth = list.viewport()->width();
+        // The viewport takes its size only once the dialog is laid out; the list has its own.
+        const int nWidth = list.width() - 2 * list.frameWidth();
         const int nFirst = nColumns > 1 ? nWidth * 11 / 20 : nWidth;
         list.setColumnWidth(0, nFirst);
         for (int i = 1; i < nColumns; ++i)
