@@ -407,7 +407,7 @@ bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) ||
+    return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
            (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI));
 }
 

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CAssembler;
@@ -175,6 +176,17 @@ private:
     void OnUpdateWindowCommand(CCmdUI* pCmdUI);
     void OnAppExit(unsigned nID);
     void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
+
+    // The Tools menu's Go to commands (MainFrameGoto.cpp): on the active view, enabled while
+    // there is one.
+    bool OnGotoCmdMsg(unsigned nID, CCmdUI* pCmdUI);
+    void OnGotoLine(unsigned nID);
+    void OnGotoLabel(unsigned nID);
+    void OnGotoDefinition(unsigned nID);
+    void OnUpdateGotoCommand(CCmdUI* pCmdUI);
+    // Jumps to the line in the active view (strPath empty), or in the window of that file,
+    // which is opened or activated first.
+    void JumpToFileLine(const std::string& strPath, int nLine);
 
     CMainFrameHost* m_pHost;
     CCmdTarget* m_pNext;

@@ -4,6 +4,7 @@
 
 #include "app/Document.h"
 #include "app/FileProgress.h"
+#include "asmview/LabelIndex.h"
 #include "asmview/TextDocument.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/Font.h"
@@ -52,6 +53,7 @@ public:
     // CTextDocument
     CVantorTextBuffer* GetTextBuffer() override { return &m_textBuffer; }
     const LOGFONT& GetDefaultFont() override { return m_defaultFont; }
+    CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
     CDocBuffer& Buffer() { return m_textBuffer; }
 
     // One empty line with DOS line ends.
@@ -84,6 +86,8 @@ protected:
 
     CDocBuffer m_textBuffer;
     LOGFONT m_defaultFont;
+    // Over m_textBuffer, so declared after it.
+    CLabelIndex m_labelIndex{m_textBuffer};
 
 private:
     // Loads or saves the buffer, with a progress window over the host's window when it takes

@@ -33,6 +33,13 @@ public:
     // Counts the change for the timing pane, then the edit view's handling.
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
 
+    // ---- Jumps of the Tools menu (SampleViewGoto.cpp) --------------------------------------
+    // Like a bookmark jump, but to the first non-blank of the line, and a line outside the
+    // view is scrolled to the middle of it; nothing is selected. A line out of range is clamped.
+    void JumpToLine(int nLine);
+    // The label name at the caret (see LabelWordAt), empty when there is none.
+    std::string LabelAtCaret();
+
 protected:
     void OnBackspaceAtLineStart(unsigned nID);
     // Checked while Backspace at the start of a line joins lines; stores the option, so that

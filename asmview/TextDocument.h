@@ -1,8 +1,11 @@
-// What the assembler view needs of its document: the text buffer it shows and the font every
-// view of the document starts with. The application's document implements it.
+// What the assembler view needs of its document: the text buffer it shows, the font every
+// view of the document starts with and the index of its labels. The application's document
+// implements it.
 #pragma once
 
 #include "editor/buffer/VantorTextBuffer.h"
+
+class CLabelIndex;
 #include "platform/Font.h"
 
 class CTextDocument {
@@ -13,4 +16,7 @@ public:
     virtual CVantorTextBuffer* GetTextBuffer() = 0;
     // The font a view takes when it is first shown.
     virtual const LOGFONT& GetDefaultFont() = 0;
+    // The labels of the buffer's text, for the Tools menu's jumps; null when the document keeps
+    // none. Sync it before reading it.
+    virtual CLabelIndex* GetLabelIndex() { return nullptr; }
 };

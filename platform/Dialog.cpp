@@ -50,6 +50,11 @@ void CDialog::OnCommand(int nID, unsigned nCode)
         OnCancel();
 }
 
+bool CDialog::OnItemKey(int /*nID*/, unsigned /*nVirtKey*/)
+{
+    return false;
+}
+
 void CDialog::OnOK()
 {
     if (UpdateData(true))

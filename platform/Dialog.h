@@ -12,6 +12,8 @@ struct DialogTemplate;
 // Notification codes of CDialog::OnCommand.
 constexpr unsigned BN_CLICKED = 0;
 constexpr unsigned EN_CHANGE = 0x300;
+constexpr unsigned LBN_SELCHANGE = 1;  // the user chose another row of a list box
+constexpr unsigned LBN_DBLCLK = 2;     // the user double-clicked a row
 
 // The controls of a running dialog, by identifier.
 class CDialogWindow {
@@ -23,6 +25,13 @@ public:
     virtual void SetChecked(int nID, bool bChecked) = 0;
     virtual void EnableItem(int nID, bool bEnable) = 0;
     virtual bool IsItemEnabled(int nID) const = 0;
+    // List boxes: rows of text (a tab starts the next column), one of them selected, or none
+    // (-1). Setting the selection scrolls the row into view and sends no notification.
+    virtual void ResetContent(int nID) = 0;
+    virtual void AddString(int nID, std::string_view text) = 0;
+    virtual int GetCount(int nID) const = 0;
+    virtual int GetCurSel(int nID) const = 0;
+    virtual void SetCurSel(int nID, int nIndex) = 0;
     // Closes the dialog once the handler that asks has returned; DoModal returns nResult.
     virtual void EndDialog(int nResult) = 0;
 };
@@ -64,6 +73,10 @@ public:
     // A button was pressed (BN_CLICKED) or an edit's text changed (EN_CHANGE). The base sends
     // IDOK to OnOK and IDCANCEL to OnCancel (Escape and the close box are IDCANCEL too).
     virtual void OnCommand(int nID, unsigned nCode);
+    // A navigation key (VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, without modifiers) went down in an
+    // edit, before the edit saw it; true when the dialog used it, and the edit then never sees
+    // it. Lets an edit steer a list beside it. The base uses none.
+    virtual bool OnItemKey(int nID, unsigned nVirtKey);
     // The base copies the controls into the members and closes with IDOK when that worked.
     virtual void OnOK();
     // The base closes with IDCANCEL.

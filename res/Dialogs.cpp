@@ -1,4 +1,4 @@
-// The Find and Replace dialog templates.
+// The dialog templates: Find, Replace, Go to Line and Go to Label.
 #include "res/Dialogs.h"
 
 #include "res/Resource.h"
@@ -35,9 +35,28 @@ const DialogControl kReplaceControls[] = {
     {2, K::PushButton, "Cancel", 174, 55, 50, 14, DS_TABSTOP},
 };
 
+// The prompt's text is set when the dialog opens, with the range of line numbers.
+const DialogControl kGotoLineControls[] = {
+    {8652, K::Static, "&Line number:", 7, 9, 110, 8, 0},
+    {8653, K::Edit, nullptr, 7, 20, 110, 12, DS_BORDER | DS_AUTOHSCROLL | DS_GROUP | DS_TABSTOP},
+    {1, K::DefPushButton, "OK", 124, 7, 50, 14, DS_GROUP | DS_TABSTOP},
+    {2, K::PushButton, "Cancel", 124, 24, 50, 14, DS_TABSTOP},
+};
+
+const DialogControl kGotoLabelControls[] = {
+    {-1, K::Static, "&Filter:", 7, 9, 28, 8, 0},
+    {8654, K::Edit, nullptr, 38, 7, 182, 12, DS_BORDER | DS_AUTOHSCROLL | DS_GROUP | DS_TABSTOP},
+    {-1, K::Static, "&Labels:", 7, 25, 60, 8, 0},
+    {8655, K::ListBox, nullptr, 7, 35, 213, 134, DS_BORDER | DS_GROUP | DS_TABSTOP},
+    {1, K::DefPushButton, "OK", 226, 7, 50, 14, DS_GROUP | DS_TABSTOP},
+    {2, K::PushButton, "Cancel", 226, 24, 50, 14, DS_TABSTOP},
+};
+
 const DialogTemplate kTemplates[] = {
     {IDD_FIND_DIALOG, "Find", "MS Shell Dlg", 8, 30, 73, 236, 62, kFindControls},
     {IDD_REPLACE_DIALOG, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplaceControls},
+    {IDD_GOTO_LINE, "Go to Line", "MS Shell Dlg", 8, 40, 60, 181, 46, kGotoLineControls},
+    {IDD_GOTO_LABEL, "Go to Label", "MS Shell Dlg", 8, 30, 40, 283, 176, kGotoLabelControls},
 };
 
 }  // namespace

@@ -9,12 +9,12 @@ constexpr unsigned DS_TABSTOP = 0x2;     // reached with Tab (WS_TABSTOP)
 constexpr unsigned DS_BORDER = 0x4;      // an edit with a border
 constexpr unsigned DS_AUTOHSCROLL = 0x8; // an edit that scrolls its text sideways
 
-enum class DialogControlKind { Static, Edit, CheckBox, RadioButton, GroupBox, PushButton, DefPushButton };
+enum class DialogControlKind { Static, Edit, CheckBox, RadioButton, GroupBox, PushButton, DefPushButton, ListBox };
 
 struct DialogControl {
     int nID;  // -1: a control nobody asks for
     DialogControlKind kind;
-    const char* pszText;  // with "&" before the mnemonic; null for an edit
+    const char* pszText;  // with "&" before the mnemonic; null for an edit or a list box
     int x, y, cx, cy;
     unsigned nStyle;
 };

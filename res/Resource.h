@@ -24,6 +24,9 @@ constexpr unsigned IDD_FIND_DIALOG = 8601;
 constexpr unsigned IDD_REPLACE_DIALOG = 8602;
 constexpr unsigned IDD_FIND = IDD_FIND_DIALOG;
 constexpr unsigned IDD_REPLACE = IDD_REPLACE_DIALOG;
+// The Tools menu's Go to Line and Go to Label dialogs.
+constexpr unsigned IDD_GOTO_LINE = 8650;
+constexpr unsigned IDD_GOTO_LABEL = 8651;
 
 // ---------------------------------------------------------------------------
 // Strings that code loads by number (the status prompts of commands share the

@@ -1,4 +1,4 @@
-// The control identifiers of the Find and Replace dialogs (their templates: res/Dialogs.cpp).
+// The control identifiers of the program's own dialogs (their templates: res/Dialogs.cpp).
 #pragma once
 
 constexpr int IDC_FIND_WHAT = 8605;
@@ -12,3 +12,9 @@ constexpr int IDC_REPLACE = 8607;
 constexpr int IDC_REPLACE_ALL = 8608;
 constexpr int IDC_SCOPE_SELECTION = 8613;
 constexpr int IDC_SCOPE_WHOLE_FILE = 8614;
+
+// Go to Line and Go to Label.
+constexpr int IDC_GOTO_LINE_PROMPT = 8652;
+constexpr int IDC_GOTO_LINE_NUMBER = 8653;
+constexpr int IDC_GOTO_LABEL_FILTER = 8654;
+constexpr int IDC_GOTO_LABEL_LIST = 8655;

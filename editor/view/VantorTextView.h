@@ -250,6 +250,9 @@ public:
     void GoToLineTextStart(int nLine);
 
 protected:
+    // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty
+    // there. Every jump (bookmarks, the Tools menu's) ends with it.
+    void CollapseSelectionAt(const CPoint& ptPos);
     // Command handlers of the view's command map.
     void OnMoveCommand(unsigned nID);
     void OnEditCopy(unsigned nID);
@@ -433,8 +436,6 @@ private:
     // Releases the capture and kills the timer of a mouse selection; the selection stays.
     void EndMouseSelection();
     void StartDrag();
-    // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty there.
-    void CollapseSelectionAt(const CPoint& ptPos);
     // A jump to a bookmark: the caret at the start of the line, nothing selected, in view;
     // nothing for a line of -1.
     void GoToBookmarkedLine(int nLine);

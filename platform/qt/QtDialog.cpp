@@ -4,6 +4,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
+#include "res/Accelerators.h"
 #include "res/Dialogs.h"
 
 #include <QAbstractButton>
@@ -13,11 +14,15 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QTreeWidget>
 
 #include <map>
 #include <optional>
@@ -61,6 +66,8 @@ public:
                 connect(pEdit, &QLineEdit::textChanged, this, [this, nItem] { m_dialog.OnCommand(nItem, EN_CHANGE); });
             else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
                 connect(pButton, &QAbstractButton::clicked, this, [this, nItem] { m_dialog.OnCommand(nItem, BN_CLICKED); });
+            else if (auto* pList = qobject_cast<QTreeWidget*>(pWidget))
+                WireListBox(*pList, nItem);
         }
         if (!m_nResult)
             exec();
@@ -118,6 +125,51 @@ public:
         QWidget* pWidget = Item(nID);
         return pWidget && pWidget->isEnabled();
     }
+    void ResetContent(int nID) override
+    {
+        if (QTreeWidget* pList = ListBox(nID)) {
+            const QSignalBlocker blocker(pList);
+            pList->clear();
+        }
+    }
+    void AddString(int nID, std::string_view text) override
+    {
+        QTreeWidget* pList = ListBox(nID);
+        if (!pList)
+            return;
+        const QStringList columns = QString::fromLatin1(text.data(), qsizetype(text.size())).split(QLatin1Char('\t'));
+        if (columns.size() > pList->columnCount())
+            SetListColumns(*pList, int(columns.size()));
+        const QSignalBlocker blocker(pList);
+        new QTreeWidgetItem(pList, columns);
+    }
+    int GetCount(int nID) const override
+    {
+        QTreeWidget* pList = ListBox(nID);
+        return pList ? pList->topLevelItemCount() : 0;
+    }
+    int GetCurSel(int nID) const override
+    {
+        QTreeWidget* pList = ListBox(nID);
+        if (!pList || !pList->currentItem() || !pList->currentItem()->isSelected())
+            return -1;
+        return pList->indexOfTopLevelItem(pList->currentItem());
+    }
+    void SetCurSel(int nID, int nIndex) override
+    {
+        QTreeWidget* pList = ListBox(nID);
+        if (!pList)
+            return;
+        const QSignalBlocker blocker(pList);
+        QTreeWidgetItem* pItem = pList->topLevelItem(nIndex);
+        if (!pItem) {
+            pList->setCurrentItem(nullptr);
+            pList->clearSelection();
+            return;
+        }
+        pList->setCurrentItem(pItem);
+        pList->scrollToItem(pItem);
+    }
     void EndDialog(int nResult) override
     {
         m_nResult = nResult;
@@ -127,6 +179,20 @@ public:
 
     // Escape and the close box.
     void reject() override { m_dialog.OnCancel(); }
+
+protected:
+    // The navigation keys of an edit go to the dialog first.
+    bool eventFilter(QObject* pWatched, QEvent* pEvent) override
+    {
+        if (pEvent->type() == QEvent::KeyPress) {
+            const auto* pKey = static_cast<QKeyEvent*>(pEvent);
+            const unsigned nVirtKey = NavigationVirtKey(*pKey);
+            for (const auto& [nID, pWidget] : m_items)
+                if (pWidget == pWatched && nVirtKey != 0 && qobject_cast<QLineEdit*>(pWidget))
+                    return m_dialog.OnItemKey(nID, nVirtKey);
+        }
+        return QDialog::eventFilter(pWatched, pEvent);
+    }
 
 private:
     QSize ToPixels(int cx, int cy) const
@@ -143,6 +209,44 @@ private:
         auto it = m_items.find(nID);
         return it == m_items.end() ? nullptr : it->second;
     }
+    QTreeWidget* ListBox(int nID) const { return qobject_cast<QTreeWidget*>(Item(nID)); }
+
+    static unsigned NavigationVirtKey(const QKeyEvent& key)
+    {
+        if (key.modifiers() & ~Qt::KeypadModifier)
+            return 0;
+        switch (key.key()) {
+        case Qt::Key_Up:
+            return VK_UP;
+        case Qt::Key_Down:
+            return VK_DOWN;
+        case Qt::Key_PageUp:
+            return VK_PRIOR;
+        case Qt::Key_PageDown:
+            return VK_NEXT;
+        default:
+            return 0;
+        }
+    }
+
+    // A list of rows; the first column takes most of the width, the others share the rest and
+    // the last one stretches to the edge.
+    static void SetListColumns(QTreeWidget& list, int nColumns)
+    {
+        list.setColumnCount(nColumns);
+        // The viewport takes its size only once the dialog is laid out; the list has its own.
+        const int nWidth = list.width() - 2 * list.frameWidth();
+        const int nFirst = nColumns > 1 ? nWidth * 11 / 20 : nWidth;
+        list.setColumnWidth(0, nFirst);
+        for (int i = 1; i < nColumns; ++i)
+            list.setColumnWidth(i, (nWidth - nFirst) / (nColumns - 1));
+    }
+
+    void WireListBox(QTreeWidget& list, int nID)
+    {
+        connect(&list, &QTreeWidget::currentItemChanged, this, [this, nID] { m_dialog.OnCommand(nID, LBN_SELCHANGE); });
+        connect(&list, &QTreeWidget::itemDoubleClicked, this, [this, nID] { m_dialog.OnCommand(nID, LBN_DBLCLK); });
+    }
 
     void BuildControls(const DialogTemplate& tpl)
     {
@@ -152,8 +256,8 @@ private:
             QWidget* pWidget = MakeControl(control, pRadioGroup);
             if (control.kind != DialogControlKind::RadioButton)
                 pRadioGroup = nullptr;
-            // A static names the edit right after it, and its mnemonic moves to that edit.
-            if (pPendingLabel && control.kind == DialogControlKind::Edit)
+            // A static names the edit or list right after it, and its mnemonic moves there.
+            if (pPendingLabel && (control.kind == DialogControlKind::Edit || control.kind == DialogControlKind::ListBox))
                 pPendingLabel->setBuddy(pWidget);
             pPendingLabel = control.kind == DialogControlKind::Static ? static_cast<QLabel*>(pWidget) : nullptr;
 
@@ -183,7 +287,20 @@ private:
         case DialogControlKind::Edit: {
             auto* pEdit = new QLineEdit(this);
             pEdit->setFocusPolicy(stop);
+            pEdit->installEventFilter(this);
             return pEdit;
+        }
+        case DialogControlKind::ListBox: {
+            auto* pList = new QTreeWidget(this);
+            pList->setFocusPolicy(stop);
+            pList->setHeaderHidden(true);
+            pList->setRootIsDecorated(false);
+            pList->setUniformRowHeights(true);
+            pList->setSelectionMode(QAbstractItemView::SingleSelection);
+            pList->setAllColumnsShowFocus(true);
+            pList->setColumnCount(1);
+            pList->header()->setStretchLastSection(true);
+            return pList;
         }
         case DialogControlKind::CheckBox: {
             auto* pCheck = new QCheckBox(text, this);

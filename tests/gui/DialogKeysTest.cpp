@@ -37,6 +37,8 @@ struct DialogCase {
 const DialogCase kDialogs[] = {
     {"Find", IDD_FIND_DIALOG},
     {"Replace", IDD_REPLACE_DIALOG},
+    {"GotoLine", IDD_GOTO_LINE},
+    {"GotoLabel", IDD_GOTO_LABEL},
 };
 
 void PrintTo(const DialogCase& dialogCase, std::ostream* pOut)

@@ -40,6 +40,24 @@ public:
         auto it = m_enabled.find(nID);
         return it != m_enabled.end() && it->second;
     }
+    void ResetContent(int nID) override { m_lists[nID] = {}; }
+    void AddString(int nID, std::string_view text) override { m_lists[nID].rows.emplace_back(text); }
+    int GetCount(int nID) const override
+    {
+        auto it = m_lists.find(nID);
+        return it == m_lists.end() ? 0 : int(it->second.rows.size());
+    }
+    int GetCurSel(int nID) const override
+    {
+        auto it = m_lists.find(nID);
+        return it == m_lists.end() ? -1 : it->second.nSel;
+    }
+    void SetCurSel(int nID, int nIndex) override
+    {
+        ListBox& list = m_lists[nID];
+        list.nSel = nIndex >= 0 && nIndex < int(list.rows.size()) ? nIndex : -1;
+    }
+    const std::vector<std::string>& Rows(int nID) { return m_lists[nID].rows; }
     void EndDialog(int nResult) override { m_nResult = nResult; }
 
     // What the user does. Typing replaces the edit's text and tells the dialog, as an edit
@@ -74,6 +92,19 @@ public:
         if (IsItemEnabled(nID))
             m_dialog.OnCommand(nID, BN_CLICKED);
     }
+    // A navigation key in an edit: the dialog sees it first, as the real controls let it.
+    bool PressKey(int nID, unsigned nVirtKey) { return m_dialog.OnItemKey(nID, nVirtKey); }
+    // A click on a row (-1: below the rows), and a double click on one.
+    void ClickRow(int nID, int nIndex)
+    {
+        SetCurSel(nID, nIndex);
+        m_dialog.OnCommand(nID, LBN_SELCHANGE);
+    }
+    void DoubleClickRow(int nID, int nIndex)
+    {
+        ClickRow(nID, nIndex);
+        m_dialog.OnCommand(nID, LBN_DBLCLK);
+    }
     // Escape, or the window's close box.
     void Escape() { m_dialog.OnCancel(); }
     bool IsEnded() const { return m_nResult.has_value(); }
@@ -81,6 +112,11 @@ public:
     std::map<int, std::string> m_texts;
     std::map<int, bool> m_checks;
     std::map<int, bool> m_enabled;
+    struct ListBox {
+        std::vector<std::string> rows;
+        int nSel = -1;
+    };
+    std::map<int, ListBox> m_lists;
     std::optional<int> m_nResult;
 
 private:

@@ -1,0 +1,132 @@
+// Walking a document's %include lines through the files they name.
+#include "asmview/IncludedLabels.h"
+
+#include "editor/buffer/VantorTextBuffer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+bool IsLabelChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '$' || c == '?' || c == '@';
+}
+
+}  // namespace
+
+struct CIncludedLabels::CReadFile {
+    CVantorTextBuffer buffer;
+    std::unique_ptr<CLabelIndex> pIndex;  // null when the file could not be read
+};
+
+std::string ResolveIncludePath(const std::string& strIncluder, const std::string& strFile)
+{
+    namespace fs = std::filesystem;
+    fs::path file(strFile);
+    if (file.is_relative()) {
+        std::error_code error;
+        const fs::path folder = strIncluder.empty() ? fs::current_path(error) : fs::path(strIncluder).parent_path();
+        file = folder / file;
+    }
+    return file.lexically_normal().string();
+}
+
+std::string_view LabelWordAt(std::string_view line, int nChar)
+{
+    size_t nAt = size_t(std::clamp(nChar, 0, int(line.size())));
+    if ((nAt == line.size() || !IsLabelChar(line[nAt])) && nAt > 0 && IsLabelChar(line[nAt - 1]))
+        --nAt;
+    if (nAt >= line.size() || !IsLabelChar(line[nAt]))
+        return {};
+    size_t nStart = nAt;
+    while (nStart > 0 && IsLabelChar(line[nStart - 1]))
+        --nStart;
+    size_t nEnd = nAt;
+    while (nEnd < line.size() && IsLabelChar(line[nEnd]))
+        ++nEnd;
+    return line.substr(nStart, nEnd - nStart);
+}
+
+CIncludedLabels::CIncludedLabels(OpenLabelIndex openIndex) : m_openIndex(std::move(openIndex)) {}
+
+CIncludedLabels::~CIncludedLabels() = default;
+
+CLabelIndex* CIncludedLabels::IndexOf(const std::string& strPath)
+{
+    if (m_openIndex)
+        if (CLabelIndex* pOpen = m_openIndex(strPath)) {
+            pOpen->Sync();
+            return pOpen;
+        }
+    std::unique_ptr<CReadFile>& pRead = m_readFiles[strPath];
+    if (!pRead) {
+        pRead = std::make_unique<CReadFile>();
+        if (pRead->buffer.LoadFile(strPath.c_str())) {
+            pRead->pIndex = std::make_unique<CLabelIndex>(pRead->buffer);
+            pRead->pIndex->Sync();
+        }
+    }
+    return pRead->pIndex.get();
+}
+
+void CIncludedLabels::Walk(CLabelIndex& root, const std::string& strRootPath,
+                           const std::function<bool(CLabelIndex& index, const std::string& strPath)>& visit)
+{
+    std::set<std::string> seen;
+    if (!strRootPath.empty())
+        seen.insert(std::filesystem::path(strRootPath).lexically_normal().string());
+    // Depth first: the files a file includes come before the files included after it.
+    const std::function<bool(CLabelIndex&, const std::string&)> walkIncludes = [&](CLabelIndex& index,
+                                                                                   const std::string& strPath) {
+        // A copy: reading an included file may not touch this index, but its vector is only
+        // valid until the next Sync, and an open document's index is synced when it is read.
+        const std::vector<CInclude> includes = index.Includes();
+        for (const CInclude& include : includes) {
+            const std::string strFile = ResolveIncludePath(strPath, include.strFile);
+            if (!seen.insert(strFile).second)
+                continue;
+            CLabelIndex* pIndex = IndexOf(strFile);
+            if (pIndex && (visit(*pIndex, strFile) || walkIncludes(*pIndex, strFile)))
+                return true;
+        }
+        return false;
+    };
+    root.Sync();
+    if (!visit(root, std::string()))
+        walkIncludes(root, strRootPath);
+}
+
+std::vector<CFoundLabel> CIncludedLabels::Collect(CLabelIndex& root, const std::string& strRootPath)
+{
+    std::vector<CFoundLabel> found;
+    Walk(root, strRootPath, [&](CLabelIndex& index, const std::string& strPath) {
+        for (const CLabel& label : index.Labels())
+            found.push_back({label, strPath});
+        return false;
+    });
+    return found;
+}
+
+std::optional<CFoundLabel> CIncludedLabels::FindDefinition(CLabelIndex& root, const std::string& strRootPath,
+                                                           std::string_view word, int nLine)
+{
+    std::optional<CFoundLabel> found;
+    Walk(root, strRootPath, [&](CLabelIndex& index, const std::string& strPath) {
+        const bool bOwn = strPath.empty();
+        if (!bOwn && !word.empty() && word.front() == '.')
+            return true;
+        const int nAt = index.FindDefinition(word, bOwn ? nLine : 0);
+        if (nAt < 0)
+            return false;
+        for (const CLabel& label : index.Labels())
+            if (label.nLine == nAt) {
+                found = CFoundLabel{label, strPath};
+                break;
+            }
+        return true;
+    });
+    return found;
+}

@@ -1,0 +1,135 @@
+// The Go to Label dialog: filtering the list, moving through it from the edit, and the choice.
+#include "editor/dialogs/GotoLabelDlg.h"
+
+#include "editor/dialogs/DialogIds.h"
+#include "platform/MessageBox.h"
+#include "res/Accelerators.h"
+#include "res/Resource.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+// The rows Page Up and Page Down move by.
+constexpr int kPageRows = 10;
+
+bool ContainsNoCase(std::string_view text, std::string_view part)
+{
+    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    });
+    return it != text.end() || part.empty();
+}
+
+}  // namespace
+
+bool GotoLabelMatches(const GotoLabelItem& item, std::string_view filter)
+{
+    if (item.strScope.empty())
+        return ContainsNoCase(item.strName, filter);
+    return ContainsNoCase(item.strScope + item.strName, filter);
+}
+
+std::string GotoLabelRow(const GotoLabelItem& item)
+{
+    std::string strRow = item.strName;
+    if (!item.strScope.empty())
+        strRow += " (" + item.strScope + ")";
+    strRow += "\t" + std::to_string(item.nLine + 1);
+    if (!item.strFile.empty())
+        strRow += "\t" + item.strFile;
+    return strRow;
+}
+
+CGotoLabelDlg::CGotoLabelDlg(std::vector<GotoLabelItem> items) : CDialog(IDD_GOTO_LABEL), m_items(std::move(items)) {}
+
+bool CGotoLabelDlg::OnInitDialog()
+{
+    Refill(std::string());
+    return true;
+}
+
+void CGotoLabelDlg::Refill(const std::string& strFilter)
+{
+    CDialogWindow* pWnd = GetDialogWindow();
+    if (!pWnd)
+        return;
+    const int nSel = pWnd->GetCurSel(IDC_GOTO_LABEL_LIST);
+    const int nWasSelected = nSel >= 0 && size_t(nSel) < m_shown.size() ? m_shown[size_t(nSel)] : -1;
+    m_shown.clear();
+    pWnd->ResetContent(IDC_GOTO_LABEL_LIST);
+    int nNewSel = m_items.empty() ? -1 : 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (!GotoLabelMatches(m_items[i], strFilter))
+            continue;
+        if (int(i) == nWasSelected)
+            nNewSel = int(m_shown.size());
+        m_shown.push_back(int(i));
+        pWnd->AddString(IDC_GOTO_LABEL_LIST, GotoLabelRow(m_items[i]));
+    }
+    pWnd->SetCurSel(IDC_GOTO_LABEL_LIST, m_shown.empty() ? -1 : nNewSel);
+    EnableOk();
+}
+
+void CGotoLabelDlg::EnableOk()
+{
+    if (CDialogWindow* pWnd = GetDialogWindow())
+        pWnd->EnableItem(IDOK, pWnd->GetCurSel(IDC_GOTO_LABEL_LIST) >= 0);
+}
+
+void CGotoLabelDlg::OnCommand(int nID, unsigned nCode)
+{
+    CDialogWindow* pWnd = GetDialogWindow();
+    if (pWnd && nID == IDC_GOTO_LABEL_FILTER && nCode == EN_CHANGE) {
+        Refill(pWnd->GetItemText(IDC_GOTO_LABEL_FILTER));
+        return;
+    }
+    if (nID == IDC_GOTO_LABEL_LIST) {
+        if (nCode == LBN_DBLCLK)
+            OnOK();
+        else if (nCode == LBN_SELCHANGE)
+            EnableOk();
+        return;
+    }
+    CDialog::OnCommand(nID, nCode);
+}
+
+bool CGotoLabelDlg::OnItemKey(int nID, unsigned nVirtKey)
+{
+    CDialogWindow* pWnd = GetDialogWindow();
+    if (!pWnd || nID != IDC_GOTO_LABEL_FILTER || m_shown.empty())
+        return false;
+    int nStep = 0;
+    switch (nVirtKey) {
+    case VK_UP:
+        nStep = -1;
+        break;
+    case VK_DOWN:
+        nStep = 1;
+        break;
+    case VK_PRIOR:
+        nStep = -kPageRows;
+        break;
+    case VK_NEXT:
+        nStep = kPageRows;
+        break;
+    default:
+        return false;
+    }
+    const int nSel = pWnd->GetCurSel(IDC_GOTO_LABEL_LIST);
+    const int nTo = std::clamp(nSel < 0 ? 0 : nSel + nStep, 0, int(m_shown.size()) - 1);
+    pWnd->SetCurSel(IDC_GOTO_LABEL_LIST, nTo);
+    EnableOk();
+    return true;
+}
+
+void CGotoLabelDlg::OnOK()
+{
+    CDialogWindow* pWnd = GetDialogWindow();
+    const int nSel = pWnd ? pWnd->GetCurSel(IDC_GOTO_LABEL_LIST) : -1;
+    if (nSel < 0 || size_t(nSel) >= m_shown.size())
+        return;
+    m_nChosen = m_shown[size_t(nSel)];
+    EndDialog(IDOK);
+}

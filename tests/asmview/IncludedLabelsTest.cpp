@@ -1,0 +1,132 @@
+// The labels across %include lines: the word at the caret, how an include's name becomes a
+// file, the walk through included files (depth first, each file once, unreadable files
+// skipped, open documents first) and the definitions found on it.
+#include "asmview/IncludedLabels.h"
+#include "editor/buffer/VantorTextBuffer.h"
+#include "tests/support/CaseName.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kxtest::PrintTo;
+
+struct WordCase {
+    const char* name;
+    const char* line;
+    int nChar;
+    const char* expected;
+};
+
+const WordCase kWordCases[] = {
+    {"inside", "\tjp start", 6, "start"},
+    {"at_its_start", "\tjp start", 4, "start"},
+    {"just_after_it", "\tjp start", 9, "start"},
+    {"local_with_its_dot", "\tdjnz .loop", 8, ".loop"},
+    {"scoped_local", "\tjr main.loop", 5, "main.loop"},
+    {"special_characters", "\tcall $io?x@_1", 7, "$io?x@_1"},
+    {"stops_at_comma", "\tld a,count", 4, "a"},
+    {"after_a_word_before_blanks", "\tld  a", 3, "ld"},
+    {"blank_run", "\tld   a", 5, ""},
+    {"empty_line", "", 0, ""},
+    {"beyond_the_end", "nop", 9, "nop"},
+};
+
+class LabelWordAtTest : public testing::TestWithParam<WordCase> {};
+
+TEST_P(LabelWordAtTest, TakesTheLabelCharactersAroundTheCaret)
+{
+    EXPECT_EQ(LabelWordAt(GetParam().line, GetParam().nChar), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LabelWordAtTest, testing::ValuesIn(kWordCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResolveIncludePath, RelativeToTheIncludingFileAbsoluteAsItIsNormalised)
+{
+    EXPECT_EQ(ResolveIncludePath("/src/game/main.kas", "lib/io.kas"), "/src/game/lib/io.kas");
+    EXPECT_EQ(ResolveIncludePath("/src/game/lib/io.kas", "../main.kas"), "/src/game/main.kas");
+    EXPECT_EQ(ResolveIncludePath("/src/game/main.kas", "./x//y.kas"), "/src/game/x/y.kas");
+    EXPECT_EQ(ResolveIncludePath("/src/game/main.kas", "/abs/z.kas"), "/abs/z.kas");
+    EXPECT_EQ(ResolveIncludePath("", "z.kas"), (std::filesystem::current_path() / "z.kas").string());
+}
+
+class IncludedLabelsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.IsValid());
+        std::filesystem::create_directory(m_dir / "lib");
+        // main includes a (which includes b and main again) and then b again and a missing file.
+        Write("main.kas", "main:\n%include \"lib/a.kas\"\n%include 'lib/b.kas'\n%include gone.kas\n.loop:\n");
+        Write("lib/a.kas", "a_one:\n%include \"b.kas\"\n%include \"../main.kas\"\na_two:\n");
+        Write("lib/b.kas", "b_only:\n.inner: nop\n");
+        ASSERT_TRUE(m_main.LoadFile((m_dir / "main.kas").c_str()));
+    }
+    void Write(const char* pszName, const char* pszText) { ASSERT_TRUE(WriteFileBytes(m_dir / pszName, pszText)); }
+    std::string MainPath() const { return m_dir / "main.kas"; }
+
+    static std::vector<std::string> Names(const std::vector<CFoundLabel>& found, const std::string& strBase)
+    {
+        std::vector<std::string> names;
+        for (const CFoundLabel& label : found)
+            names.push_back(label.label.strName + "@" +
+                            (label.strPath.empty() ? "" : label.strPath.substr(strBase.size() + 1)) + ":" +
+                            std::to_string(label.label.nLine));
+        return names;
+    }
+
+    CTempDir m_dir;
+    CVantorTextBuffer m_main;
+};
+
+TEST_F(IncludedLabelsTest, CollectWalksDepthFirstEachFileOnce)
+{
+    CLabelIndex index(m_main);
+    CIncludedLabels included(nullptr);
+    EXPECT_EQ(Names(included.Collect(index, MainPath()), m_dir.Path()),
+              (std::vector<std::string>{"main@:0", ".loop@:4", "a_one@lib/a.kas:0", "a_two@lib/a.kas:3",
+                                        "b_only@lib/b.kas:0", ".inner@lib/b.kas:1"}));
+}
+
+TEST_F(IncludedLabelsTest, AnOpenDocumentIsReadInsteadOfItsFile)
+{
+    CVantorTextBuffer openB;
+    ASSERT_TRUE(openB.LoadFile((m_dir / "lib/b.kas").c_str()));
+    int nEndLine = 0, nEndChar = 0;
+    ASSERT_TRUE(openB.InsertString(nullptr, 0, 0, "unsaved:\r\n", nEndLine, nEndChar));
+    CLabelIndex openIndex(openB);
+    std::vector<std::string> asked;
+    CIncludedLabels included([&](const std::string& strPath) -> CLabelIndex* {
+        asked.push_back(strPath.substr(m_dir.Path().size() + 1));
+        return strPath == m_dir / "lib/b.kas" ? &openIndex : nullptr;
+    });
+    CLabelIndex index(m_main);
+    const std::vector<std::string> names = Names(included.Collect(index, MainPath()), m_dir.Path());
+    EXPECT_EQ(std::vector<std::string>(names.begin() + 4, names.end()),
+              (std::vector<std::string>{"unsaved@lib/b.kas:0", "b_only@lib/b.kas:1", ".inner@lib/b.kas:2"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"lib/a.kas", "lib/b.kas", "gone.kas"}));
+}
+
+TEST_F(IncludedLabelsTest, DefinitionsHereFirstThenInIncludedFilesButNoBareLocalsThere)
+{
+    CLabelIndex index(m_main);
+    CIncludedLabels included(nullptr);
+    auto where = [&](const char* pszWord) {
+        const std::optional<CFoundLabel> found = included.FindDefinition(index, MainPath(), pszWord, 4);
+        return found ? Names({*found}, m_dir.Path()).front() : std::string("none");
+    };
+    EXPECT_EQ(where("main"), "main@:0");
+    EXPECT_EQ(where(".loop"), ".loop@:4");
+    EXPECT_EQ(where("b_only"), "b_only@lib/b.kas:0");
+    EXPECT_EQ(where("b_only.inner"), ".inner@lib/b.kas:1");
+    EXPECT_EQ(where(".inner"), "none") << "a local of another file";
+    EXPECT_EQ(where("nowhere"), "none");
+}
+
+}  // namespace

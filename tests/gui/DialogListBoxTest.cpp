@@ -1,0 +1,102 @@
+// The list box of the Qt dialogs, through the Go to Label dialog: rows split into columns at
+// their tabs, the navigation keys of the edit steering the list, typing refilling it, and Enter
+// or a double click taking the selected row.
+#include "editor/dialogs/DialogIds.h"
+#include "editor/dialogs/GotoLabelDlg.h"
+#include "platform/MessageBox.h"
+#include "platform/qt/QtDialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+std::vector<GotoLabelItem> Labels()
+{
+    return {{"start", "", 0, ""}, {".loop", "start", 3, ""}, {"print", "", 9, ""}, {"SCREEN", "", 0, "screen.kas"}};
+}
+
+// Runs the dialog; drive runs once it is up and active, with its filter edit and its list.
+int RunLabelDialog(CGotoLabelDlg& dlg, std::function<void(QDialog&, QLineEdit&, QTreeWidget&)> drive)
+{
+    QTimer::singleShot(0, [drive] {
+        auto* pDialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(pDialog, nullptr);
+        pDialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(pDialog));
+        auto* pEdit = pDialog->findChild<QLineEdit*>(QStringLiteral("ctl%1").arg(IDC_GOTO_LABEL_FILTER));
+        auto* pList = pDialog->findChild<QTreeWidget*>(QStringLiteral("ctl%1").arg(IDC_GOTO_LABEL_LIST));
+        ASSERT_NE(pEdit, nullptr);
+        ASSERT_NE(pList, nullptr);
+        drive(*pDialog, *pEdit, *pList);
+        if (pDialog->isVisible())
+            pDialog->done(-2);
+    });
+    return RunQtDialog(dlg, nullptr);
+}
+
+QString SelectedRow(QTreeWidget& list)
+{
+    QTreeWidgetItem* pItem = list.currentItem();
+    if (!pItem || !pItem->isSelected())
+        return QString();
+    QStringList columns;
+    for (int i = 0; i < list.columnCount(); ++i)
+        columns.append(pItem->text(i));
+    return columns.join(QLatin1Char('|'));
+}
+
+TEST(DialogListBox, RowsAreColumnsAndTheEditsArrowsMoveTheSelection)
+{
+    CGotoLabelDlg dlg(Labels());
+    std::vector<QString> seen;
+    const int nResult = RunLabelDialog(dlg, [&](QDialog&, QLineEdit& edit, QTreeWidget& list) {
+        EXPECT_EQ(QApplication::focusWidget(), &edit) << "the filter takes the focus";
+        EXPECT_EQ(list.topLevelItemCount(), 4);
+        EXPECT_EQ(list.columnCount(), 3);
+        seen.push_back(SelectedRow(list));
+        QTest::keyClick(&edit, Qt::Key_Down);
+        seen.push_back(SelectedRow(list));
+        QTest::keyClick(&edit, Qt::Key_PageDown);
+        seen.push_back(SelectedRow(list));
+        QTest::keyClick(&edit, Qt::Key_Up);
+        seen.push_back(SelectedRow(list));
+        EXPECT_EQ(QApplication::focusWidget(), &edit) << "the focus stays in the edit";
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(seen, (std::vector<QString>{"start|1|", ".loop (start)|4|", "SCREEN|1|screen.kas", "print|10|"}));
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(dlg.m_nChosen, 2);
+}
+
+TEST(DialogListBox, TypingRefillsTheListAndADoubleClickTakesARow)
+{
+    CGotoLabelDlg dlg(Labels());
+    const int nResult = RunLabelDialog(dlg, [&](QDialog&, QLineEdit& edit, QTreeWidget& list) {
+        QTest::keyClicks(&edit, "zz");
+        EXPECT_EQ(list.topLevelItemCount(), 0);
+        QTest::keyClick(&edit, Qt::Key_Return);
+        EXPECT_TRUE(edit.window()->isVisible()) << "nothing to take";
+        edit.clear();
+        QTest::keyClicks(&edit, "T");
+        EXPECT_EQ(list.topLevelItemCount(), 3);  // start, .loop (start), print
+        QTreeWidgetItem* pItem = list.topLevelItem(2);
+        QCoreApplication::processEvents();  // the rows are laid out
+        const QRect rc = list.visualItemRect(pItem);
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
+        EXPECT_EQ(SelectedRow(list), "print|10|");
+        QTest::mouseDClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, rc.center());
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(dlg.m_nChosen, 2);
+}
+
+}  // namespace
