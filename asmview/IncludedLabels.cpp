@@ -8,15 +8,6 @@
 #include <filesystem>
 #include <set>
 
-namespace {
-
-bool IsLabelChar(char c)
-{
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '_' || c == '$' || c == '?' || c == '@';
-}
-
-}  // namespace
-
 struct CIncludedLabels::CReadFile {
     CVantorTextBuffer buffer;
     std::unique_ptr<CLabelIndex> pIndex;  // null when the file could not be read

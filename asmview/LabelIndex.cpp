@@ -10,12 +10,6 @@
 
 namespace {
 
-bool IsLabelChar(char c)
-{
-    const unsigned char u = static_cast<unsigned char>(c);
-    return std::isalnum(u) || c == '_' || c == '.' || c == '$' || c == '?' || c == '@';
-}
-
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 bool EqualsNoCase(std::string_view a, std::string_view b)
