@@ -142,12 +142,15 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_pending.clear();
     m_nCurrent = -1;
     if (!m_pDock) {
-        // Shown on the first run; the user may close it, and the next runs leave it closed.
         m_pDock = new CAssemblerDock(m_pFrame);
         m_pFrame->addDockWidget(Qt::BottomDockWidgetArea, m_pDock);
         connect(m_pDock, &CAssemblerDock::messageActivated, this, &CAssembler::GoToMessage);
+        // A quarter of the window to begin with; the user moves the divider from there.
         m_pDock->show();
+        m_pFrame->resizeDocks({m_pDock}, {std::max(100, m_pFrame->height() / 4)}, Qt::Vertical);
     }
+    // Every run shows its output, also after the user closed the pane.
+    m_pDock->show();
     m_pDock->Clear();
 
     if (!ProgramExists(m_program)) {

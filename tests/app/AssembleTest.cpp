@@ -186,6 +186,21 @@ TEST_F(AssembleTest, AFailedRunWithoutALineIsNoSuccess)
     EXPECT_TRUE(MarkedLines().empty());
 }
 
+// The pane starts low, under the windows, and each run shows it again after the user closed it.
+TEST_F(AssembleTest, EachRunShowsTheOutputPane)
+{
+    RequireProgram("z80asm");
+    Open("clean.kas", "\tld a,1\n\tret\n");
+    UseCommand("z80asm -o %o -- %f");
+    AssembleAndWait();
+    ASSERT_TRUE(Assembler().Dock()->isVisible());
+    EXPECT_LE(Assembler().Dock()->height(), m_h.Frame().height() / 3);
+    Assembler().Dock()->close();
+    m_h.Idle();
+    AssembleAndWait();
+    EXPECT_TRUE(Assembler().Dock()->isVisible());
+}
+
 TEST_F(AssembleTest, AProgramThatDoesNotExistIsReported)
 {
     Open("t.kas", "\tnop\n");
