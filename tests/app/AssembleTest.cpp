@@ -223,6 +223,33 @@ TEST_F(AssembleTest, TheTimeLimitEndsAProgramThatHangs)
                             QStringLiteral(" ran out of time (limit 1 s)"));
 }
 
+// A program gone wild (a binary given as source, a loop that prints): the pane keeps a bounded
+// number of rows of bounded length and says what it left out, and the messages before it count.
+TEST_F(AssembleTest, HugeOutputIsCutToWhatThePaneCanShow)
+{
+    const std::string script = m_h.MakeFile("flood.sh", "#!/bin/sh\n"
+                                                        "echo 't.kas:1: error: first'\n"
+                                                        "head -c 3000000 /dev/zero | tr '\\0' x\n"
+                                                        "echo\n"
+                                                        "seq 1 200000\n"
+                                                        "exit 1\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open("t.kas", "\tnop\n");
+    UseCommand("'" + script + "' %f");
+    AssembleAndWait();
+    QListWidget* pList = Assembler().Dock()->List();
+    ASSERT_GT(pList->count(), 2);
+    EXPECT_LT(pList->count(), 200000);
+    int nLongest = 0;
+    for (int i = 0; i < pList->count(); ++i)
+        nLongest = std::max(nLongest, int(pList->item(i)->text().size()));
+    EXPECT_LE(nLongest, 4096);
+    EXPECT_TRUE(pList->item(pList->count() - 1)->text().contains(QStringLiteral("not shown")))
+        << pList->item(pList->count() - 1)->text().toStdString();
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(MarkedLines(), std::vector<int>{0});
+}
+
 TEST_F(AssembleTest, ASecondF7WhileItRunsOffersToStopIt)
 {
     Open("t.kas", "\tnop\n");
