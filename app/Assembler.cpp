@@ -34,10 +34,12 @@ namespace {
 constexpr const char* kZ80asmCommand = "z80asm -o %o -- %f";
 constexpr const char* kPasmoCommand = "pasmo %f %o";
 
-bool ProgramExists(const QString& program)
+// A name with a folder in it is looked for from strFolder, where the program starts; a bare
+// name on the PATH.
+bool ProgramExists(const QString& program, const std::string& strFolder = std::string())
 {
     if (program.contains(QLatin1Char('/'))) {
-        const QFileInfo info(program);
+        const QFileInfo info(QDir(QFile::decodeName(QByteArray::fromStdString(strFolder))).filePath(program));
         return info.exists() && !info.isDir();
     }
     return !QStandardPaths::findExecutable(program).isEmpty();
@@ -160,7 +162,7 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_pDock->show();
     m_pDock->Clear();
 
-    if (!ProgramExists(m_program)) {
+    if (!ProgramExists(m_program, m_strFolder)) {
         ShowStatus(QStringLiteral("Cannot start %1: no such program").arg(m_program));
         emit finished();
         return;

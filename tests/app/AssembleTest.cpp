@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -208,6 +209,20 @@ TEST_F(AssembleTest, AProgramThatDoesNotExistIsReported)
     AssembleAndWait();
     EXPECT_EQ(Status(), QStringLiteral("Cannot start kx-no-such-assembler: no such program"));
     EXPECT_FALSE(Assembler().IsRunning());
+}
+
+// A relative program name with a folder in it ("./build.sh") is found from the folder the run
+// is in, the source file's, not from wherever the editor was started.
+TEST_F(AssembleTest, ARelativeProgramIsFoundBesideTheSource)
+{
+    const std::string script = m_h.MakeFile("build.sh", "#!/bin/sh\necho ran > ran.txt\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open("t.kas", "\tnop\n");
+    ASSERT_NE(std::filesystem::current_path().string(), m_h.Dir().Path());
+    UseCommand("./build.sh %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
+    EXPECT_EQ(ReadFile(m_h.Dir() / "ran.txt"), "ran\n");
 }
 
 TEST_F(AssembleTest, TheTimeLimitEndsAProgramThatHangs)
