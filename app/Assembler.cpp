@@ -34,14 +34,21 @@ namespace {
 constexpr const char* kZ80asmCommand = "z80asm -o %o -- %f";
 constexpr const char* kPasmoCommand = "pasmo %f %o";
 
-bool ProgramExists(const QString& program)
+// A name with a folder in it is looked for from strFolder, where the program starts; a bare
+// name on the PATH.
+bool ProgramExists(const QString& program, const std::string& strFolder = std::string())
 {
     if (program.contains(QLatin1Char('/'))) {
-        const QFileInfo info(program);
+        const QFileInfo info(QDir(QFile::decodeName(QByteArray::fromStdString(strFolder))).filePath(program));
         return info.exists() && !info.isDir();
     }
     return !QStandardPaths::findExecutable(program).isEmpty();
 }
+
+// What the pane keeps of a run's output: a program gone wild (a binary given as source, a
+// loop that prints) must not fill the memory or keep the window busy adding rows.
+constexpr qsizetype kLongestOutputLine = 4096;
+constexpr size_t kMostOutputLines = 20000;
 
 QString CountText(int n, const char* pszOne, const char* pszMany)
 {
@@ -140,6 +147,8 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_messages.clear();
     m_outputLines.clear();
     m_pending.clear();
+    m_bSkippingLine = false;
+    m_nLinesNotShown = 0;
     m_nCurrent = -1;
     if (!m_pDock) {
         m_pDock = new CAssemblerDock(m_pFrame);
@@ -153,7 +162,7 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_pDock->show();
     m_pDock->Clear();
 
-    if (!ProgramExists(m_program)) {
+    if (!ProgramExists(m_program, m_strFolder)) {
         ShowStatus(QStringLiteral("Cannot start %1: no such program").arg(m_program));
         emit finished();
         return;
@@ -205,25 +214,55 @@ void CAssembler::ReadOutput(bool bFlushAll)
 {
     if (m_pProcess)
         m_pending += m_pProcess->readAll();
-    // Only whole lines go to the pane while it runs; the rest waits for its end.
-    qsizetype nEnd = m_pending.lastIndexOf('\n');
-    if (bFlushAll)
-        nEnd = m_pending.size() - 1;
-    if (nEnd < 0)
-        return;
-    const std::vector<std::string> lines =
-        SplitOutputLines(std::string_view(m_pending.constData(), size_t(nEnd + 1)));
-    m_pending.remove(0, nEnd + 1);
-    for (const std::string& line : lines) {
-        m_outputLines.push_back(line);
-        m_pDock->AppendLine(QString::fromLocal8Bit(line.data(), qsizetype(line.size())));
+    // Only whole lines go to the pane while it runs; the rest waits for its end. A line longer
+    // than the pane shows is cut, and the rest of it up to its end is dropped as it comes.
+    QStringList rows;
+    qsizetype nFrom = 0;
+    while (nFrom < m_pending.size()) {
+        const qsizetype nNewline = m_pending.indexOf('\n', nFrom);
+        if (m_bSkippingLine) {
+            if (nNewline < 0) {
+                nFrom = m_pending.size();
+                break;
+            }
+            m_bSkippingLine = false;
+            nFrom = nNewline + 1;
+            continue;
+        }
+        const qsizetype nLength = (nNewline < 0 ? m_pending.size() : nNewline) - nFrom;
+        if (nNewline < 0 && nLength <= kLongestOutputLine && !bFlushAll)
+            break;
+        std::string_view line(m_pending.constData() + nFrom, size_t(std::min(nLength, kLongestOutputLine)));
+        if (nLength <= kLongestOutputLine && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        AddOutputLine(line, rows);
+        if (nNewline < 0) {
+            m_bSkippingLine = !bFlushAll;
+            nFrom = m_pending.size();
+        } else {
+            nFrom = nNewline + 1;
+        }
     }
+    m_pending.remove(0, nFrom);
+    m_pDock->AppendLines(rows);
+}
+
+void CAssembler::AddOutputLine(std::string_view line, QStringList& rows)
+{
+    if (m_outputLines.size() >= kMostOutputLines) {
+        ++m_nLinesNotShown;
+        return;
+    }
+    m_outputLines.emplace_back(line);
+    rows << QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
 }
 
 void CAssembler::OnFinished()
 {
     m_timeLimit.stop();
     ReadOutput(true);
+    if (m_nLinesNotShown > 0)
+        m_pDock->AppendLines({QStringLiteral("(%1 more lines not shown)").arg(m_nLinesNotShown)});
     const bool bFailed = m_pProcess->exitStatus() != QProcess::NormalExit || m_pProcess->exitCode() != 0;
     const int nExitCode = m_pProcess->exitCode();
     m_pProcess->deleteLater();

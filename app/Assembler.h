@@ -10,9 +10,11 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class CAssemblerDock;
@@ -65,6 +67,8 @@ private:
     // Stops the run (the program and anything it started): the reason goes to the status bar.
     void Stop(const QString& reason);
     void ReadOutput(bool bFlushAll);
+    // Keeps the line and adds its row, or counts it as not shown once the pane is full.
+    void AddOutputLine(std::string_view line, QStringList& rows);
     void OnFinished();
     void ShowStatus(const QString& text);
     // Puts the last run's marks on the lines of the document; ClearMarks takes all of them off.
@@ -83,6 +87,9 @@ private:
     // The folder the run was in, which the messages' file names are relative to.
     std::string m_strFolder;
     QByteArray m_pending;
+    // The end of a line that was cut is still to come.
+    bool m_bSkippingLine = false;
+    long long m_nLinesNotShown = 0;
     std::vector<std::string> m_outputLines;
     std::vector<AsmMessage> m_messages;
     int m_nCurrent = -1;

@@ -81,5 +81,9 @@ std::string OutputFileFor(const std::string& strFileName)
     const size_t nDot = strFileName.rfind('.');
     const bool bHasExtension = nDot != std::string::npos && nDot > 0 &&
                                (nSlash == std::string::npos || nDot > nSlash + 1);
-    return (bHasExtension ? strFileName.substr(0, nDot) : strFileName) + ".bin";
+    std::string strOutput = (bHasExtension ? strFileName.substr(0, nDot) : strFileName) + ".bin";
+    // A source named *.bin keeps its name whole, so that the output never overwrites it.
+    if (strOutput == strFileName)
+        strOutput += ".bin";
+    return strOutput;
 }

@@ -18,5 +18,6 @@ std::optional<std::vector<std::string>> SplitCommandWords(std::string_view comma
 std::vector<std::string> ExpandCommandWords(const std::vector<std::string>& words, const std::string& strFile,
                                             const std::string& strOutput);
 
-// The output file beside a source file: its name with the last extension replaced by ".bin".
+// The output file beside a source file: its name with the last extension replaced by ".bin"
+// (".bin" added to a name that already ends in it).
 std::string OutputFileFor(const std::string& strFileName);

@@ -29,9 +29,11 @@ void CAssemblerDock::Clear()
     m_pList->clear();
 }
 
-void CAssemblerDock::AppendLine(const QString& text)
+void CAssemblerDock::AppendLines(const QStringList& lines)
 {
-    m_pList->addItem(text);
+    if (lines.isEmpty())
+        return;
+    m_pList->addItems(lines);
     m_pList->scrollToBottom();
 }
 

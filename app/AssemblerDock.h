@@ -14,7 +14,8 @@ public:
     explicit CAssemblerDock(QWidget* pParent);
 
     void Clear();
-    void AppendLine(const QString& text);
+    // The rows at once, scrolled to the last one once.
+    void AppendLines(const QStringList& lines);
     // The output line shows as message nMessage of the last run.
     void MarkMessage(int nOutputLine, int nMessage, bool bWarning);
     // Highlights the message's line and scrolls it into view.

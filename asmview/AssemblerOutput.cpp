@@ -48,8 +48,14 @@ AsmMessageKind KindOf(const std::string& strKind)
     return lower == "warning" ? AsmMessageKind::Warning : AsmMessageKind::Error;
 }
 
+// No assembler prints a message this long. std::regex matches by recursion, one frame per
+// character or so, and a line of some ten thousand characters more would overflow the stack.
+constexpr size_t kLongestMessageLine = 4096;
+
 bool ReadMessage(const std::string& strLine, AsmMessage& message)
 {
+    if (strLine.size() > kLongestMessageLine)
+        return false;
     std::smatch match;
     for (const MessagePattern& pattern : Patterns()) {
         if (!std::regex_match(strLine, match, pattern.re))
@@ -76,7 +82,8 @@ std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lin
         AsmMessage message;
         if (!ReadMessage(lines[i], message)) {
             std::smatch match;
-            if (bWantsText && std::regex_match(lines[i], match, kContinuation))
+            if (bWantsText && lines[i].size() <= kLongestMessageLine &&
+                std::regex_match(lines[i], match, kContinuation))
                 messages.back().strText = match[1].str();
             bWantsText = false;
             continue;

@@ -55,7 +55,9 @@ CLabelIndex* CIncludedLabels::IndexOf(const std::string& strPath)
     std::unique_ptr<CReadFile>& pRead = m_readFiles[strPath];
     if (!pRead) {
         pRead = std::make_unique<CReadFile>();
-        if (pRead->buffer.LoadFile(strPath.c_str())) {
+        // Only a plain file: a pipe would wait for a writer and a device may never end.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(strPath, error) && pRead->buffer.LoadFile(strPath.c_str())) {
             pRead->pIndex = std::make_unique<CLabelIndex>(pRead->buffer);
             pRead->pIndex->Sync();
         }

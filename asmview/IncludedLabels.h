@@ -53,8 +53,8 @@ private:
     // visit returns true.
     void Walk(CLabelIndex& root, const std::string& strRootPath,
               const std::function<bool(CLabelIndex& index, const std::string& strPath)>& visit);
-    // Synced; null when the file is neither open nor readable. Files read from disk are kept
-    // for the life of this object.
+    // Synced; null when the file is neither open nor a readable plain file. Files read from
+    // disk are kept for the life of this object.
     CLabelIndex* IndexOf(const std::string& strPath);
 
     struct CReadFile;

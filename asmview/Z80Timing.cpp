@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -740,11 +741,20 @@ CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint
             dwState = StateAfter(dwState, buffer.LineText(nLine));
     }
     std::vector<CZ80Sum> sums(nThreads);
+    auto sumPiece = [&](unsigned i) { sums[i] = SumLines(buffer, starts[i], starts[i + 1] - 1, states[i]); };
     std::vector<std::thread> threads;
     threads.reserve(nThreads - 1);
-    for (unsigned i = 1; i < nThreads; ++i)
-        threads.emplace_back([&, i] { sums[i] = SumLines(buffer, starts[i], starts[i + 1] - 1, states[i]); });
-    sums[0] = SumLines(buffer, starts[0], starts[1] - 1, states[0]);
+    // A thread that cannot start (the process at its limit of threads or memory) leaves its
+    // piece and the ones after it to this thread; the threads already started are joined.
+    unsigned nStarted = 1;
+    try {
+        for (; nStarted < nThreads; ++nStarted)
+            threads.emplace_back(sumPiece, nStarted);
+    } catch (const std::system_error&) {
+    }
+    sumPiece(0);
+    for (unsigned i = nStarted; i < nThreads; ++i)
+        sumPiece(i);
     for (std::thread& thread : threads)
         thread.join();
     CZ80Sum total;

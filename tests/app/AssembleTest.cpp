@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -210,6 +211,20 @@ TEST_F(AssembleTest, AProgramThatDoesNotExistIsReported)
     EXPECT_FALSE(Assembler().IsRunning());
 }
 
+// A relative program name with a folder in it ("./build.sh") is found from the folder the run
+// is in, the source file's, not from wherever the editor was started.
+TEST_F(AssembleTest, ARelativeProgramIsFoundBesideTheSource)
+{
+    const std::string script = m_h.MakeFile("build.sh", "#!/bin/sh\necho ran > ran.txt\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open("t.kas", "\tnop\n");
+    ASSERT_NE(std::filesystem::current_path().string(), m_h.Dir().Path());
+    UseCommand("./build.sh %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
+    EXPECT_EQ(ReadFile(m_h.Dir() / "ran.txt"), "ran\n");
+}
+
 TEST_F(AssembleTest, TheTimeLimitEndsAProgramThatHangs)
 {
     // A script that starts a child of its own and waits: stopping it must stop both.
@@ -221,6 +236,33 @@ TEST_F(AssembleTest, TheTimeLimitEndsAProgramThatHangs)
     EXPECT_FALSE(Assembler().IsRunning());
     EXPECT_EQ(Status(), QStringLiteral("Assemble stopped: ") + QString::fromStdString(script) +
                             QStringLiteral(" ran out of time (limit 1 s)"));
+}
+
+// A program gone wild (a binary given as source, a loop that prints): the pane keeps a bounded
+// number of rows of bounded length and says what it left out, and the messages before it count.
+TEST_F(AssembleTest, HugeOutputIsCutToWhatThePaneCanShow)
+{
+    const std::string script = m_h.MakeFile("flood.sh", "#!/bin/sh\n"
+                                                        "echo 't.kas:1: error: first'\n"
+                                                        "head -c 3000000 /dev/zero | tr '\\0' x\n"
+                                                        "echo\n"
+                                                        "seq 1 200000\n"
+                                                        "exit 1\n");
+    ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    Open("t.kas", "\tnop\n");
+    UseCommand("'" + script + "' %f");
+    AssembleAndWait();
+    QListWidget* pList = Assembler().Dock()->List();
+    ASSERT_GT(pList->count(), 2);
+    EXPECT_LT(pList->count(), 200000);
+    int nLongest = 0;
+    for (int i = 0; i < pList->count(); ++i)
+        nLongest = std::max(nLongest, int(pList->item(i)->text().size()));
+    EXPECT_LE(nLongest, 4096);
+    EXPECT_TRUE(pList->item(pList->count() - 1)->text().contains(QStringLiteral("not shown")))
+        << pList->item(pList->count() - 1)->text().toStdString();
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(MarkedLines(), std::vector<int>{0});
 }
 
 TEST_F(AssembleTest, ASecondF7WhileItRunsOffersToStopIt)

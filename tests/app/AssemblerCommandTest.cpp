@@ -80,4 +80,12 @@ TEST(OutputFile, ReplacesTheLastExtension)
     EXPECT_EQ(OutputFileFor("dir.v2/src"), "dir.v2/src.bin");
 }
 
+TEST(OutputFile, NeverNamesTheSourceItself)
+{
+    // A source called x.bin would otherwise be overwritten by the assembler's output.
+    EXPECT_EQ(OutputFileFor("x.bin"), "x.bin.bin");
+    EXPECT_EQ(OutputFileFor("dir/x.bin"), "dir/x.bin.bin");
+    EXPECT_EQ(OutputFileFor("x.BIN"), "x.bin");
+}
+
 }  // namespace

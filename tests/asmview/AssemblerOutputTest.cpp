@@ -93,6 +93,26 @@ TEST(AssemblerOutput, CountsErrorsAndWarnings)
     EXPECT_EQ(count.nWarnings, 1);
 }
 
+TEST(AssemblerOutput, AHugeLineIsPlainOutputAndTheMessagesAroundItStillCount)
+{
+    // A program that dumps a binary or a long dump line prints megabytes without a line end;
+    // the line is no message, wherever its colons stand, and reading it must not crash.
+    const std::string strHuge(size_t(1) << 20, 'x');
+    const std::vector<std::string> lines = {
+        "z.kas:1: error: before",
+        strHuge,
+        "z.kas:2: error: " + strHuge,
+        "ERROR on line 3 of file z.kas",
+        "ERROR: " + strHuge,
+        "z.kas:4: error: after",
+    };
+    const std::vector<AsmMessage> messages = ParseAssemblerOutput(lines);
+    ASSERT_EQ(messages.size(), 3U);
+    EXPECT_EQ(messages[0], (AsmMessage{"z.kas", 1, E, "before", 0}));
+    EXPECT_EQ(messages[1], (AsmMessage{"z.kas", 3, E, "", 3}));
+    EXPECT_EQ(messages[2], (AsmMessage{"z.kas", 4, E, "after", 5}));
+}
+
 TEST(AssemblerOutput, SplitsLinesAtLineFeeds)
 {
     using Lines = std::vector<std::string>;

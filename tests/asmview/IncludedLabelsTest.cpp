@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -127,6 +128,20 @@ TEST_F(IncludedLabelsTest, DefinitionsHereFirstThenInIncludedFilesButNoBareLocal
     EXPECT_EQ(where("b_only.inner"), ".inner@lib/b.kas:1");
     EXPECT_EQ(where(".inner"), "none") << "a local of another file";
     EXPECT_EQ(where("nowhere"), "none");
+}
+
+TEST_F(IncludedLabelsTest, AnIncludeOfAPipeOrADeviceAddsNothingAndDoesNotHang)
+{
+    // Opening a pipe waits for a writer, and a device such as /dev/zero never ends: neither is
+    // a source, and the label list must come up without them.
+    ASSERT_EQ(::mkfifo((m_dir / "pipe.kas").c_str(), 0600), 0);
+    Write("other.kas", "%include \"pipe.kas\"\n%include \"/dev/zero\"\n%include \"lib\"\nafter:\n");
+    CVantorTextBuffer other;
+    ASSERT_TRUE(other.LoadFile((m_dir / "other.kas").c_str()));
+    CLabelIndex index(other);
+    CIncludedLabels included(nullptr);
+    EXPECT_EQ(Names(included.Collect(index, m_dir / "other.kas"), m_dir.Path()),
+              (std::vector<std::string>{"after@:3"}));
 }
 
 }  // namespace

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -292,6 +296,38 @@ TEST(Z80Sum, ALongRangeSumsAsLineByLine)
     EXPECT_EQ(inner.nInstructions, 3 * kBlocks - 2);
     buffer.ReleaseAll();
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// In a child process: sums the buffer's lines with room for what is mapped now and a little
+// heap, but for no thread's stack. Exits with 0 when the sum is that of nNops nop lines.
+[[noreturn]] void SumWithoutRoomForThreads(const CVantorTextBuffer& buffer, int nNops)
+{
+    long nPages = 0;
+    if (FILE* pFile = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(pFile, "%ld", &nPages) != 1)
+            nPages = 0;
+        std::fclose(pFile);
+    }
+    const rlim_t nLimit = rlim_t(nPages) * rlim_t(::sysconf(_SC_PAGESIZE)) + (rlim_t(1) << 20);
+    const rlimit limit{nLimit, nLimit};
+    if (nPages == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    const CZ80Sum sum = SumZ80Lines(buffer, 0, buffer.LineCount() - 1, 0);
+    std::_Exit(sum.nInstructions == nNops && sum.nT == uint64_t(4) * uint64_t(nNops) ? 0 : 1);
+}
+
+// The pieces of a long range when no thread can be started (a process at its limit of threads
+// or of memory): the sum is still the whole one, made on the calling thread, and no exception
+// or abort comes out of the status bar's update.
+TEST(Z80Sum, ALongRangeSumsWhenNoThreadCanStart)
+{
+    constexpr int kNops = 400000;
+    CVantorTextBuffer buffer;
+    FillBuffer(buffer, std::vector<std::string>(kNops, "\tnop"));
+    EXPECT_EXIT(SumWithoutRoomForThreads(buffer, kNops), testing::ExitedWithCode(0), "");
+    buffer.ReleaseAll();
+}
+#endif
 
 struct FormatCase {
     const char* name;
