@@ -113,6 +113,11 @@ class Buffer:
         self.data += bytes([7, line, char, line2, char2])
         return self
 
+    def sync(self):
+        """Brings the label index up to date: the top bit on the next op byte, or a copy of nothing."""
+        self.data += bytes([0x87, 0, 0, 0, 0])
+        return self
+
 
 def write_buffer_scripts():
     start = b"ld a,b\n\tnop\n\n; c\nret"
@@ -130,6 +135,18 @@ def write_buffer_scripts():
         "nul_and_lf_in_lines": Buffer(b"a\0b\nc").insert(0, 1, b"\n\0\n").copy(0, 0, 1, 1)
         .delete(0, 2, 1, 1).undo(),
     }
+    # Labels, scopes, an equ, a %define and a %include, and a block comment that hides some of them.
+    labels = b"start:\tld a,b\n.loop:\tdjnz .loop\nsize equ 4\n%define X 1\n%include \"defs.kas\"\nnext\tret\n.loop"
+    scripts.update({
+        "labels_rename_scope": Buffer(labels).sync().insert(0, 0, b"re").sync().delete(0, 0, 0, 2).sync()
+        .insert(6, 0, b"\r").sync().undo().sync().redo().sync(),
+        "labels_block_comment": Buffer(labels).sync().insert(1, 0, b"/* ").sync().insert(5, 0, b"*/").sync()
+        .undo().sync().undo().sync().redo(),
+        "labels_join_and_split": Buffer(labels).sync().delete(0, 6, 1, 0).sync().insert(3, 4, b"\r.x: equ 1\r")
+        .sync().group(0).delete(2, 0, 3, 0).insert(0, 0, b"%include 'a'\r").group(0).sync().undo().sync(),
+        "labels_continued_lines": Buffer(b"; x \\\nhid:\n\tdb \"s \\\nstr:\"\nok:").sync()
+        .delete(0, 4, 0, 5).sync().insert(2, 7, b"\\").sync().undo().sync(),
+    })
     for name, script in scripts.items():
         write("buffer_edits", name, script.data)
 
