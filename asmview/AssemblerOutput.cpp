@@ -66,6 +66,19 @@ bool ReadMessage(const std::string& strLine, AsmMessage& message)
     return false;
 }
 
+// The same message printed again: everything but the output line it stands on.
+bool SameMessage(const AsmMessage& a, const AsmMessage& b)
+{
+    return a.strFile == b.strFile && a.nLine == b.nLine && a.kind == b.kind && a.strText == b.strText;
+}
+
+// Whether message is one of messages[0, nCount).
+bool IsKept(const std::vector<AsmMessage>& messages, size_t nCount, const AsmMessage& message)
+{
+    return std::any_of(messages.begin(), messages.begin() + ptrdiff_t(nCount),
+                       [&](const AsmMessage& m) { return SameMessage(m, message); });
+}
+
 }  // namespace
 
 std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lines)
@@ -76,17 +89,17 @@ std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lin
         AsmMessage message;
         if (!ReadMessage(lines[i], message)) {
             std::smatch match;
-            if (bWantsText && std::regex_match(lines[i], match, kContinuation))
+            if (bWantsText && std::regex_match(lines[i], match, kContinuation)) {
                 messages.back().strText = match[1].str();
+                // With its text it may be a message printed before (a second run of pasmo).
+                if (IsKept(messages, messages.size() - 1, messages.back()))
+                    messages.pop_back();
+            }
             bWantsText = false;
             continue;
         }
         message.nOutputLine = int(i);
-        const bool bSeen = std::any_of(messages.begin(), messages.end(), [&](const AsmMessage& m) {
-            return m.strFile == message.strFile && m.nLine == message.nLine && m.kind == message.kind &&
-                   m.strText == message.strText;
-        });
-        if (bSeen)
+        if (IsKept(messages, messages.size(), message))
             continue;
         bWantsText = message.strText.empty();
         messages.push_back(std::move(message));

@@ -70,6 +70,16 @@ const OutputCase kOutputCases[] = {
      "ERROR on line 9 of file inc.kas\n"
      "WARNING: late on line 4 of file inc.kas\n",
      {{"inc.kas", 9, E, "", 0}, {"inc.kas", 4, W, "late", 1}}},
+    // A command that runs pasmo twice prints its error twice, each time with the text on the
+    // next line: one message, though the two only match once their texts are read.
+    {"pasmo_error_of_two_runs",
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Unexpected 'B' used as instruction\n"
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Unexpected 'B' used as instruction\n"
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Another text\n",
+     {{"p.kas", 3, E, "Unexpected 'B' used as instruction", 0}, {"p.kas", 3, E, "Another text", 4}}},
     {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {}},
     {"nothing_printed", "", {}},
 };
