@@ -80,6 +80,16 @@ const OutputCase kOutputCases[] = {
      "ERROR on line 3 of file p.kas\n"
      "ERROR: Another text\n",
      {{"p.kas", 3, E, "Unexpected 'B' used as instruction", 0}, {"p.kas", 3, E, "Another text", 4}}},
+    // The first colon after which a message reads decides the file; a CR anywhere in the line
+    // keeps it from being a message; the kind is read in any case; a pasmo warning's text runs
+    // to the last place after it.
+    {"colons_cr_and_case",
+     "a:b:12: Warning : no\n"
+     "a:b:12: WARNING: text: with: colons\n"
+     "c.kas:1: error: cr\r inside\n"
+     "d.kas:1:2: Fatal Error:x\n"
+     "WARNING: w on line 1 of file a on line 2 of file b\n",
+     {{"a:b", 12, W, "text: with: colons", 1}, {"d.kas:1", 2, E, "x", 3}, {"b", 2, W, "w on line 1 of file a", 4}}},
     {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {}},
     {"nothing_printed", "", {}},
 };
@@ -101,6 +111,28 @@ TEST(AssemblerOutput, CountsErrorsAndWarnings)
     const AsmMessageCount count = CountMessages(messages);
     EXPECT_EQ(count.nErrors, 2);
     EXPECT_EQ(count.nWarnings, 1);
+}
+
+// z80asm echoes the rest of a source line in its message, and the editor keeps lines far longer
+// than a stack has frames for a character each: such lines read as short ones do.
+TEST(AssemblerOutput, ReadsLinesOfAnyLength)
+{
+    const std::string strLong(200000, 'x');
+    const std::vector<std::string> lines = {
+        "z.kas:3: error: parse error. Remainder of line=" + strLong,
+        strLong,
+        "WARNING: " + strLong + " on line 4 of file p.kas",
+        "ERROR on line 5 of file " + strLong,
+        "ERROR: " + strLong,
+        strLong + ":6: error: x",
+    };
+    const std::vector<AsmMessage> expected = {
+        {"z.kas", 3, E, "parse error. Remainder of line=" + strLong, 0},
+        {"p.kas", 4, W, strLong, 2},
+        {strLong, 5, E, strLong, 3},
+        {strLong, 6, E, "x", 5},
+    };
+    EXPECT_EQ(ParseAssemblerOutput(lines), expected);
 }
 
 TEST(AssemblerOutput, SplitsLinesAtLineFeeds)
