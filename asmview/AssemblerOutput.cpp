@@ -3,73 +3,161 @@
 #include "asmview/AssemblerOutput.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <regex>
+#include <cctype>
+#include <cstddef>
 
 namespace {
 
-// Where each part of a message stands in a pattern's groups; 0: not in this pattern.
-struct MessagePattern {
-    const char* pszName;
-    std::regex re;
-    int nFileGroup;
-    int nLineGroup;
-    // The group holding "error" or "warning", or 0 with the kind fixed.
-    int nKindGroup;
-    AsmMessageKind fixedKind;
-    // 0: the text is on the next line, behind kContinuation.
-    int nTextGroup;
-};
+// The patterns are matched by hand: std::regex recurses once per character, and an output line
+// of some fifty thousand characters (a long source line echoed in a message) overflowed
+// the stack. Each reader takes a line of the output and fills the message's file, line and text,
+// or returns false.
 
-const std::vector<MessagePattern>& Patterns()
+// A line is read only when it holds no CR or LF: a part of a message is never cut by one.
+bool IsOneLine(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    static const std::vector<MessagePattern> kPatterns = {
-        // z80asm, and any tool that writes as compilers do: "t.asm:2: error: text".
-        {"file:line: kind: text", std::regex(R"(^(.+?):([0-9]+): *(error|warning|fatal error): *(.*)$)",
-                                           std::regex::icase),
-         1, 2, 3, AsmMessageKind::Error, 4},
-        // pasmo stops at its first error, whose text follows on the next line:
-        // "ERROR on line 2 of file t.asm" then "ERROR: Unexpected 'B' used as instruction".
-        {"pasmo error", std::regex(R"(^ERROR on line ([0-9]+) of file (.+)$)"), 2, 1, 0, AsmMessageKind::Error, 0},
-        // pasmo: "WARNING: text on line 2 of file t.asm".
-        {"pasmo warning", std::regex(R"(^WARNING: (.*) on line ([0-9]+) of file (.+)$)"), 3, 2, 0,
-         AsmMessageKind::Warning, 1},
-    };
-    return kPatterns;
+    return text.size() >= prefix.size() &&
+           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
 }
 
-// The line after a message whose pattern has no text of its own.
-const std::regex kContinuation(R"(^(?:ERROR|WARNING): *(.*)$)");
-
-AsmMessageKind KindOf(const std::string& strKind)
+size_t SkipSpaces(std::string_view text, size_t n)
 {
-    std::string lower(strKind);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return lower == "warning" ? AsmMessageKind::Warning : AsmMessageKind::Error;
+    while (n < text.size() && text[n] == ' ')
+        ++n;
+    return n;
 }
 
-// No assembler prints a message this long. std::regex matches by recursion, one frame per
-// character or so, and a line of some ten thousand characters more would overflow the stack.
-constexpr size_t kLongestMessageLine = 4096;
+// The digits from text[n] on and the line number they give: 0 when there are none, or a number
+// past 0x7fffffff (nothing to go to) as -1; n moves past them.
+long ReadLineNumber(std::string_view text, size_t& n)
+{
+    const size_t nStart = n;
+    long nLine = 0;
+    for (; n < text.size() && text[n] >= '0' && text[n] <= '9'; ++n) {
+        if (nLine < 0)
+            continue;
+        nLine = nLine * 10 + (text[n] - '0');
+        if (nLine > 0x7fffffff)
+            nLine = -1;
+    }
+    return n > nStart ? nLine : 0;
+}
+
+bool Accept(AsmMessage& message, std::string_view file, long nLine, std::string_view text)
+{
+    if (nLine <= 0)
+        return false;
+    message.strFile = std::string(file);
+    message.nLine = int(nLine);
+    message.strText = std::string(text);
+    return true;
+}
+
+// z80asm, and any tool that writes as compilers do: "t.asm:2: error: text". The file ends at the
+// first colon after which the rest reads as a message; it may hold colons of its own.
+bool ReadCompilerStyle(std::string_view line, AsmMessage& message)
+{
+    static const std::string_view kKinds[] = {"error", "warning", "fatal error"};
+    for (size_t nColon = line.find(':', 1); nColon != std::string_view::npos; nColon = line.find(':', nColon + 1)) {
+        size_t n = nColon + 1;
+        const long nLine = ReadLineNumber(line, n);
+        if (n == nColon + 1 || n >= line.size() || line[n] != ':')
+            continue;
+        n = SkipSpaces(line, n + 1);
+        for (const std::string_view kind : kKinds) {
+            const size_t nKindEnd = n + kind.size();
+            if (!StartsWithNoCase(line.substr(n), kind) || nKindEnd >= line.size() || line[nKindEnd] != ':')
+                continue;
+            message.kind = kind == "warning" ? AsmMessageKind::Warning : AsmMessageKind::Error;
+            // The first colon that reads as a message decides, even with a line number of 0.
+            return Accept(message, line.substr(0, nColon), nLine, line.substr(SkipSpaces(line, nKindEnd + 1)));
+        }
+    }
+    return false;
+}
+
+// " on line N of file F" at line[n], F not empty.
+bool ReadPasmoPlace(std::string_view line, size_t n, long& nLine, std::string_view& file)
+{
+    static constexpr std::string_view kOnLine = " on line ", kOfFile = " of file ";
+    if (line.substr(n, kOnLine.size()) != kOnLine)
+        return false;
+    n += kOnLine.size();
+    const size_t nDigits = n;
+    nLine = ReadLineNumber(line, n);
+    if (n == nDigits || line.substr(n, kOfFile.size()) != kOfFile || n + kOfFile.size() >= line.size())
+        return false;
+    file = line.substr(n + kOfFile.size());
+    return true;
+}
+
+// pasmo stops at its first error, whose text follows on the next line:
+// "ERROR on line 2 of file t.asm" then "ERROR: Unexpected 'B' used as instruction".
+bool ReadPasmoError(std::string_view line, AsmMessage& message)
+{
+    static constexpr std::string_view kError = "ERROR";
+    long nLine = 0;
+    std::string_view file;
+    if (!line.starts_with(kError) || !ReadPasmoPlace(line, kError.size(), nLine, file))
+        return false;
+    message.kind = AsmMessageKind::Error;
+    return Accept(message, file, nLine, {});
+}
+
+// pasmo: "WARNING: text on line 2 of file t.asm". The text runs to the last " on line " that a
+// place follows.
+bool ReadPasmoWarning(std::string_view line, AsmMessage& message)
+{
+    static constexpr std::string_view kWarning = "WARNING: ";
+    if (!line.starts_with(kWarning))
+        return false;
+    for (size_t nOn = line.rfind(" on line "); nOn != std::string_view::npos && nOn >= kWarning.size();
+         nOn = nOn == 0 ? std::string_view::npos : line.rfind(" on line ", nOn - 1)) {
+        long nLine = 0;
+        std::string_view file;
+        if (!ReadPasmoPlace(line, nOn, nLine, file))
+            continue;
+        message.kind = AsmMessageKind::Warning;
+        return Accept(message, file, nLine, line.substr(kWarning.size(), nOn - kWarning.size()));
+    }
+    return false;
+}
 
 bool ReadMessage(const std::string& strLine, AsmMessage& message)
 {
-    if (strLine.size() > kLongestMessageLine)
-        return false;
-    std::smatch match;
-    for (const MessagePattern& pattern : Patterns()) {
-        if (!std::regex_match(strLine, match, pattern.re))
-            continue;
-        const long nLine = std::strtol(match[pattern.nLineGroup].str().c_str(), nullptr, 10);
-        if (nLine <= 0 || nLine > 0x7fffffff)
-            continue;
-        message.strFile = match[pattern.nFileGroup].str();
-        message.nLine = int(nLine);
-        message.kind = pattern.nKindGroup ? KindOf(match[pattern.nKindGroup].str()) : pattern.fixedKind;
-        message.strText = pattern.nTextGroup ? match[pattern.nTextGroup].str() : std::string();
-        return true;
+    const std::string_view line = strLine;
+    return IsOneLine(line) &&
+           (ReadCompilerStyle(line, message) || ReadPasmoError(line, message) || ReadPasmoWarning(line, message));
+}
+
+// The line after a message whose pattern has no text of its own: "ERROR: text" or
+// "WARNING: text"; the text, or false.
+bool ReadContinuation(std::string_view line, std::string& strText)
+{
+    for (const std::string_view prefix : {std::string_view("ERROR:"), std::string_view("WARNING:")}) {
+        if (IsOneLine(line) && line.starts_with(prefix)) {
+            strText = std::string(line.substr(SkipSpaces(line, prefix.size())));
+            return true;
+        }
     }
     return false;
+}
+
+// The same message printed again: everything but the output line it stands on.
+bool SameMessage(const AsmMessage& a, const AsmMessage& b)
+{
+    return a.strFile == b.strFile && a.nLine == b.nLine && a.kind == b.kind && a.strText == b.strText;
+}
+
+// Whether message is one of messages[0, nCount).
+bool IsKept(const std::vector<AsmMessage>& messages, size_t nCount, const AsmMessage& message)
+{
+    return std::any_of(messages.begin(), messages.begin() + std::ptrdiff_t(nCount),
+                       [&](const AsmMessage& m) { return SameMessage(m, message); });
 }
 
 }  // namespace
@@ -81,19 +169,16 @@ std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lin
     for (size_t i = 0; i < lines.size(); ++i) {
         AsmMessage message;
         if (!ReadMessage(lines[i], message)) {
-            std::smatch match;
-            if (bWantsText && lines[i].size() <= kLongestMessageLine &&
-                std::regex_match(lines[i], match, kContinuation))
-                messages.back().strText = match[1].str();
+            if (bWantsText && ReadContinuation(lines[i], messages.back().strText)) {
+                // With its text it may be a message printed before (a second run of pasmo).
+                if (IsKept(messages, messages.size() - 1, messages.back()))
+                    messages.pop_back();
+            }
             bWantsText = false;
             continue;
         }
         message.nOutputLine = int(i);
-        const bool bSeen = std::any_of(messages.begin(), messages.end(), [&](const AsmMessage& m) {
-            return m.strFile == message.strFile && m.nLine == message.nLine && m.kind == message.kind &&
-                   m.strText == message.strText;
-        });
-        if (bSeen)
+        if (IsKept(messages, messages.size(), message))
             continue;
         bWantsText = message.strText.empty();
         messages.push_back(std::move(message));

@@ -683,13 +683,11 @@ std::string Figure(uint64_t nValue, int nDigits)
         nLimit *= 10;
     if (nValue < nLimit)
         return std::to_string(nValue);
-    const char* pszUnits = "kMGT";
-    for (int nUnit = 0; pszUnits[nUnit]; ++nUnit) {
-        nValue /= 1000;
-        if (nValue < nLimit / 10)
-            return std::to_string(nValue) + pszUnits[nUnit];
-    }
-    return std::to_string(nValue) + "P";
+    // No 64-bit figure reaches 19 E, so the last unit fits every width from three digits on.
+    const char* pszUnit = "kMGTPE";
+    for (nValue /= 1000; nValue >= nLimit / 10 && pszUnit[1]; nValue /= 1000)
+        ++pszUnit;
+    return std::to_string(nValue) + *pszUnit;
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ const OutputCase kOutputCases[] = {
      "ERROR on line 9 of file inc.kas\n"
      "WARNING: late on line 4 of file inc.kas\n",
      {{"inc.kas", 9, E, "", 0}, {"inc.kas", 4, W, "late", 1}}},
+    // A command that runs pasmo twice prints its error twice, each time with the text on the
+    // next line: one message, though the two only match once their texts are read.
+    {"pasmo_error_of_two_runs",
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Unexpected 'B' used as instruction\n"
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Unexpected 'B' used as instruction\n"
+     "ERROR on line 3 of file p.kas\n"
+     "ERROR: Another text\n",
+     {{"p.kas", 3, E, "Unexpected 'B' used as instruction", 0}, {"p.kas", 3, E, "Another text", 4}}},
+    // The first colon after which a message reads decides the file; a CR anywhere in the line
+    // keeps it from being a message; the kind is read in any case; a pasmo warning's text runs
+    // to the last place after it.
+    {"colons_cr_and_case",
+     "a:b:12: Warning : no\n"
+     "a:b:12: WARNING: text: with: colons\n"
+     "c.kas:1: error: cr\r inside\n"
+     "d.kas:1:2: Fatal Error:x\n"
+     "WARNING: w on line 1 of file a on line 2 of file b\n",
+     {{"a:b", 12, W, "text: with: colons", 1}, {"d.kas:1", 2, E, "x", 3}, {"b", 2, W, "w on line 1 of file a", 4}}},
     {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {}},
     {"nothing_printed", "", {}},
 };
@@ -96,21 +116,35 @@ TEST(AssemblerOutput, CountsErrorsAndWarnings)
 TEST(AssemblerOutput, AHugeLineIsPlainOutputAndTheMessagesAroundItStillCount)
 {
     // A program that dumps a binary or a long dump line prints megabytes without a line end;
-    // the line is no message, wherever its colons stand, and reading it must not crash.
+    // the line is no message, and reading it must not crash.
     const std::string strHuge(size_t(1) << 20, 'x');
-    const std::vector<std::string> lines = {
-        "z.kas:1: error: before",
-        strHuge,
-        "z.kas:2: error: " + strHuge,
-        "ERROR on line 3 of file z.kas",
-        "ERROR: " + strHuge,
-        "z.kas:4: error: after",
-    };
+    const std::vector<std::string> lines = {"z.kas:1: error: before", strHuge, "z.kas:4: error: after"};
     const std::vector<AsmMessage> messages = ParseAssemblerOutput(lines);
-    ASSERT_EQ(messages.size(), 3U);
+    ASSERT_EQ(messages.size(), 2U);
     EXPECT_EQ(messages[0], (AsmMessage{"z.kas", 1, E, "before", 0}));
-    EXPECT_EQ(messages[1], (AsmMessage{"z.kas", 3, E, "", 3}));
-    EXPECT_EQ(messages[2], (AsmMessage{"z.kas", 4, E, "after", 5}));
+    EXPECT_EQ(messages[1], (AsmMessage{"z.kas", 4, E, "after", 2}));
+}
+
+// z80asm echoes the rest of a source line in its message, and the editor keeps lines far longer
+// than a stack has frames for a character each: such lines read as short ones do.
+TEST(AssemblerOutput, ReadsLinesOfAnyLength)
+{
+    const std::string strLong(200000, 'x');
+    const std::vector<std::string> lines = {
+        "z.kas:3: error: parse error. Remainder of line=" + strLong,
+        strLong,
+        "WARNING: " + strLong + " on line 4 of file p.kas",
+        "ERROR on line 5 of file " + strLong,
+        "ERROR: " + strLong,
+        strLong + ":6: error: x",
+    };
+    const std::vector<AsmMessage> expected = {
+        {"z.kas", 3, E, "parse error. Remainder of line=" + strLong, 0},
+        {"p.kas", 4, W, strLong, 2},
+        {strLong, 5, E, strLong, 3},
+        {strLong, 6, E, "x", 5},
+    };
+    EXPECT_EQ(ParseAssemblerOutput(lines), expected);
 }
 
 TEST(AssemblerOutput, SplitsLinesAtLineFeeds)

@@ -343,6 +343,7 @@ const FormatCase kFormatCases[] = {
     {"thousands", {100000, 123456, 10000, 9}, "T 100k/123k, 10k B"},
     {"thousands_rounded_down", {9999999, 9999999, 999999, 9}, "T 9999k, 999k B"},
     {"millions", {10000000, 31234567, 1000000, 9}, "T 10M/31M, 1M B"},
+    {"largest_figures", {UINT64_MAX, 999999999999999999, UINT64_MAX, 9}, "T 18E/999P, 18E B"},
 };
 
 class PaneText : public testing::TestWithParam<FormatCase> {};

@@ -2,7 +2,10 @@
 // applied to a buffer and to a plain model: the whole text as one string with CR LF between
 // lines. After every step the buffer's text is the model's, its invariants hold and the positions
 // a view keeps stay inside the text; undo and redo land on the text the buffer had at that undo
-// position, and undoing everything gives back the first text.
+// position, and undoing everything gives back the first text. A label index over the buffer,
+// brought up to date at points the input picks and at the end, always holds what an index read
+// afresh from the same text holds.
+#include "asmview/LabelIndex.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/View.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -76,9 +79,47 @@ private:
     const CVantorTextBuffer& m_buf;
 };
 
+const char* KindName(LabelKind kind)
+{
+    switch (kind) {
+    case LabelKind::Global:
+        return "global";
+    case LabelKind::Local:
+        return "local";
+    case LabelKind::Define:
+        return "define";
+    case LabelKind::Equ:
+        return "equ";
+    }
+    return "?";
+}
+
+std::string Show(const CLabel& label)
+{
+    return std::string(KindName(label.kind)) + " " + ShowBytes(label.strName) + " scope " +
+           ShowBytes(label.strScope) + " at line " + std::to_string(label.nLine);
+}
+
+std::string Show(const CInclude& include)
+{
+    return ShowBytes(include.strFile) + " at line " + std::to_string(include.nLine);
+}
+
+// Where two lists first differ, each item as Show writes it, or "nothing" past a list's end.
+template <class T>
+std::string FirstDifference(const std::vector<T>& kept, const std::vector<T>& fresh)
+{
+    size_t i = 0;
+    while (i < kept.size() && i < fresh.size() && kept[i] == fresh[i])
+        ++i;
+    return "item " + std::to_string(i) + " of " + std::to_string(kept.size()) + "/" + std::to_string(fresh.size()) +
+           " is " + (i < kept.size() ? Show(kept[i]) : std::string("nothing")) + ", read afresh " +
+           (i < fresh.size() ? Show(fresh[i]) : std::string("nothing"));
+}
+
 class CEditRun {
 public:
-    explicit CEditRun(CFuzzInput& in) : m_in(in), m_view(m_buf) {}
+    explicit CEditRun(CFuzzInput& in) : m_in(in), m_view(m_buf), m_index(m_buf) {}
 
     void Run()
     {
@@ -109,9 +150,11 @@ public:
 
         if (m_bGroupOpen)
             m_buf.CloseUndoGroup(nullptr);
+        SyncLabels("after the edits");
         const int nTop = m_buf.UndoRecordCount();
         while (m_buf.HasUndo())
             Undo();
+        SyncLabels("after undoing everything");
         KX_FUZZ_CHECK(m_buf.UndoPosition() == 0 && m_model == m_snapshots[0] && !m_buf.IsModified(),
                       "undoing everything gives " + ShowBytes(m_model) + ", not " + ShowBytes(m_snapshots[0]));
         while (m_buf.HasRedo())
@@ -119,6 +162,7 @@ public:
         KX_FUZZ_CHECK(m_buf.UndoPosition() == nTop, "redoing everything stops at " +
                                                         std::to_string(m_buf.UndoPosition()) + " of " +
                                                         std::to_string(nTop));
+        SyncLabels("after redoing everything");
         m_buf.DetachView(&m_view);
     }
 
@@ -129,9 +173,14 @@ private:
         return CPoint(m_in.Below(m_buf.LineLength(nLine) + 1), nLine);
     }
 
+    // An op byte with its top bit set brings the label index up to date before its step.
     void Step()
     {
-        switch (m_in.Byte() % 8) {
+        const unsigned nOp = m_in.Byte();
+        if (nOp & 0x80)
+            SyncLabels("before step " + std::to_string(m_nStep));
+        ++m_nStep;
+        switch (nOp % 8) {
         case 0:
         case 1:
             Insert();
@@ -251,6 +300,24 @@ private:
                       "copied " + ShowBytes(copied));
     }
 
+    // The kept index hears of every change and re-reads only the lines they touched; what it
+    // then holds must be what a reading of the whole text gives.
+    void SyncLabels(const std::string& when)
+    {
+        m_index.Sync();
+        KX_FUZZ_CHECK(m_index.LinesReadBySync() >= 0 && m_index.LinesReadBySync() <= m_buf.LineCount(),
+                      "a Sync " + when + " read " + std::to_string(m_index.LinesReadBySync()) + " lines of " +
+                          std::to_string(m_buf.LineCount()));
+        CLabelIndex fresh(m_buf);
+        fresh.Sync();
+        KX_FUZZ_CHECK(m_index.Labels() == fresh.Labels(),
+                      "labels after a Sync " + when + ": " + FirstDifference(m_index.Labels(), fresh.Labels()) +
+                          " (text " + ShowBytes(m_model) + ")");
+        KX_FUZZ_CHECK(m_index.Includes() == fresh.Includes(),
+                      "includes after a Sync " + when + ": " + FirstDifference(m_index.Includes(), fresh.Includes()) +
+                          " (text " + ShowBytes(m_model) + ")");
+    }
+
     void Compare()
     {
         KX_FUZZ_CHECK(m_buf.CheckInvariants().empty(), m_buf.CheckInvariants());
@@ -265,6 +332,8 @@ private:
     CFuzzInput& m_in;
     CVantorTextBuffer m_buf;
     CPositionView m_view;
+    CLabelIndex m_index;
+    int m_nStep = 0;
     std::string m_model;
     // The text at each undo position, from the first text at 0 to the last record.
     std::vector<std::string> m_snapshots;

@@ -61,6 +61,32 @@ PARSER_LINES = {
     "latin1": b"db \xe9\xff\x80 ; \xe9\n",
 }
 
+# Instructions for the timing sums: branches, index registers, ALU forms with and without a, a
+# label before an instruction, and lines a block comment, a string or a final backslash carries
+# into, whose instructions do not count.
+Z80_LINES = {
+    "z80_forms": b"start:\tld a,(ix+5)\n\tdjnz start\n\tjr nz,start\nloop\tld ixh,b\n\tsub a,b\n\tadd b\n"
+                 b"\tex af,af'\n\tret c ; back\n\tldir\n\tim 2\n\trst 38h\n\tout (c),a\n\tjp (iy)\n",
+    "z80_carried_states": b"/* x\n\tnop */ ret\n\tnop\n; c \\\n\tnop\n\tdb \"s \\\n\tnop\n\tcall z,1234h\n"
+                          b"%if 1 \\\n\tnop\n\tld (hl),a /* open\n\tnop\n*/\tpush af\n",
+    "z80_not_instructions": b"\tld a,ixh,b\n\tld ixh,iyl\n\tld h,ixl\n\tjp (ix+2)\n\tbit 8,a\n\tim 3\n"
+                            b"\trst 7\n\tld a\n\tnop nop\n\tld\ta,(ix+\n",
+}
+
+# An assembler's output: z80asm and pasmo messages, one repeated, a pasmo error with its text on
+# the next line, line numbers out of range, and CR LF ends.
+OUTPUT_LINES = {
+    "output_messages": b"t.asm:2: error: Unknown instruction\r\ninc/a.asm:10: warning: truncated\n"
+                       b"WARNING: Value out of range on line 7 of file t.asm\n"
+                       b"WARNING: Value out of range on line 7 of file t.asm\n"
+                       b"ERROR on line 3 of file t.asm\nERROR: Unexpected 'B'\nt.asm:4: FATAL ERROR: x\n",
+    "output_bad_lines": b"t.asm:0: error: zero\nt.asm:99999999999: error: big\nt.asm:-1: error: minus\n"
+                        b"::1: error: colons\nERROR on line 1 of file \nERROR: next\nERROR: again\n"
+                        b"ERROR on line 5 of file t.asm\nt.asm:6: error: not its text\nno end",
+    "output_repeated_later_text": b"ERROR on line 2 of file t.asm\nERROR: same\n"
+                                  b"ERROR on line 2 of file t.asm\nERROR: same\n",
+}
+
 
 def write_files():
     for name, data in FILES.items():
@@ -71,6 +97,13 @@ def write_files():
         write("parser", f"asm_from_state_{state}", bytes([state]) + FILES["asm"])
     for name, data in PARSER_LINES.items():
         write("parser", name, b"\x04" + data)
+    for name, data in Z80_LINES.items():
+        write("parser", name, b"\x04" + data)
+    for name, data in OUTPUT_LINES.items():
+        write("parser", name, b"\x00" + data)
+    # The pane's text of sums read from the first bytes, here the largest, then mid-sized ones.
+    write("parser", "pane_largest_figures", b"\xff" * 8 + b"\x00\x00" + b"\xff" * 8 + b"\x01" + b"\xff" * 8 + b"\x00")
+    write("parser", "pane_mid_figures", b"\x00" * 5 + b"\x98\x96\x80\x00\x01" + b"\x00" * 6 + b"\x27\x10\x00")
 
 
 # ---- Edit scripts ------------------------------------------------------------------------------
@@ -113,6 +146,11 @@ class Buffer:
         self.data += bytes([7, line, char, line2, char2])
         return self
 
+    def sync(self):
+        """Brings the label index up to date: the top bit on the next op byte, or a copy of nothing."""
+        self.data += bytes([0x87, 0, 0, 0, 0])
+        return self
+
 
 def write_buffer_scripts():
     start = b"ld a,b\n\tnop\n\n; c\nret"
@@ -130,6 +168,18 @@ def write_buffer_scripts():
         "nul_and_lf_in_lines": Buffer(b"a\0b\nc").insert(0, 1, b"\n\0\n").copy(0, 0, 1, 1)
         .delete(0, 2, 1, 1).undo(),
     }
+    # Labels, scopes, an equ, a %define and a %include, and a block comment that hides some of them.
+    labels = b"start:\tld a,b\n.loop:\tdjnz .loop\nsize equ 4\n%define X 1\n%include \"defs.kas\"\nnext\tret\n.loop"
+    scripts.update({
+        "labels_rename_scope": Buffer(labels).sync().insert(0, 0, b"re").sync().delete(0, 0, 0, 2).sync()
+        .insert(6, 0, b"\r").sync().undo().sync().redo().sync(),
+        "labels_block_comment": Buffer(labels).sync().insert(1, 0, b"/* ").sync().insert(5, 0, b"*/").sync()
+        .undo().sync().undo().sync().redo(),
+        "labels_join_and_split": Buffer(labels).sync().delete(0, 6, 1, 0).sync().insert(3, 4, b"\r.x: equ 1\r")
+        .sync().group(0).delete(2, 0, 3, 0).insert(0, 0, b"%include 'a'\r").group(0).sync().undo().sync(),
+        "labels_continued_lines": Buffer(b"; x \\\nhid:\n\tdb \"s \\\nstr:\"\nok:").sync()
+        .delete(0, 4, 0, 5).sync().insert(2, 7, b"\\").sync().undo().sync(),
+    })
     for name, script in scripts.items():
         write("buffer_edits", name, script.data)
 
