@@ -292,6 +292,10 @@ void CAssembler::OnFinished()
 void CAssembler::ShowStatus(const QString& text)
 {
     m_pFrame->statusBar()->showMessage(text);
+    // The status bar's message area is narrow beside its panes in a small window; the pane's
+    // title has room for the whole text.
+    if (m_pDock)
+        m_pDock->setWindowTitle(QStringLiteral("Assembler Output: ") + text);
 }
 
 std::string CAssembler::MessageFile(const AsmMessage& message) const

@@ -184,6 +184,8 @@ TEST_F(AssembleTest, AFailedRunWithoutALineIsNoSuccess)
     UseCommand("z80asm -o %o -- %f");
     AssembleAndWait();
     EXPECT_EQ(Status(), QStringLiteral("Assembly failed: z80asm exited with code 1; see the Assembler Output pane"));
+    // The pane's title says it too, in full where the status bar may be too narrow.
+    EXPECT_EQ(Assembler().Dock()->windowTitle(), QStringLiteral("Assembler Output: ") + Status());
     EXPECT_TRUE(MarkedLines().empty());
 }
 

@@ -7,8 +7,9 @@
 # margin) selected by dragging and copied, a word dragged to another line and dragged back with
 # Ctrl as a copy, the window split into four panes by its split boxes and typed into in a new
 # pane, File > Print through the Print dialog to a PDF file (read back with pdftotext and
-# pdftoppm), Save As, and File > Exit with a new start that reopens the file from the recent
-# files. The saved file's bytes are compared with what those steps must give.
+# pdftoppm), Save As, File > Exit with a new start that reopens the file from the recent
+# files, then the Tools menu: F12 to a label's line, Ctrl+G to a line, F7 (z80asm) and F4 to the
+# first error. The saved file's bytes are compared with what those steps must give.
 # Each step leaves a screenshot in <build>/e2e-program/NN-step.png.
 # Usage: program.sh <build-dir>
 set -u
@@ -381,6 +382,46 @@ wait_for window_named '^Kestrix Editor - .*routine\.kas' || fail "the title does
 focus_window 'routine\.kas'
 expect_text "the reopened text" "$split_typed"
 cmp "$work/expected.kas" "$src/routine.kas" || fail "routine.kas changed on reopening"
+ok
+
+# F12 on "start" in a jump typed at the end goes to the label's line; Ctrl+G 1 to the first line.
+step tools-go-to-definition-and-line
+key ctrl+End
+key Return
+type_text 'jp start'
+key Left
+key F12
+type_text '; go'
+key Return
+key ctrl+g
+wait_for window_named '^Go to Line$' || fail "the Go to Line dialog did not open"
+type_text '1'
+key Return
+wait_for window_gone '^Go to Line$' || fail "the Go to Line dialog stays open"
+type_text 'x'
+jumped=$(printf '%s\n\tjp start' "$split_typed" | sed -e '1s/^/x/' -e 's/^start:/; go\nstart:/')
+expect_text "the text typed after F12 and Ctrl+G" "$jumped"
+ok
+
+# F7 saves and runs z80asm (the default when it is installed) on a line it cannot read; F4 goes to
+# the line it names, found here by running z80asm on the saved file.
+step tools-assemble-and-next-error
+key ctrl+End
+key Return
+type_text 'foo b'
+key F7
+has_foo() { grep -q 'foo b' "$src/routine.kas"; }
+wait_for has_foo || fail "F7 did not save routine.kas"
+assembled="$jumped"$'\n\tfoo b'
+cmp <(printf '%s' "$assembled") "$src/routine.kas" || fail "the file F7 saved" "$assembled" "$(cat "$src/routine.kas")"
+error_line=$(cd "$src" && z80asm -o "$work/check.bin" -- routine.kas 2>&1 | sed -n 's/^routine\.kas:\([0-9]*\): error:.*/\1/p' | head -n 1)
+[ -n "$error_line" ] || fail "z80asm found no error in routine.kas"
+sleep 1
+key ctrl+Home
+key F4
+type_text 'Q'
+want=$(printf '%s' "$assembled" | sed -E "${error_line}s/^([[:space:]]*)/\\1Q/")
+expect_text "the text typed after F4" "$want"
 ok
 DRIVE
 
