@@ -34,8 +34,7 @@ public:
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
 
     // ---- Jumps of the Tools menu (SampleViewGoto.cpp) --------------------------------------
-    // Like a bookmark jump, but to the first non-blank of the line, and a line outside the
-    // view is scrolled to the middle of it; nothing is selected. A line out of range is clamped.
+    // GoToLineTextStart with a line out of range clamped to the text.
     void JumpToLine(int nLine);
     // The label name at the caret (see LabelWordAt), empty when there is none.
     std::string LabelAtCaret();

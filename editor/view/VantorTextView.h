@@ -246,7 +246,8 @@ public:
 
     // ---- Error marks (LINEFLAG_ERROR) -------------------------------------------------------
     // The caret at the first character of the line that is not a blank, nothing selected; a
-    // line out of view is brought to the middle of the window.
+    // line out of view is brought to the middle of the window (the jump of the Tools menu's
+    // go-to commands and of the assembler's messages). A line out of range does nothing.
     void GoToLineTextStart(int nLine);
 
 protected:
