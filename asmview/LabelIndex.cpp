@@ -19,12 +19,16 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
            });
 }
 
+// Lower-cased on the stack: it runs for most lines of a first build, and no keyword is longer
+// than eight characters.
 bool IsKeywordNoCase(std::string_view word)
 {
-    std::string lower(word);
-    for (char& c : lower)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    return IsKeywordToken(lower.data(), int(lower.size()));
+    char lower[8];
+    if (word.size() > sizeof lower)
+        return false;
+    for (size_t i = 0; i < word.size(); ++i)
+        lower[i] = char(std::tolower(static_cast<unsigned char>(word[i])));
+    return IsKeywordToken(lower, int(word.size()));
 }
 
 size_t SkipBlanks(std::string_view line, size_t n)
