@@ -3,21 +3,12 @@
 #include "asmview/LabelIndex.h"
 
 #include "asmview/AsmParser.h"
+#include "asmview/LineText.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool EqualsNoCase(std::string_view a, std::string_view b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 
 // Lower-cased on the stack: it runs for most lines of a first build, and no keyword is longer
 // than eight characters.
@@ -27,15 +18,8 @@ bool IsKeywordNoCase(std::string_view word)
     if (word.size() > sizeof lower)
         return false;
     for (size_t i = 0; i < word.size(); ++i)
-        lower[i] = char(std::tolower(static_cast<unsigned char>(word[i])));
+        lower[i] = AsciiLower(word[i]);
     return IsKeywordToken(lower, int(word.size()));
-}
-
-size_t SkipBlanks(std::string_view line, size_t n)
-{
-    while (n < line.size() && IsBlank(line[n]))
-        ++n;
-    return n;
 }
 
 size_t WordEnd(std::string_view line, size_t n)

@@ -4,6 +4,7 @@
 #include "asmview/Z80Timing.h"
 
 #include "asmview/AsmParser.h"
+#include "asmview/LineText.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
@@ -306,8 +307,6 @@ struct Operand {
     long nValue = 0;
 };
 
-inline char Lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c; }
-inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 // Character classes by byte: word characters, and the characters that end or split an operand
 // list; a table, so that the loops over a line test each byte once.
 enum : uint8_t { CH_WORD = 0x01, CH_SPECIAL = 0x02 };
@@ -346,7 +345,7 @@ Name NameOf(std::string_view text)
         return NM_NONE;
     uint32_t nKey = 0;
     for (size_t i = 0; i < text.size(); ++i)
-        nKey |= uint32_t(static_cast<unsigned char>(Lower(text[i]))) << (8 * i);
+        nKey |= uint32_t(static_cast<unsigned char>(AsciiLower(text[i]))) << (8 * i);
     for (const NameEntry& entry : kNames)
         if (entry.nKey == nKey)
             return entry.name;
@@ -355,7 +354,7 @@ Name NameOf(std::string_view text)
 
 int DigitValue(char c, int nBase)
 {
-    const char l = Lower(c);
+    const char l = AsciiLower(c);
     const int n = (l >= '0' && l <= '9') ? l - '0' : (l >= 'a' && l <= 'f') ? l - 'a' + 10 : 99;
     return n < nBase ? n : -1;
 }
@@ -377,7 +376,7 @@ bool ParseDigits(std::string_view digits, int nBase, long& nValue)
 // One number as the assemblers write it: 0x1f, 1fh, $1f, %101, 31.
 bool ParseNumber(std::string_view text, long& nValue)
 {
-    if (text.size() > 2 && text[0] == '0' && Lower(text[1]) == 'x')
+    if (text.size() > 2 && text[0] == '0' && AsciiLower(text[1]) == 'x')
         return ParseDigits(text.substr(2), 16, nValue);
     if (text.size() > 1 && text[0] == '$')
         return ParseDigits(text.substr(1), 16, nValue);
@@ -385,7 +384,7 @@ bool ParseNumber(std::string_view text, long& nValue)
         return ParseDigits(text.substr(1), 2, nValue);
     if (text.empty() || DigitValue(text[0], 10) < 0)
         return false;
-    if (text.size() > 1 && Lower(text.back()) == 'h')
+    if (text.size() > 1 && AsciiLower(text.back()) == 'h')
         return ParseDigits(text.substr(0, text.size() - 1), 16, nValue);
     return ParseDigits(text, 10, nValue);
 }
@@ -419,12 +418,12 @@ Operand ClassifyOperand(std::string_view text)
             return op;
         }
         // (ix+d) and (ix-d): the register, then a sign after any blanks.
-        if (inner.size() > 2 && Lower(inner[0]) == 'i' && (Lower(inner[1]) == 'x' || Lower(inner[1]) == 'y') &&
-            !IsWordChar(inner[2])) {
+        if (inner.size() > 2 && AsciiLower(inner[0]) == 'i' &&
+            (AsciiLower(inner[1]) == 'x' || AsciiLower(inner[1]) == 'y') && !IsWordChar(inner[2])) {
             const std::string_view rest = Trim(inner.substr(2));
             if (!rest.empty() && (rest[0] == '+' || rest[0] == '-')) {
                 op.kind = OK_MEM_INDEX;
-                op.name = Lower(inner[1]) == 'x' ? NM_IX : NM_IY;
+                op.name = AsciiLower(inner[1]) == 'x' ? NM_IX : NM_IY;
                 op.bDisplacement = true;
                 return op;
             }
@@ -529,7 +528,7 @@ bool SplitOperands(std::string_view text, std::string_view* pOperands, int& nCou
         case '"':
         case '\'': {
             // af' is a register, not the start of a character constant.
-            if (c == '\'' && i >= 2 && Lower(text[i - 1]) == 'f' && Lower(text[i - 2]) == 'a' &&
+            if (c == '\'' && i >= 2 && AsciiLower(text[i - 1]) == 'f' && AsciiLower(text[i - 2]) == 'a' &&
                 (i == 2 || !IsWordChar(text[i - 3])))
                 break;
             const size_t nClose = text.find(c, i + 1);
@@ -575,13 +574,6 @@ size_t WordEnd(std::string_view text, size_t nFrom)
     return nFrom;
 }
 
-size_t SkipBlanks(std::string_view text, size_t n)
-{
-    while (n < text.size() && IsBlank(text[n]))
-        ++n;
-    return n;
-}
-
 // The key of a word that may be a mnemonic, lower-cased; 0 for a longer word.
 uint32_t MnemonicKey(std::string_view word)
 {
@@ -589,7 +581,7 @@ uint32_t MnemonicKey(std::string_view word)
         return 0;
     uint32_t nKey = 0;
     for (size_t i = 0; i < word.size(); ++i)
-        nKey |= uint32_t(static_cast<unsigned char>(Lower(word[i]))) << (8 * i);
+        nKey |= uint32_t(static_cast<unsigned char>(AsciiLower(word[i]))) << (8 * i);
     return nKey;
 }
 
