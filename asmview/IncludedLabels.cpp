@@ -71,25 +71,39 @@ void CIncludedLabels::Walk(CLabelIndex& root, const std::string& strRootPath,
     std::set<std::string> seen;
     if (!strRootPath.empty())
         seen.insert(std::filesystem::path(strRootPath).lexically_normal().string());
-    // Depth first: the files a file includes come before the files included after it.
-    const std::function<bool(CLabelIndex&, const std::string&)> walkIncludes = [&](CLabelIndex& index,
-                                                                                   const std::string& strPath) {
+    root.Sync();
+    if (visit(root, std::string()))
+        return;
+    // Depth first: the files a file includes come before the files included after it. The
+    // stack holds one frame per file on the way down, not one call: a chain of includes is as
+    // deep as there are files, and a call per file ran out of stack.
+    struct CFrame {
         // A copy: reading an included file may not touch this index, but its vector is only
         // valid until the next Sync, and an open document's index is synced when it is read.
-        const std::vector<CInclude> includes = index.Includes();
-        for (const CInclude& include : includes) {
-            const std::string strFile = ResolveIncludePath(strPath, include.strFile);
-            if (!seen.insert(strFile).second)
-                continue;
-            CLabelIndex* pIndex = IndexOf(strFile);
-            if (pIndex && (visit(*pIndex, strFile) || walkIncludes(*pIndex, strFile)))
-                return true;
-        }
-        return false;
+        std::vector<CInclude> includes;
+        size_t nNext;
+        std::string strPath;
     };
-    root.Sync();
-    if (!visit(root, std::string()))
-        walkIncludes(root, strRootPath);
+    std::vector<CFrame> stack;
+    stack.push_back({root.Includes(), 0, strRootPath});
+    while (!stack.empty()) {
+        CFrame& frame = stack.back();
+        if (frame.nNext == frame.includes.size()) {
+            stack.pop_back();
+            continue;
+        }
+        // A file is marked when the walk reaches the first line that names it, and read under
+        // that line only.
+        std::string strFile = ResolveIncludePath(frame.strPath, frame.includes[frame.nNext++].strFile);
+        if (!seen.insert(strFile).second)
+            continue;
+        CLabelIndex* pIndex = IndexOf(strFile);
+        if (!pIndex)
+            continue;
+        if (visit(*pIndex, strFile))
+            return;
+        stack.push_back({pIndex->Includes(), 0, std::move(strFile)});
+    }
 }
 
 std::vector<CFoundLabel> CIncludedLabels::Collect(CLabelIndex& root, const std::string& strRootPath)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -128,6 +129,61 @@ TEST_F(IncludedLabelsTest, DefinitionsHereFirstThenInIncludedFilesButNoBareLocal
     EXPECT_EQ(where("b_only.inner"), ".inner@lib/b.kas:1");
     EXPECT_EQ(where(".inner"), "none") << "a local of another file";
     EXPECT_EQ(where("nowhere"), "none");
+}
+
+// Files that include each other across levels: main [a, d], a [b, c], b [d], c [d, e], d [a, e].
+// Each file comes right after the one whose include line names it first on the walk, and dup,
+// defined in c and in e, is found in e, which the walk reaches first although c lies higher.
+TEST(IncludedLabelsOrder, ADiamondWithACycleIsWalkedDepthFirstAndTheFirstFoundDefinitionWins)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    const std::pair<const char*, const char*> files[] = {
+        {"main.kas", "main:\n%include a.kas\n%include d.kas\n"},
+        {"a.kas", "a:\n%include b.kas\n%include c.kas\n"},
+        {"b.kas", "b:\n%include d.kas\n"},
+        {"c.kas", "c:\n%include d.kas\n%include e.kas\ndup:\n"},
+        {"d.kas", "d:\n%include a.kas\n%include e.kas\n"},
+        {"e.kas", "e:\ndup:\n"},
+    };
+    for (const auto& [pszName, pszText] : files)
+        ASSERT_TRUE(WriteFileBytes(dir / pszName, pszText));
+    CVantorTextBuffer main;
+    ASSERT_TRUE(main.LoadFile((dir / "main.kas").c_str()));
+    CLabelIndex index(main);
+    CIncludedLabels included(nullptr);
+    std::vector<std::string> names;
+    for (const CFoundLabel& label : included.Collect(index, dir / "main.kas"))
+        names.push_back(label.label.strName);
+    EXPECT_EQ(names, (std::vector<std::string>{"main", "a", "b", "d", "e", "dup", "c", "dup"}));
+    const std::optional<CFoundLabel> found = included.FindDefinition(index, dir / "main.kas", "dup", 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->strPath, dir / "e.kas");
+    EXPECT_EQ(found->label.nLine, 1);
+}
+
+// Each file includes the next one: the walk goes as deep as the chain, with no recursion that
+// a long chain could run out of stack with.
+TEST(IncludedLabelsOrder, AChainOfSixtyThousandFilesIsWalkedToItsEnd)
+{
+    constexpr int kFiles = 60000;
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    for (int i = 1; i < kFiles; ++i)
+        ASSERT_TRUE(WriteFileBytes(dir / (std::to_string(i) + ".kas"),
+                                   "l" + std::to_string(i) + ":\n%include " + std::to_string(i + 1) + ".kas\n"));
+    ASSERT_TRUE(WriteFileBytes(dir / (std::to_string(kFiles) + ".kas"), "deepest:\n"));
+    CVantorTextBuffer first;
+    ASSERT_TRUE(first.LoadFile((dir / "1.kas").c_str()));
+    CLabelIndex index(first);
+    CIncludedLabels included(nullptr);
+    const std::optional<CFoundLabel> found = included.FindDefinition(index, dir / "1.kas", "deepest", 0);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->strPath, dir / (std::to_string(kFiles) + ".kas"));
+    const std::vector<CFoundLabel> all = included.Collect(index, dir / "1.kas");
+    ASSERT_EQ(all.size(), size_t(kFiles));
+    EXPECT_EQ(all[12345].label.strName, "l12346");
+    EXPECT_EQ(all.back().label.strName, "deepest");
 }
 
 TEST_F(IncludedLabelsTest, AnIncludeOfAPipeOrADeviceAddsNothingAndDoesNotHang)
