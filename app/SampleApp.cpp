@@ -95,14 +95,17 @@ bool CSampleApp::InitInstance(const std::vector<std::string>& arguments)
         return false;
     }
     // Files other programs change: looked at when the program comes back to the front, and
-    // when the watcher reports a change.
+    // when the watcher reports a change (but not after a No until the next return to the front).
     m_pWatcher = std::make_unique<QFileSystemWatcher>();
     QObject::connect(m_pWatcher.get(), &QFileSystemWatcher::fileChanged, m_pWatcher.get(),
                      [this](const QString& path) { OnWatchedFileChanged(path); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, m_pMainFrame.get(),
                      [this](Qt::ApplicationState state) {
-                         if (state == Qt::ApplicationActive)
-                             CheckFilesOnDisk();
+                         if (state != Qt::ApplicationActive)
+                             return;
+                         for (const auto& pDoc : m_documents)
+                             pDoc->AskAboutDiskChangesAgain();
+                         CheckFilesOnDisk();
                      });
     // Shown first, so that a message about a file that cannot be opened has the window
     // behind it.

@@ -131,6 +131,7 @@ bool CSampleDoc::OnOpenDocument(const std::string& strPath)
         return false;
     m_loadedStamp = stamp;
     m_keptAgainstStamp = FileStamp();
+    m_bQuietAfterNo = false;
     m_bDeletionReported = false;
     return true;
 }
@@ -148,6 +149,7 @@ bool CSampleDoc::OnSaveDocument(const std::string& strPath)
     if (RunFileTask(FileTask::Save, strPath)) {
         m_loadedStamp = FileStamp::Of(strPath);
         m_keptAgainstStamp = FileStamp();
+        m_bQuietAfterNo = false;
         m_bDeletionReported = false;
         if (CDocumentHost* pHost = GetHost())
             pHost->OnDocumentFileWritten(AbsoluteFileName(strPath));
@@ -236,15 +238,17 @@ DiskCheck CSampleDoc::CheckFileOnDisk()
         return DiskCheck::DeletedReported;
     }
     m_bDeletionReported = false;
-    if (now == m_loadedStamp || now == m_keptAgainstStamp)
+    if (now == m_loadedStamp || now == m_keptAgainstStamp || m_bQuietAfterNo)
         return DiskCheck::Unchanged;
     // Reloading a modified document throws the changes away, so Enter must not do it.
     const unsigned nStyle = IsModified() ? MB_ICONEXCLAMATION | MB_DEFBUTTON2 : MB_ICONQUESTION;
     if (AfxMessageBox(ChangedOnDiskQuestion(GetPathName(), IsModified()), MB_YESNO | nStyle) == IDYES &&
         ReloadFromDisk())
         return DiskCheck::Reloaded;
-    // Asked once about this version; saving over it still asks.
+    // Asked once about this version, and about none after it until the program comes back to
+    // the front; saving over it still asks.
     m_keptAgainstStamp = now;
+    m_bQuietAfterNo = true;
     return DiskCheck::KeptText;
 }
 
@@ -282,6 +286,7 @@ bool CSampleDoc::ReloadFromDisk()
     }
     m_loadedStamp = stamp;
     m_keptAgainstStamp = FileStamp();
+    m_bQuietAfterNo = false;
     // The document was writable or read-only by the user's choice, not by the file's bits.
     m_textBuffer.SetReadOnly(bReadOnly);
 

@@ -67,9 +67,12 @@ public:
     // ---- The file on disk ---------------------------------------------------------------------
     // Compares the file with the version last loaded or saved. Changed: asks whether to reload
     // (warning that the changes are lost when the document is modified); a version the user
-    // kept the text against is not asked about again. Deleted: says so once, until the file
-    // is back or the document is saved.
+    // kept the text against is not asked about again, nor is any later one until
+    // AskAboutDiskChangesAgain or a save. Deleted: says so once, until the file is back or the
+    // document is saved.
     DiskCheck CheckFileOnDisk();
+    // The program came back to the front: a change after the last No is asked about again.
+    void AskAboutDiskChangesAgain() { m_bQuietAfterNo = false; }
     // Reads the file again; every view keeps its caret's line. False (text kept) when the file
     // cannot be read. A long reload shows its progress but cannot be cancelled: the old text is
     // gone once it has begun.
@@ -98,6 +101,9 @@ private:
     FileStamp m_loadedStamp;
     // The changed version the user chose to keep the text against.
     FileStamp m_keptAgainstStamp;
+    // Set by a No: a program that writes the file again and again would otherwise bring the
+    // question back at once after every answer, and Save could never be reached.
+    bool m_bQuietAfterNo = false;
     bool m_bDeletionReported = false;
     bool m_bFileTaskCancelled = false;
 

@@ -1,7 +1,8 @@
 // Files changed by other programs while they are open: the reload question when the program
-// comes back to the front or the watcher reports the change, the question before saving over
-// such a file, a deleted file reported once and written again by Save, and our own saves that
-// ask nothing while the watch follows the file they put in place.
+// comes back to the front or the watcher reports the change, none after No until the program
+// comes back or the document is saved, the question before saving over such a file, a deleted
+// file reported once and written again by Save, and our own saves that ask nothing while the
+// watch follows the file they put in place.
 #include "tests/app/AppHarness.h"
 
 #include "res/Resource.h"
@@ -36,6 +37,15 @@ protected:
     void Reactivate()
     {
         emit qApp->applicationStateChanged(Qt::ApplicationActive);
+        m_h.Idle();
+    }
+
+    // The watcher reports a change of the file (as it does on its own once events are handled;
+    // called here so that the test knows it has been heard of).
+    void WatcherReports()
+    {
+        m_h.Idle();
+        m_h.App().CheckFilesOnDisk(m_pDoc);
         m_h.Idle();
     }
 
@@ -119,6 +129,60 @@ TEST_F(DiskChangeTest, AModifiedDocumentIsWarnedAndNoKeepsItsTextAndAsksNoMore)
     Reactivate();
     EXPECT_EQ(m_h.Messages().Shown().size(), 1u);
     EXPECT_EQ(ReadFileBytes(m_path), "theirs\n");
+}
+
+// Another program that writes the file again and again (a log, a generator in a loop) must
+// not bring the question back after every No, or the user never gets to Save.
+TEST_F(DiskChangeTest, AfterNoLaterChangesAreNotAskedAboutUntilTheProgramComesBack)
+{
+    m_h.Type("; mine");
+    m_h.Messages().Answer(IDNO);
+    ChangeOnDisk("theirs 1\n");
+    WatcherReports();
+    ExpectOneReloadQuestion(true);
+
+    ChangeOnDisk("theirs 1\ntheirs 2\n");
+    WatcherReports();
+    ChangeOnDisk("theirs 1\ntheirs 2\ntheirs 3\n");
+    WatcherReports();
+    EXPECT_EQ(m_h.Messages().Shown().size(), 1u);
+
+    // Back at the front, the version it has now is asked about.
+    m_h.Messages().Clear();
+    m_h.Messages().Answer(IDNO);
+    Reactivate();
+    ExpectOneReloadQuestion(true);
+    EXPECT_EQ(CAppHarness::DocumentText(m_pDoc), std::string("; mine") + kOriginal);
+    // And after that No as well, only the next return to the front asks again.
+    ChangeOnDisk("theirs 4\n");
+    WatcherReports();
+    EXPECT_EQ(m_h.Messages().Shown().size(), 1u);
+}
+
+TEST_F(DiskChangeTest, AfterNoSaveStillAsksBeforeOverwritingAndLaterChangesAreAskedAboutAgain)
+{
+    m_h.Type("; mine");
+    m_h.Messages().Answer(IDNO);
+    ChangeOnDisk("theirs 1\n");
+    WatcherReports();
+    ChangeOnDisk("theirs 1\ntheirs 2\n");
+    WatcherReports();
+    ASSERT_EQ(m_h.Messages().Shown().size(), 1u);
+
+    m_h.Messages().Clear();
+    m_h.Messages().Answer(IDYES);
+    Save();
+    ASSERT_EQ(Questions().size(), 1u);
+    EXPECT_TRUE(Contains(Questions().front().text, "save it anyway")) << Questions().front().text;
+    EXPECT_EQ(ReadFileBytes(m_path), std::string("; mine") + kOriginal);
+    EXPECT_FALSE(m_pDoc->IsModified());
+
+    // Saved: the text and the file agree, and a change after that is news again.
+    m_h.Messages().Clear();
+    m_h.Messages().Answer(IDNO);
+    ChangeOnDisk("theirs after the save\n");
+    WatcherReports();
+    ExpectOneReloadQuestion(false);
 }
 
 TEST_F(DiskChangeTest, SavingOverAChangedFileAsksAndNoLeavesTheFileUntouched)
