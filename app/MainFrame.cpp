@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QByteArray>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDialog>
@@ -42,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -51,6 +53,38 @@ constexpr const char* kGeometryEntry = "Geometry";
 // The marks on actions that the update pass leaves alone.
 constexpr const char* kPlaceholderProperty = "kxRecentPlaceholder";
 constexpr const char* kWindowEntryProperty = "kxWindowEntry";
+
+// The rectangles of a value that QWidget::saveGeometry wrote: the place with the window
+// manager's frame, and the place it has when neither maximized nor full screen.
+struct StoredPlacement {
+    QRect frame;
+    QRect normal;
+};
+
+// Nothing when the bytes are not such a value or are cut short. The layout is Qt's since 5.12
+// (version 3; 1 and 2 end earlier): a mark, the version, the frame and normal rectangles, the
+// screen's number, maximized and full-screen flags, then from version 2 the screen's width and
+// from version 3 the window's own rectangle.
+std::optional<StoredPlacement> ReadStoredPlacement(const QByteArray& bytes)
+{
+    QDataStream stream(bytes);
+    stream.setVersion(QDataStream::Qt_4_0);
+    quint32 nMagic = 0;
+    quint16 nMajor = 0, nMinor = 0;
+    StoredPlacement placement;
+    qint32 nScreen = 0, nScreenWidth = 0;
+    quint8 bMaximized = 0, bFullScreen = 0;
+    QRect geometry;
+    stream >> nMagic >> nMajor >> nMinor >> placement.frame >> placement.normal >> nScreen >> bMaximized >>
+        bFullScreen;
+    if (nMajor > 1)
+        stream >> nScreenWidth;
+    if (nMajor > 2)
+        stream >> geometry;
+    if (nMagic != 0x1D9D0CB || nMajor < 1 || nMajor > 3 || stream.status() != QDataStream::Ok)
+        return std::nullopt;
+    return placement;
+}
 
 QKeySequence KeySequenceFromAccel(const AccelEntry& entry)
 {
@@ -706,19 +740,27 @@ QRect CMainFrame::FitToScreen(QSize wanted, const QRect& available)
 
 void CMainFrame::RestoreWindowPlacement()
 {
+    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect firstStart = pScreen ? FitToScreen(kPreferredSize, pScreen->availableGeometry()) : QRect();
+    const QSize smallest = (pScreen ? firstStart.size() : kPreferredSize) / 2;
     const std::string stored = AfxGetProfile().GetProfileString(kWindowSection, kGeometryEntry, "");
-    if (!stored.empty() && restoreGeometry(QByteArray::fromBase64(QByteArray::fromStdString(stored)))) {
-        // A place on a screen that has gone since (a second monitor unplugged) is no place.
-        const QRect frame = frameGeometry();
+    const QByteArray geometry = QByteArray::fromBase64(QByteArray::fromStdString(stored));
+    // Qt takes a value cut short as if the rest were zeros, and moves a place on a screen that
+    // has gone since (a second monitor unplugged) onto one that is there, keeping its size; so
+    // what was stored is judged before Qt sees it.
+    if (const std::optional<StoredPlacement> placement = ReadStoredPlacement(geometry)) {
         const QList<QScreen*> screens = QGuiApplication::screens();
-        if (std::any_of(screens.begin(), screens.end(),
-                        [&](const QScreen* pScreen) { return pScreen->availableGeometry().intersects(frame); }))
+        const bool bOnAScreen = std::any_of(screens.begin(), screens.end(), [&](const QScreen* pOn) {
+            return pOn->availableGeometry().intersects(placement->frame);
+        });
+        const QSize size = placement->normal.size();
+        if (bOnAScreen && size.width() >= smallest.width() && size.height() >= smallest.height() &&
+            restoreGeometry(geometry))
             return;
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
     }
-    const QScreen* pScreen = screen() ? screen() : QGuiApplication::primaryScreen();
     if (pScreen)
-        setGeometry(FitToScreen(kPreferredSize, pScreen->availableGeometry()));
+        setGeometry(firstStart);
     else
         resize(kPreferredSize);
 }

@@ -143,8 +143,10 @@ private:
         std::vector<QAction*> windowEntries;
     };
 
-    // Puts the window where it was when it last closed ("Main Window" / "Geometry"), or fits
-    // it to the screen when there is nothing stored or the stored place is on no screen now.
+    // Puts the window where it was when it last closed ("Main Window" / "Geometry"), or where it
+    // first starts (fitted to the screen) when nothing usable is stored: a value that is no
+    // geometry or is cut short, a place on no screen now, or a window narrower or lower than
+    // half of the first start's.
     void RestoreWindowPlacement();
     void SaveWindowPlacement();
     // The offset between cascaded and newly opened windows: a caption's height.

@@ -198,17 +198,23 @@ TEST_F(AppTest, ACancelledCloseStoresNothing)
     EXPECT_FALSE(settings.contains(QStringLiteral("Main Window/Geometry")));
 }
 
-// What may be stored from elsewhere: a place on a screen that is gone, or no geometry at all.
+// What may be stored from elsewhere, or damaged since: a place on a screen that is gone, no
+// geometry at all, a value cut short, a window too small to work in.
 struct StoredCase {
     const char* pszName;
     QByteArray (*make)();
 };
 
-QByteArray OffEveryScreen()
+QByteArray GeometryOf(const QRect& rect)
 {
     QWidget widget;
-    widget.setGeometry(9000, 7000, 640, 480);
-    return widget.saveGeometry().toBase64();
+    widget.setGeometry(rect);
+    return widget.saveGeometry();
+}
+
+QByteArray OffEveryScreen()
+{
+    return GeometryOf(QRect(9000, 7000, 640, 480)).toBase64();
 }
 
 QByteArray NotAGeometry()
@@ -216,9 +222,26 @@ QByteArray NotAGeometry()
     return QByteArrayLiteral("bm90IGEgZ2VvbWV0cnk=");
 }
 
+// Cut inside the rectangles, after the marks that say what the value is.
+QByteArray CutShort()
+{
+    return GeometryOf(QRect(30, 40, 520, 410)).left(20).toBase64();
+}
+
+// Below half of the first start's 720 × 720 on the offscreen screen.
+QByteArray TooSmall()
+{
+    return GeometryOf(QRect(1, 40, 196, 139)).toBase64();
+}
+
+QByteArray TooNarrow()
+{
+    return GeometryOf(QRect(30, 40, 359, 600)).toBase64();
+}
+
 const StoredCase kStoredCases[] = {
-    {"off_every_screen", &OffEveryScreen},
-    {"not_a_geometry", &NotAGeometry},
+    {"off_every_screen", &OffEveryScreen}, {"not_a_geometry", &NotAGeometry}, {"cut_short", &CutShort},
+    {"too_small", &TooSmall},             {"too_narrow", &TooNarrow},
 };
 
 class StoredPlacementTest : public testing::TestWithParam<StoredCase> {
@@ -226,22 +249,35 @@ protected:
     CAppHarness m_h;
 };
 
-TEST_P(StoredPlacementTest, IsFittedToTheScreenAgain)
+void StoreGeometry(CAppHarness& h, const QByteArray& base64)
 {
-    {
-        QSettings settings(m_h.SettingsFile(), QSettings::IniFormat);
-        settings.setValue(QStringLiteral("Main Window/Geometry"), QString::fromLatin1(GetParam().make()));
-    }
+    QSettings settings(h.SettingsFile(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("Main Window/Geometry"), QString::fromLatin1(base64));
+}
+
+TEST_P(StoredPlacementTest, GivesWayToTheFirstStartsPlace)
+{
+    StoreGeometry(m_h, GetParam().make());
     ASSERT_TRUE(m_h.Start());
     const QRect available = m_h.Frame().screen()->availableGeometry();
-    // Qt brings a stored place back onto the screen itself, up to the window's frame.
-    EXPECT_TRUE(available.contains(m_h.Frame().geometry()));
-    EXPECT_TRUE(available.intersects(m_h.Frame().frameGeometry()));
-    EXPECT_GE(m_h.Frame().width(), available.width() / 2);
+    EXPECT_EQ(m_h.Frame().geometry(), CMainFrame::FitToScreen(CMainFrame::kPreferredSize, available));
+    EXPECT_FALSE(m_h.Frame().isMaximized());
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, StoredPlacementTest, testing::ValuesIn(kStoredCases),
                          [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.pszName); });
+
+// A place on the screen at least half the first start's size in each direction is the user's
+// choice, however small.
+TEST_F(AppTest, AStoredPlaceOnTheScreenOfHalfTheFirstSizeIsKept)
+{
+    for (const QRect& rect : {QRect(30, 40, 520, 410), QRect(10, 20, 360, 360)}) {
+        StoreGeometry(m_h, GeometryOf(rect).toBase64());
+        ASSERT_TRUE(m_h.Start());
+        EXPECT_EQ(m_h.Frame().geometry(), rect);
+        m_h.Stop();
+    }
+}
 
 // ---- The modified marker -----------------------------------------------------------------------
 
