@@ -49,6 +49,22 @@ protected:
         m_h.Idle();
     }
 
+    // The document is modified, another program writes the file, No keeps the text, and the
+    // program goes on writing: one question so far.
+    void KeepTheTextAndGoOnChangingTheFile()
+    {
+        m_h.Type("; mine");
+        m_h.Messages().Answer(IDNO);
+        ChangeOnDisk("theirs 1\n");
+        WatcherReports();
+        ExpectOneReloadQuestion(true);
+        ChangeOnDisk("theirs 1\ntheirs 2\n");
+        WatcherReports();
+        ChangeOnDisk("theirs 1\ntheirs 2\ntheirs 3\n");
+        WatcherReports();
+        EXPECT_EQ(m_h.Messages().Shown().size(), 1u);
+    }
+
     void Save()
     {
         ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_SAVE));
@@ -135,17 +151,7 @@ TEST_F(DiskChangeTest, AModifiedDocumentIsWarnedAndNoKeepsItsTextAndAsksNoMore)
 // not bring the question back after every No, or the user never gets to Save.
 TEST_F(DiskChangeTest, AfterNoLaterChangesAreNotAskedAboutUntilTheProgramComesBack)
 {
-    m_h.Type("; mine");
-    m_h.Messages().Answer(IDNO);
-    ChangeOnDisk("theirs 1\n");
-    WatcherReports();
-    ExpectOneReloadQuestion(true);
-
-    ChangeOnDisk("theirs 1\ntheirs 2\n");
-    WatcherReports();
-    ChangeOnDisk("theirs 1\ntheirs 2\ntheirs 3\n");
-    WatcherReports();
-    EXPECT_EQ(m_h.Messages().Shown().size(), 1u);
+    KeepTheTextAndGoOnChangingTheFile();
 
     // Back at the front, the version it has now is asked about.
     m_h.Messages().Clear();
@@ -161,13 +167,7 @@ TEST_F(DiskChangeTest, AfterNoLaterChangesAreNotAskedAboutUntilTheProgramComesBa
 
 TEST_F(DiskChangeTest, AfterNoSaveStillAsksBeforeOverwritingAndLaterChangesAreAskedAboutAgain)
 {
-    m_h.Type("; mine");
-    m_h.Messages().Answer(IDNO);
-    ChangeOnDisk("theirs 1\n");
-    WatcherReports();
-    ChangeOnDisk("theirs 1\ntheirs 2\n");
-    WatcherReports();
-    ASSERT_EQ(m_h.Messages().Shown().size(), 1u);
+    KeepTheTextAndGoOnChangingTheFile();
 
     m_h.Messages().Clear();
     m_h.Messages().Answer(IDYES);
