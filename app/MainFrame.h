@@ -124,6 +124,9 @@ public:
     // What the status bar shows in the message pane: a prompt while one is shown, or "Ready".
     QString MessageText() const;
 
+    // Stores the window's size and place, as closing it does.
+    void SaveWindowPlacement();
+
     // Assemble, Next Error and Previous Error, with the assembler's output pane.
     CAssembler* Assembler() const { return m_pAssembler.get(); }
 
@@ -146,7 +149,6 @@ private:
     // Puts the window where it was when it last closed ("Main Window" / "Geometry"), or fits
     // it to the screen when there is nothing stored or the stored place is on no screen now.
     void RestoreWindowPlacement();
-    void SaveWindowPlacement();
     // The offset between cascaded and newly opened windows: a caption's height.
     int CascadeStep() const;
     bool CreateToolBar();
