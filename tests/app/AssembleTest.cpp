@@ -478,20 +478,25 @@ TEST_P(AssembleEndTest, NoProcessOfTheRunIsLeft)
     case RunEnd::DocumentClosed:
         m_h.Key(Qt::Key_F4, Qt::ControlModifier);
         EXPECT_TRUE(m_h.Frames().empty());
-        ASSERT_TRUE(spy.wait(10000) || !spy.isEmpty());
+        if (spy.isEmpty()) {
+            ASSERT_TRUE(spy.wait(10000));
+        }
         EXPECT_EQ(Status(), QStringLiteral("Assemble stopped: its document was closed"));
         break;
     case RunEnd::ProgramExits:
         m_h.Stop();
         break;
     case RunEnd::RunFinishes:
-        ASSERT_TRUE(spy.wait(10000) || !spy.isEmpty());
+        if (spy.isEmpty()) {
+            ASSERT_TRUE(spy.wait(10000));
+        }
         EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
         break;
     }
     for (size_t i = 0; i < started.size(); ++i) {
-        // Without a cgroup, the child whose parent has gone is out of reach.
-        if (!bCgroup && i == 3)
+        // Without a cgroup a child whose parent has gone is out of reach: the one orphaned at
+        // once, and the one in a session of its own once the script has ended.
+        if (!bCgroup && (i == 3 || (i == 2 && bFinishes)))
             continue;
         EXPECT_TRUE(WaitUntil([&] { return !IsAlive(started[i]); })) << "process " << i << " is left";
     }
