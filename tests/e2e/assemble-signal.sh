@@ -7,6 +7,8 @@
 set -u
 editor=$1
 . "$(dirname "$0")/x-session.sh"
+# The exit code is checked: under LeakSanitizer a leak of the system's D-Bus library would set it.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-x11.supp"
 mkdir -p "$work/src" "$XDG_CONFIG_HOME/Dovrel"
 
 cat >"$work/spawn.sh" <<'SPAWN'
