@@ -4,6 +4,7 @@
 
 #include "app/AssemblerCommand.h"
 #include "app/AssemblerDock.h"
+#include "app/AssemblerProcess.h"
 #include "app/ChildFrame.h"
 #include "app/FileName.h"
 #include "app/MainFrame.h"
@@ -23,8 +24,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
-#include <csignal>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,15 +34,19 @@ namespace {
 constexpr const char* kZ80asmCommand = "z80asm -o %o -- %f";
 constexpr const char* kPasmoCommand = "pasmo %f %o";
 
-// A name with a folder in it is looked for from strFolder, where the program starts; a bare
-// name on the PATH.
-bool ProgramExists(const QString& program, const std::string& strFolder = std::string())
+// The program's file: a name with a folder in it is taken from strFolder, where the program
+// starts, a bare name from the PATH; empty when there is none (or it is a folder). The name's
+// bytes are kept, whatever they are.
+std::string ProgramFile(const std::string& strProgram, const std::string& strFolder = std::string())
 {
-    if (program.contains(QLatin1Char('/'))) {
-        const QFileInfo info(QDir(QFile::decodeName(QByteArray::fromStdString(strFolder))).filePath(program));
-        return info.exists() && !info.isDir();
+    if (strProgram.find('/') != std::string::npos) {
+        const std::string strPath = strProgram.front() == '/' ? strProgram : strFolder + "/" + strProgram;
+        struct stat st {};
+        return ::stat(strPath.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) ? strPath : std::string();
     }
-    return !QStandardPaths::findExecutable(program).isEmpty();
+    const QString found =
+        QStandardPaths::findExecutable(QFile::decodeName(QByteArray::fromStdString(strProgram)));
+    return found.isEmpty() ? std::string() : QFile::encodeName(found).toStdString();
 }
 
 // What the pane keeps of a run's output: a program gone wild (a binary given as source, a
@@ -74,17 +78,14 @@ CAssembler::~CAssembler()
 {
     if (m_pProcess) {
         disconnect(m_pProcess, nullptr, this, nullptr);
-        if (m_pProcess->processId() > 0)
-            ::kill(-pid_t(m_pProcess->processId()), SIGKILL);
-        m_pProcess->kill();
-        m_pProcess->waitForFinished(1000);
+        // Kills the whole run and waits for its first process.
         delete m_pProcess;
     }
 }
 
 std::string CAssembler::DefaultCommand()
 {
-    return ProgramExists(QStringLiteral("z80asm")) ? kZ80asmCommand : kPasmoCommand;
+    return !ProgramFile("z80asm").empty() ? kZ80asmCommand : kPasmoCommand;
 }
 
 bool CAssembler::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
@@ -145,9 +146,10 @@ void CAssembler::Start(CSampleDoc* pDoc)
 
     ClearMarks();
     m_messages.clear();
-    m_outputLines.clear();
+    m_reader = CAsmMessageReader();
     m_pending.clear();
     m_bSkippingLine = false;
+    m_nLinesShown = 0;
     m_nLinesNotShown = 0;
     m_nCurrent = -1;
     if (!m_pDock) {
@@ -162,41 +164,28 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_pDock->show();
     m_pDock->Clear();
 
-    if (!ProgramExists(m_program, m_strFolder)) {
+    const std::string strProgramFile = ProgramFile(args.front(), m_strFolder);
+    if (strProgramFile.empty()) {
         ShowStatus(QStringLiteral("Cannot start %1: no such program").arg(m_program));
         emit finished();
         return;
     }
 
-    QStringList arguments;
-    for (size_t i = 1; i < args.size(); ++i)
-        arguments << QFile::decodeName(QByteArray::fromStdString(args[i]));
-    m_pProcess = new QProcess(this);
-    m_pProcess->setProgram(m_program);
-    m_pProcess->setArguments(arguments);
-    m_pProcess->setWorkingDirectory(QFile::decodeName(QByteArray::fromStdString(m_strFolder)));
-    // One channel keeps the order in which the program wrote its errors and other output.
-    m_pProcess->setProcessChannelMode(QProcess::MergedChannels);
-    m_pProcess->setStandardInputFile(QProcess::nullDevice());
-    // A group of its own, so that stopping it stops what it started too (a script's children).
-    m_pProcess->setChildProcessModifier([] { ::setpgid(0, 0); });
-    connect(m_pProcess, &QProcess::readyRead, this, [this] { ReadOutput(false); });
-    connect(m_pProcess, &QProcess::finished, this, &CAssembler::OnFinished);
-    connect(m_pProcess, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart)
-            return;
-        const QString reason = m_pProcess->errorString();
-        m_timeLimit.stop();
-        m_pProcess->deleteLater();
-        m_pProcess = nullptr;
-        ShowStatus(QStringLiteral("Cannot start %1: %2").arg(m_program, reason));
-        emit finished();
-    });
+    // The arguments go as the bytes they are: a file name need not be UTF-8.
+    auto* pProcess = new CAssemblerProcess(this);
+    connect(pProcess, &CAssemblerProcess::readyRead, this, [this] { ReadOutput(false); });
+    connect(pProcess, &CAssemblerProcess::finished, this, &CAssembler::OnFinished);
     m_stopReason.clear();
     ShowStatus(QStringLiteral("Assembling %1...").arg(FileNameForDisplay(strName)));
-    m_pProcess->start();
-    if (m_pProcess)
-        m_timeLimit.start(m_nTimeLimit * 1000);
+    if (QString reason; !pProcess->Start(strProgramFile, args, m_strFolder, reason)) {
+        delete pProcess;
+        ShowStatus(QStringLiteral("Cannot start %1: %2").arg(m_program, reason));
+        emit finished();
+        return;
+    }
+    m_pProcess = pProcess;
+    m_pRunDoc = pDoc;
+    m_timeLimit.start(m_nTimeLimit * 1000);
 }
 
 void CAssembler::Stop(const QString& reason)
@@ -205,15 +194,19 @@ void CAssembler::Stop(const QString& reason)
         return;
     m_stopReason = reason;
     m_timeLimit.stop();
-    if (m_pProcess->processId() > 0)
-        ::kill(-pid_t(m_pProcess->processId()), SIGKILL);
-    m_pProcess->kill();
+    m_pProcess->Kill();
+}
+
+void CAssembler::OnDocumentClosing(CSampleDoc* pDoc)
+{
+    if (m_pProcess && pDoc == m_pRunDoc)
+        Stop(QStringLiteral("Assemble stopped: its document was closed"));
 }
 
 void CAssembler::ReadOutput(bool bFlushAll)
 {
     if (m_pProcess)
-        m_pending += m_pProcess->readAll();
+        m_pending += m_pProcess->ReadAll();
     // Only whole lines go to the pane while it runs; the rest waits for its end. A line longer
     // than the pane shows is cut, and the rest of it up to its end is dropped as it comes.
     QStringList rows;
@@ -249,11 +242,12 @@ void CAssembler::ReadOutput(bool bFlushAll)
 
 void CAssembler::AddOutputLine(std::string_view line, QStringList& rows)
 {
-    if (m_outputLines.size() >= kMostOutputLines) {
+    m_reader.ReadLine(line);
+    if (m_nLinesShown >= (long long)kMostOutputLines) {
         ++m_nLinesNotShown;
         return;
     }
-    m_outputLines.emplace_back(line);
+    ++m_nLinesShown;
     rows << QString::fromLocal8Bit(line.data(), qsizetype(line.size()));
 }
 
@@ -263,14 +257,17 @@ void CAssembler::OnFinished()
     ReadOutput(true);
     if (m_nLinesNotShown > 0)
         m_pDock->AppendLines({QStringLiteral("(%1 more lines not shown)").arg(m_nLinesNotShown)});
-    const bool bFailed = m_pProcess->exitStatus() != QProcess::NormalExit || m_pProcess->exitCode() != 0;
-    const int nExitCode = m_pProcess->exitCode();
+    const bool bFailed = m_pProcess->Crashed() || m_pProcess->ExitCode() != 0;
+    const int nExitCode = m_pProcess->ExitCode();
     m_pProcess->deleteLater();
     m_pProcess = nullptr;
+    m_pRunDoc = nullptr;
 
-    m_messages = ParseAssemblerOutput(m_outputLines);
+    m_messages = m_reader.TakeMessages();
+    // A message past the pane's last row has no row to show in; its mark and F4 still reach it.
     for (size_t i = 0; i < m_messages.size(); ++i)
-        m_pDock->MarkMessage(m_messages[i].nOutputLine, int(i), m_messages[i].kind == AsmMessageKind::Warning);
+        if (m_messages[i].nOutputLine < m_nLinesShown)
+            m_pDock->MarkMessage(m_messages[i].nOutputLine, int(i), m_messages[i].kind == AsmMessageKind::Warning);
     for (CSampleDoc* pDoc : OpenDocuments())
         MarkLines(pDoc);
 

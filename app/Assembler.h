@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -18,6 +17,7 @@
 #include <vector>
 
 class CAssemblerDock;
+class CAssemblerProcess;
 class CMainFrame;
 class CMainFrameHost;
 class CSampleDoc;
@@ -50,6 +50,13 @@ public:
     // The file a message names, as an absolute name (the system's bytes).
     std::string MessageFile(const AsmMessage& message) const;
     void GoToMessage(int nMessage);
+    // The run's process (for tests), or null.
+    const CAssemblerProcess* Process() const { return m_pProcess; }
+
+    // Stops the run (the program and everything it started): the reason goes to the status bar.
+    void Stop(const QString& reason);
+    // A document is closing: a run on it is stopped.
+    void OnDocumentClosing(CSampleDoc* pDoc);
 
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
@@ -64,10 +71,9 @@ private:
     void OnUpdateErrorCommand(CCmdUI* pCmdUI);
 
     void Start(CSampleDoc* pDoc);
-    // Stops the run (the program and anything it started): the reason goes to the status bar.
-    void Stop(const QString& reason);
     void ReadOutput(bool bFlushAll);
-    // Keeps the line and adds its row, or counts it as not shown once the pane is full.
+    // Reads the line for messages and adds its row, or counts it as not shown once the pane is
+    // full.
     void AddOutputLine(std::string_view line, QStringList& rows);
     void OnFinished();
     void ShowStatus(const QString& text);
@@ -79,7 +85,9 @@ private:
     CMainFrame* m_pFrame;
     CMainFrameHost* m_pHost;
     CAssemblerDock* m_pDock = nullptr;
-    QProcess* m_pProcess = nullptr;
+    CAssemblerProcess* m_pProcess = nullptr;
+    // The document the run is on; only compared, never used.
+    const CSampleDoc* m_pRunDoc = nullptr;
     QTimer m_timeLimit;
     QString m_program;
     QString m_stopReason;
@@ -89,8 +97,10 @@ private:
     QByteArray m_pending;
     // The end of a line that was cut is still to come.
     bool m_bSkippingLine = false;
+    long long m_nLinesShown = 0;
     long long m_nLinesNotShown = 0;
-    std::vector<std::string> m_outputLines;
+    // Every line is read, the pane's rows or not: a message after the pane's last row counts.
+    CAsmMessageReader m_reader;
     std::vector<AsmMessage> m_messages;
     int m_nCurrent = -1;
 

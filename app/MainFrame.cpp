@@ -524,8 +524,12 @@ void CMainFrame::ActivateFrame(CChildFrame* pFrame)
 
 void CMainFrame::OnFrameClosed(CSampleDoc* pDoc)
 {
-    if (pDoc->GetFrames().empty())
+    if (pDoc->GetFrames().empty()) {
+        // A run on the document ends with it: nothing would show what it finds.
+        if (m_pAssembler)
+            m_pAssembler->OnDocumentClosing(pDoc);
         m_pHost->CloseDocument(pDoc);
+    }
     if (!m_bClosing)
         UpdateCommandUI();
 }

@@ -124,6 +124,9 @@ public:
     // What the status bar shows in the message pane: a prompt while one is shown, or "Ready".
     QString MessageText() const;
 
+    // Stores the window's size and place, as closing it does.
+    void SaveWindowPlacement();
+
     // Assemble, Next Error and Previous Error, with the assembler's output pane.
     CAssembler* Assembler() const { return m_pAssembler.get(); }
 
@@ -148,7 +151,6 @@ private:
     // geometry or is cut short, a place on no screen now, or a window narrower or lower than
     // half of the first start's.
     void RestoreWindowPlacement();
-    void SaveWindowPlacement();
     // The offset between cascaded and newly opened windows: a caption's height.
     int CascadeStep() const;
     bool CreateToolBar();

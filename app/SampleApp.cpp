@@ -3,6 +3,7 @@
 #include "app/SampleApp.h"
 
 #include "app/AboutBox.h"
+#include "app/Assembler.h"
 #include "app/ChildFrame.h"
 #include "app/FileName.h"
 #include "app/FileProgress.h"
@@ -132,6 +133,21 @@ bool CSampleApp::InitInstance(const std::vector<std::string>& arguments)
 int CSampleApp::Run()
 {
     return QApplication::exec();
+}
+
+void CSampleApp::QuitOnSignal()
+{
+    if (m_pMainFrame)
+        m_pMainFrame->Assembler()->Stop(QStringLiteral("Assemble stopped: the program is quitting"));
+    if (CFileProgress::IsBusy() && m_pMainFrame) {
+        CFileProgress::WhenIdle(m_pMainFrame.get(), [this] { QuitOnSignal(); });
+        return;
+    }
+    if (m_pMainFrame)
+        m_pMainFrame->SaveWindowPlacement();
+    // Every event loop returns, a question's too (as Cancel); the documents close, unsaved,
+    // once the main loop has.
+    QCoreApplication::exit(0);
 }
 
 // ---- Documents ---------------------------------------------------------------------------------

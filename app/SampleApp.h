@@ -52,6 +52,10 @@ public:
     bool InitInstance(const std::vector<std::string>& arguments);
     // The event loop; returns the program's exit code.
     int Run();
+    // SIGTERM, SIGINT or SIGHUP: ends the assembler's run and quits as Exit does, but asks
+    // nothing: a modified document is left as its file is on disk. A load or save in progress
+    // is let finish first.
+    void QuitOnSignal();
 
     CMainFrame* GetMainFrame() const { return m_pMainFrame.get(); }
 

@@ -1,7 +1,8 @@
 // The program: its options, printing from the command line, the Qt application, its message
-// boxes and dialogs, and the editor application on it.
+// boxes and dialogs, the signals that end it, and the editor application on it.
 #include "app/FileName.h"
 #include "app/PrintJob.h"
+#include "app/QuitSignals.h"
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
 #include "platform/Profile.h"
@@ -72,5 +73,7 @@ int main(int argc, char** argv)
     // (each was reported); the program ends.
     if (!app.InitInstance(info.files))
         return 1;
+    // A signal to end the program ends the assembler's run too, which would otherwise go on.
+    const CQuitSignals quitSignals([&app](int) { app.QuitOnSignal(); });
     return app.Run();
 }

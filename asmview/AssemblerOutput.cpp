@@ -127,9 +127,8 @@ bool ReadPasmoWarning(std::string_view line, AsmMessage& message)
     return false;
 }
 
-bool ReadMessage(const std::string& strLine, AsmMessage& message)
+bool ReadMessage(std::string_view line, AsmMessage& message)
 {
-    const std::string_view line = strLine;
     return IsOneLine(line) &&
            (ReadCompilerStyle(line, message) || ReadPasmoError(line, message) || ReadPasmoWarning(line, message));
 }
@@ -147,43 +146,52 @@ bool ReadContinuation(std::string_view line, std::string& strText)
     return false;
 }
 
+}  // namespace
+
+size_t CAsmMessageReader::Hash::operator()(const AsmMessage& message) const
+{
+    const size_t h = std::hash<std::string>()(message.strFile) ^ (std::hash<std::string>()(message.strText) << 1);
+    return h ^ (size_t(message.nLine) * 31 + size_t(message.kind));
+}
+
 // The same message printed again: everything but the output line it stands on.
-bool SameMessage(const AsmMessage& a, const AsmMessage& b)
+bool CAsmMessageReader::Same::operator()(const AsmMessage& a, const AsmMessage& b) const
 {
     return a.strFile == b.strFile && a.nLine == b.nLine && a.kind == b.kind && a.strText == b.strText;
 }
 
-// Whether message is one of messages[0, nCount).
-bool IsKept(const std::vector<AsmMessage>& messages, size_t nCount, const AsmMessage& message)
+void CAsmMessageReader::ReadLine(std::string_view line)
 {
-    return std::any_of(messages.begin(), messages.begin() + std::ptrdiff_t(nCount),
-                       [&](const AsmMessage& m) { return SameMessage(m, message); });
+    const long long nLine = m_nLines++;
+    AsmMessage message;
+    if (!ReadMessage(line, message)) {
+        if (m_bWantsText) {
+            // With its text the last message may be one printed before (a second pass of pasmo).
+            AsmMessage& last = m_messages.back();
+            std::string strText;
+            if (ReadContinuation(line, strText)) {
+                m_seen.erase(last);
+                last.strText = std::move(strText);
+                if (!m_seen.insert(last).second)
+                    m_messages.pop_back();
+            }
+        }
+        m_bWantsText = false;
+        return;
+    }
+    message.nOutputLine = int(std::min<long long>(nLine, 0x7fffffff));
+    if (!m_seen.insert(message).second)
+        return;
+    m_bWantsText = message.strText.empty();
+    m_messages.push_back(std::move(message));
 }
-
-}  // namespace
 
 std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lines)
 {
-    std::vector<AsmMessage> messages;
-    bool bWantsText = false;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        AsmMessage message;
-        if (!ReadMessage(lines[i], message)) {
-            if (bWantsText && ReadContinuation(lines[i], messages.back().strText)) {
-                // With its text it may be a message printed before (a second run of pasmo).
-                if (IsKept(messages, messages.size() - 1, messages.back()))
-                    messages.pop_back();
-            }
-            bWantsText = false;
-            continue;
-        }
-        message.nOutputLine = int(i);
-        if (IsKept(messages, messages.size(), message))
-            continue;
-        bWantsText = message.strText.empty();
-        messages.push_back(std::move(message));
-    }
-    return messages;
+    CAsmMessageReader reader;
+    for (const std::string& line : lines)
+        reader.ReadLine(line);
+    return reader.TakeMessages();
 }
 
 std::vector<std::string> SplitOutputLines(std::string_view text)

@@ -2,8 +2,10 @@
 // messages (errors and warnings) that the editor can jump to.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 enum class AsmMessageKind { Error, Warning };
@@ -21,8 +23,34 @@ struct AsmMessage {
     bool operator==(const AsmMessage&) const = default;
 };
 
-// The messages of the output lines, in order. A message printed again with the same file, line,
-// kind and text (pasmo reports warnings once in each of its two passes) is kept once only.
+// Reads the output one line at a time as it comes, so that a run's messages are all found however
+// much it prints: nothing but the messages is kept. A message printed again with the same file,
+// line, kind and text (pasmo reports warnings once in each of its two passes) is kept once only.
+class CAsmMessageReader {
+public:
+    // The next output line; its number is the count of lines read before it.
+    void ReadLine(std::string_view line);
+    const std::vector<AsmMessage>& Messages() const { return m_messages; }
+    std::vector<AsmMessage> TakeMessages() { return std::move(m_messages); }
+    long long LinesRead() const { return m_nLines; }
+
+private:
+    struct Hash {
+        size_t operator()(const AsmMessage& message) const;
+    };
+    struct Same {
+        bool operator()(const AsmMessage& a, const AsmMessage& b) const;
+    };
+
+    std::vector<AsmMessage> m_messages;
+    // What the kept messages say (their output lines aside), to find one printed again.
+    std::unordered_set<AsmMessage, Hash, Same> m_seen;
+    long long m_nLines = 0;
+    // The last message has no text yet; the next line may hold it.
+    bool m_bWantsText = false;
+};
+
+// The messages of the output lines, in order, as CAsmMessageReader finds them.
 std::vector<AsmMessage> ParseAssemblerOutput(const std::vector<std::string>& lines);
 
 // Output cut into lines at LF (a CR before it dropped); a last line without an end counts.

@@ -5,6 +5,7 @@
 
 #include "app/Assembler.h"
 #include "app/AssemblerDock.h"
+#include "app/AssemblerProcess.h"
 #include "res/Resource.h"
 #include "tests/support/CaseName.h"
 
@@ -14,10 +15,14 @@
 #include <QStandardPaths>
 #include <QStatusBar>
 
+#include <chrono>
+#include <cstdio>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -35,12 +40,52 @@ std::string ReadFile(const std::string& path)
     return out.str();
 }
 
+// Whether the process is there and not yet a zombie: a killed daemon whose parent has gone
+// may wait for a reaper that takes its time.
+bool IsAlive(long nPid)
+{
+    const std::string stat = ReadFile("/proc/" + std::to_string(nPid) + "/stat");
+    const size_t nClose = stat.rfind(')');
+    return nClose != std::string::npos && nClose + 2 < stat.size() && stat[nClose + 2] != 'Z' &&
+           stat[nClose + 2] != 'X';
+}
+
+// The numbers in a file, one a line.
+std::vector<long> ReadPids(const std::string& path)
+{
+    std::istringstream in(ReadFile(path));
+    std::vector<long> pids;
+    for (long nPid = 0; in >> nPid;)
+        pids.push_back(nPid);
+    return pids;
+}
+
+// Polls for up to ten seconds.
+template <class Condition>
+bool WaitUntil(Condition condition)
+{
+    for (int i = 0; i < 1000; ++i) {
+        if (condition())
+            return true;
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
 class AssembleTest : public AppTest {
 protected:
     void Open(const std::string& name, const char* pszText)
     {
         m_path = m_h.MakeFile(name, pszText);
-        ASSERT_TRUE(m_h.Start({QString::fromStdString(m_path)}));
+        // The name's bytes, which need not be UTF-8.
+        ASSERT_TRUE(m_h.Start(std::vector<std::string>{m_path}));
+    }
+    std::string MakeScript(const std::string& name, const std::string& text)
+    {
+        const std::string script = m_h.MakeFile(name, "#!/bin/sh\n" + text);
+        EXPECT_EQ(chmod(script.c_str(), 0755), 0);
+        return script;
     }
     void UseCommand(const std::string& command, int nTimeLimit = 0)
     {
@@ -328,6 +373,136 @@ TEST_P(AssembleNameTest, TheAssemblerGetsExactlyThatFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, AssembleNameTest, testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A name that is not UTF-8 reaches the program as its bytes, and a message that names it by
+// those bytes is the document's.
+TEST_F(AssembleTest, ANameThatIsNotUtf8ReachesTheAssemblerAsItsBytes)
+{
+    const std::string script = MakeScript("args.sh", "printf '%s\\n' \"$@\" > args.txt\n"
+                                                     "printf '%s:2: error: here\\n' \"$1\"\nexit 1\n");
+    Open("caf\xe9.kas", "\tnop\n\tfoo\n");
+    UseCommand("'" + script + "' %f");
+    AssembleAndWait();
+    EXPECT_EQ(ReadFile(m_h.Dir() / "args.txt"), "caf\xe9.kas\n");
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(Assembler().MessageFile(Assembler().Messages()[0]), m_path);
+    EXPECT_EQ(MarkedLines(), std::vector<int>{1});
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(m_h.Frames().size(), 1u);
+    EXPECT_EQ(Caret(), CPoint(1, 1));
+}
+
+// The pane keeps 20,000 rows; the messages after them still count, are marked and reached.
+TEST_F(AssembleTest, MessagesAfterThePanesLastRowCount)
+{
+    const std::string script = MakeScript("long.sh", "seq 1 660000\n"
+                                                     "echo 't.kas:2: error: late'\n"
+                                                     "echo 't.kas:3: warning: later'\n"
+                                                     "exit 1\n");
+    Open("t.kas", "\tnop\n\tfoo\n\tnop\n");
+    UseCommand("'" + script + "' %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 1 error, 1 warning"));
+    ASSERT_EQ(Assembler().Messages().size(), 2u);
+    EXPECT_EQ(Assembler().Messages()[0].nOutputLine, 660000);
+    EXPECT_EQ(MarkedLines(), (std::vector<int>{1, 2}));
+    EXPECT_LE(Assembler().Dock()->List()->count(), 20001);
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(Caret(), CPoint(1, 1));
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(Caret(), CPoint(1, 2));
+}
+
+// The run starts in a process group of its own, and in a cgroup of its own where the system
+// lets the program make one; it is started by the program's own fork, not by Qt's.
+TEST_F(AssembleTest, TheRunHasAProcessGroupAndCgroupOfItsOwn)
+{
+    Open("t.kas", "\tnop\n");
+    UseCommand("sleep 300");
+    m_h.Key(Qt::Key_F7);
+    ASSERT_TRUE(Assembler().IsRunning());
+    const pid_t pid = Assembler().Process()->ProcessId();
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    long nParent = 0, nGroup = 0;
+    char cState = 0;
+    ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld", &cState, &nParent, &nGroup), 3);
+    EXPECT_EQ(nParent, long(getpid()));
+    EXPECT_EQ(nGroup, long(pid));
+    if (const CRunCgroup* pCgroup = Assembler().Process()->Cgroup())
+        EXPECT_EQ(pCgroup->Processes(), std::vector<pid_t>{pid});
+    else
+        std::cout << "[ NOTE ] no cgroup could be made here; the run has its process group only\n";
+}
+
+// Every way a run ends takes everything it started with it: a child in the background, one in
+// a session of its own (setsid), one that lost its parent and one started by nohup.
+enum class RunEnd { DocumentClosed, ProgramExits, RunFinishes };
+
+struct EndCase {
+    const char* name;
+    RunEnd end;
+};
+
+const EndCase kEndCases[] = {
+    {"document_closed", RunEnd::DocumentClosed},
+    {"program_exits", RunEnd::ProgramExits},
+    {"run_finishes", RunEnd::RunFinishes},
+};
+
+class AssembleEndTest : public AssembleTest, public testing::WithParamInterface<EndCase> {};
+
+TEST_P(AssembleEndTest, NoProcessOfTheRunIsLeft)
+{
+    const bool bFinishes = GetParam().end == RunEnd::RunFinishes;
+    const std::string pids = m_h.Dir() / "pids.txt";
+    const std::string script = MakeScript(
+        "spawn.sh", "echo $$ >> pids.txt\n"
+                    "sleep 300 & echo $! >> pids.txt\n"
+                    "setsid sleep 300 & echo $! >> pids.txt\n"
+                    "( setsid sleep 300 > /dev/null 2>&1 & echo $! >> pids.txt )\n"
+                    "nohup sleep 300 > /dev/null 2>&1 & echo $! >> pids.txt\n"
+                    "echo done >> pids.txt\n" +
+                        std::string(bFinishes ? "exit 0\n" : "wait\n"));
+    Open("t.kas", "\tnop\n");
+    UseCommand("'" + script + "' %f", 60);
+    QSignalSpy spy(&Assembler(), &CAssembler::finished);
+    m_h.Key(Qt::Key_F7);
+    ASSERT_TRUE(WaitUntil([&] { return ReadFile(pids).find("done") != std::string::npos; }));
+    const std::vector<long> started = ReadPids(pids);
+    ASSERT_EQ(started.size(), 5u);
+    // Whether this system lets the program make cgroups (the run's may be gone already).
+    const bool bCgroup = CRunCgroup::Create() != nullptr;
+
+    switch (GetParam().end) {
+    case RunEnd::DocumentClosed:
+        m_h.Key(Qt::Key_F4, Qt::ControlModifier);
+        EXPECT_TRUE(m_h.Frames().empty());
+        if (spy.isEmpty()) {
+            ASSERT_TRUE(spy.wait(10000));
+        }
+        EXPECT_EQ(Status(), QStringLiteral("Assemble stopped: its document was closed"));
+        break;
+    case RunEnd::ProgramExits:
+        m_h.Stop();
+        break;
+    case RunEnd::RunFinishes:
+        if (spy.isEmpty()) {
+            ASSERT_TRUE(spy.wait(10000));
+        }
+        EXPECT_EQ(Status(), QStringLiteral("Assembled: 0 errors, 0 warnings"));
+        break;
+    }
+    for (size_t i = 0; i < started.size(); ++i) {
+        // Without a cgroup a child whose parent has gone is out of reach: the one orphaned at
+        // once, and the one in a session of its own once the script has ended.
+        if (!bCgroup && (i == 3 || (i == 2 && bFinishes)))
+            continue;
+        EXPECT_TRUE(WaitUntil([&] { return !IsAlive(started[i]); })) << "process " << i << " is left";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, AssembleEndTest, testing::ValuesIn(kEndCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
