@@ -1,6 +1,5 @@
 // The program: its options, printing from the command line, the Qt application, its message
 // boxes and dialogs, and the editor application on it.
-#include "app/FileName.h"
 #include "app/PrintJob.h"
 #include "app/SampleApp.h"
 #include "app/SampleAppCommandLine.h"
@@ -12,7 +11,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <iostream>
@@ -56,10 +54,7 @@ int main(int argc, char** argv)
     if (info.action == CCommandLineInfo::Action::Print) {
         QtProfile profile;
         AfxSetProfile(&profile);
-        QStringList files;
-        for (const std::string& strFile : info.files)
-            files.append(FileNameForDisplay(strFile));
-        const int nExit = PrintFilesFromCommandLine(files, FileNameForDisplay(info.strPrintTo), std::cerr);
+        const int nExit = PrintFilesFromCommandLine(info.files, info.strPrintTo, std::cerr);
         AfxSetProfile(nullptr);
         return nExit;
     }
