@@ -4,6 +4,7 @@
 
 #include "app/DocumentHost.h"
 #include "app/FileName.h"
+#include "editor/buffer/BufferFileIo.h"
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 
@@ -50,24 +51,23 @@ bool CDocument::OnNewDocument()
 bool CDocument::OnOpenDocument(const std::string& strPath)
 {
     m_bOpenFailureReported = false;
-    // open(2) succeeds on a folder, which is no file to edit.
-    const int fd = open(strPath.c_str(), O_RDONLY | O_CLOEXEC);
-    int nError = fd < 0 ? errno : 0;
-    if (fd >= 0) {
-        struct stat st {};
-        if (fstat(fd, &st) != 0)
-            nError = errno;
-        else if (S_ISDIR(st.st_mode))
-            nError = EISDIR;
-        close(fd);
-    }
-    if (nError != 0) {
-        ReportOpenFailure(strPath, nError);
+    // Every way of opening a file comes here first: a folder, a device, a FIFO or a socket is
+    // refused before anything is read, without waiting on a FIFO that has no writer.
+    struct stat st;
+    const int fd = kxfile::OpenRegularFile(strPath.c_str(), O_RDONLY, st);
+    if (fd < 0) {
+        ReportOpenFailure(strPath, errno);
         return false;
     }
+    close(fd);
     DeleteContents();
     SetModifiedFlag(false);
     return true;
+}
+
+std::string NotRegularFileMessage(const std::string& strPath)
+{
+    return "\"" + strPath + "\" is not a regular file.";
 }
 
 void CDocument::ReportOpenFailure(const std::string& strPath, int nError)
@@ -76,6 +76,8 @@ void CDocument::ReportOpenFailure(const std::string& strPath, int nError)
     if (nError == EFBIG)
         AfxMessageBox(strPath.substr(strPath.rfind('/') + 1) + " has a line longer than 2147483647 bytes.",
                       MB_OK | MB_ICONEXCLAMATION);
+    else if (kxfile::IsSpecialFile(strPath.c_str()))
+        AfxMessageBox(NotRegularFileMessage(strPath), MB_OK | MB_ICONEXCLAMATION);
     else
         AfxMessageBox("Cannot open the file \"" + strPath + "\".\n" + std::strerror(nError) + ".",
                       MB_OK | MB_ICONEXCLAMATION);

@@ -20,6 +20,9 @@ protected:
     ~CDocumentWindow() = default;
 };
 
+// What the user is told of a device, a FIFO or a socket that was to be opened or saved over.
+std::string NotRegularFileMessage(const std::string& strPath);
+
 class CDocument : public CCmdTarget {
 public:
     // pHost gives the recent-file list and the Save As name; without one (a document on its own)
@@ -52,7 +55,8 @@ public:
 
     // Whether the last failed open already told the user why.
     bool OpenFailureReported() const { return m_bOpenFailureReported; }
-    // Tells the user that the file cannot be opened and why (an errno value).
+    // Tells the user that the file cannot be opened and why (an errno value); a device, a FIFO
+    // or a socket is named as not a regular file, whatever the value.
     void ReportOpenFailure(const std::string& strPath, int nError);
 
     // ---- Saving and closing ---------------------------------------------------------------------

@@ -2,12 +2,14 @@
 // without a window.
 #include "app/PrintJob.h"
 
+#include "app/FileName.h"
+#include "app/PrintTarget.h"
 #include "app/SampleDoc.h"
+#include "editor/buffer/BufferFileIo.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPrintSurface.h"
 
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -174,16 +176,29 @@ void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent)
     });
 }
 
-int PrintFilesFromCommandLine(const QStringList& files, const QString& pdfPath, std::ostream& err)
+int PrintFilesFromCommandLine(const std::vector<std::string>& files, const std::string& strPdfPath,
+                              std::ostream& err)
 {
+    // The names are the system's bytes all the way: a QString could not give back one that is
+    // not UTF-8.
+    CPrintTarget target;
+    if (!strPdfPath.empty()) {
+        std::string strWhyNot;
+        if (!target.Prepare(strPdfPath, files, strWhyNot)) {
+            err << "cannot print to \"" << strPdfPath << "\": " << strWhyNot << "\n";
+            return 1;
+        }
+    }
     int nExit = 0;
-    for (const QString& file : files) {
+    for (const std::string& strFile : files) {
         CSampleDoc doc;
-        const std::string strPath = QFileInfo(file).absoluteFilePath().toStdString();
+        const std::string strPath = AbsoluteFileName(strFile);
         errno = 0;
         if (!doc.OnOpenDocument(strPath)) {
             const int nError = errno != 0 ? errno : EIO;
-            err << "cannot print \"" << file.toStdString() << "\": " << std::strerror(nError) << "\n";
+            err << "cannot print \"" << strFile << "\": "
+                << (kxfile::IsSpecialFile(strPath.c_str()) ? "it is not a regular file" : std::strerror(nError))
+                << "\n";
             nExit = 1;
             continue;
         }
@@ -191,20 +206,29 @@ int PrintFilesFromCommandLine(const QStringList& files, const QString& pdfPath, 
         view.ConnectBuffer(doc.GetTextBuffer());
         view.SetViewFont(doc.GetDefaultFont());
 
-        QPrinter printer(QPrinter::HighResolution);
-        if (!pdfPath.isEmpty()) {
-            SetUpPdfPrinter(printer, pdfPath);
-        } else if (QPrinterInfo::defaultPrinter().isNull()) {
-            err << "cannot print \"" << file.toStdString()
+        if (strPdfPath.empty() && QPrinterInfo::defaultPrinter().isNull()) {
+            err << "cannot print \"" << strFile
                 << "\": there is no default printer (--print-to writes a PDF file instead)\n";
             nExit = 1;
             view.DisconnectBuffer();
             continue;
         }
-        if (!PrintViewOn(view, printer)) {
-            err << "cannot print \"" << file.toStdString() << "\"";
-            if (!pdfPath.isEmpty())
-                err << " to \"" << pdfPath.toStdString() << "\"";
+        bool bPrinted;
+        {
+            // Gone before the PDF file is put in place, so that all it wrote is in the file.
+            QPrinter printer(QPrinter::HighResolution);
+            if (!strPdfPath.empty())
+                SetUpPdfPrinter(printer, target.WriteName());
+            bPrinted = PrintViewOn(view, printer);
+        }
+        // Only a complete PDF file takes the target's place.
+        const bool bPlaced = !bPrinted || strPdfPath.empty() || target.Commit();
+        if (!bPrinted || !bPlaced) {
+            err << "cannot print \"" << strFile << "\"";
+            if (!strPdfPath.empty())
+                err << " to \"" << strPdfPath << "\"";
+            if (!bPlaced)
+                err << ": " << (errno == EIO ? "the PDF file could not be written whole" : std::strerror(errno));
             err << "\n";
             nExit = 1;
         }

@@ -4,10 +4,11 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <iosfwd>
+#include <string>
+#include <vector>
 
 class CVantorTextView;
 class QPrinter;
@@ -42,7 +43,11 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner);
 void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect);
 void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent);
 
-// Prints each file on the default printer, or with a PDF path all files into that file, with
-// the saved page setup and font. Every failure is told on err; 0 when everything printed,
-// 1 otherwise. Needs the Qt application and the program's settings to exist.
-int PrintFilesFromCommandLine(const QStringList& files, const QString& pdfPath, std::ostream& err);
+// Prints each file on the default printer, or with a PDF path the one file into that file, with
+// the saved page setup and font; names are the system's bytes. A PDF path that names a source
+// (by any of its names) or something other than a regular file is refused before anything is
+// printed, and the PDF file replaces the target only once complete. Every failure is told on
+// err; 0 when everything printed, 1 otherwise. Needs the Qt application and the program's
+// settings to exist.
+int PrintFilesFromCommandLine(const std::vector<std::string>& files, const std::string& strPdfPath,
+                              std::ostream& err);

@@ -5,6 +5,7 @@
 #include "app/DocumentHost.h"
 #include "app/FileName.h"
 #include "app/FontSetting.h"
+#include "editor/buffer/BufferFileIo.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
@@ -188,7 +189,9 @@ std::string SaveFailureMessage(const std::string& strPath, int nError, const std
     // A read-only target gets words of its own rather than the bare "Permission denied" of the
     // code the saver leaves in errno.
     std::string strReason;
-    if (IsReadOnlyTarget(strPath))
+    if (kxfile::IsSpecialFile(strPath.c_str()))
+        strReason = NotRegularFileMessage(strPath);
+    else if (IsReadOnlyTarget(strPath))
         strReason = "The file is read-only.";
     else if (IsDirectory(strPath))
         strReason = std::string(std::strerror(EISDIR)) + ".";

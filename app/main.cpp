@@ -1,6 +1,5 @@
 // The program: its options, printing from the command line, the Qt application, its message
 // boxes and dialogs, the signals that end it, and the editor application on it.
-#include "app/FileName.h"
 #include "app/PrintJob.h"
 #include "app/QuitSignals.h"
 #include "app/SampleApp.h"
@@ -13,7 +12,6 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QStringList>
 
 #include <algorithm>
 #include <iostream>
@@ -57,10 +55,7 @@ int main(int argc, char** argv)
     if (info.action == CCommandLineInfo::Action::Print) {
         QtProfile profile;
         AfxSetProfile(&profile);
-        QStringList files;
-        for (const std::string& strFile : info.files)
-            files.append(FileNameForDisplay(strFile));
-        const int nExit = PrintFilesFromCommandLine(files, FileNameForDisplay(info.strPrintTo), std::cerr);
+        const int nExit = PrintFilesFromCommandLine(info.files, info.strPrintTo, std::cerr);
         AfxSetProfile(nullptr);
         return nExit;
     }

@@ -2,11 +2,70 @@
 #include "editor/buffer/BufferFileIo.h"
 
 #include <cerrno>
+#include <climits>
 #include <memory>
 
 #include <fcntl.h>
 
 namespace kxfile {
+
+namespace {
+
+// As the kernel counts: a path that needs more hops than this is a loop.
+constexpr int kMaxLinkHops = 40;
+
+}  // namespace
+
+int OpenRegularFile(const char* pszPath, int nAccess, struct stat& st)
+{
+    const int fd = open(pszPath, nAccess | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        // A socket cannot be opened at all (ENXIO), and a device may be closed to this process;
+        // either is refused for what it is.
+        const int nError = errno;
+        errno = IsSpecialFile(pszPath) ? kNotRegularFileError : nError;
+        return -1;
+    }
+    int nError = 0;
+    if (fstat(fd, &st) != 0)
+        nError = errno;
+    else if (S_ISDIR(st.st_mode))
+        nError = EISDIR;
+    else if (!S_ISREG(st.st_mode))
+        nError = kNotRegularFileError;
+    else if (const int nFlags = fcntl(fd, F_GETFL); nFlags < 0 || fcntl(fd, F_SETFL, nFlags & ~O_NONBLOCK) != 0)
+        nError = errno;
+    if (nError != 0) {
+        close(fd);
+        errno = nError;
+        return -1;
+    }
+    return fd;
+}
+
+bool IsSpecialFile(const char* pszPath)
+{
+    struct stat st;
+    return stat(pszPath, &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+std::optional<std::string> ResolveLinks(const char* pszPath)
+{
+    std::string strPath = pszPath;
+    for (int nHops = 0; nHops <= kMaxLinkHops; ++nHops) {
+        struct stat st;
+        if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return strPath;
+        char szLink[PATH_MAX];
+        const ssize_t n = readlink(strPath.c_str(), szLink, sizeof szLink - 1);
+        if (n < 0)
+            return strPath;
+        std::string strLink(szLink, size_t(n));
+        strPath = strLink.starts_with('/') ? strLink : DirectoryOf(strPath) + "/" + strLink;
+    }
+    errno = ELOOP;
+    return std::nullopt;
+}
 
 bool IsReadOnlyFile(const char* pszPath, const struct stat& st)
 {

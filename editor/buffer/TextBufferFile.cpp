@@ -278,15 +278,14 @@ bool CVantorTextBuffer::FailLoad(int nError)
 
 bool CVantorTextBuffer::LoadFile(const char* pszFileName)
 {
+    // Only a regular file is read: a FIFO would hold the load in open(), a device would feed
+    // it forever.
     struct stat st;
-    if (stat(pszFileName, &st) != 0)
-        return false;
-    const bool bReadOnly = IsReadOnlyFile(pszFileName, st);
-
-    const int fd = open(pszFileName, O_RDONLY | O_CLOEXEC);
+    const int fd = OpenRegularFile(pszFileName, O_RDONLY, st);
     if (fd < 0)
         return false;
     FileCloser closer{fd};
+    const bool bReadOnly = IsReadOnlyFile(pszFileName, st);
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 
     // The first bytes tell the style; they are read aside, so that a file that cannot be

@@ -5,7 +5,6 @@
 #include "editor/buffer/BufferFileIo.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,30 +21,6 @@ namespace {
 constexpr size_t kWriteBufferSize = 1 << 20;
 // Written bytes handed to the disk at once; in smaller pieces the save gets slower again.
 constexpr uint64_t kStartWriteBytes = 4 << 20;
-// As the kernel counts: a path that needs more hops than this is a loop.
-constexpr int kMaxLinkHops = 40;
-
-// The file a path names, following symbolic links, so that saving replaces the linked file
-// and leaves the link itself in place. A path that is not a link is returned as it is; a loop
-// of links gives nothing, with errno ELOOP, since writing there would replace a link.
-std::optional<std::string> ResolveSaveTarget(const char* pszPath)
-{
-    std::string strPath = pszPath;
-    for (int nHops = 0; nHops <= kMaxLinkHops; ++nHops) {
-        struct stat st;
-        if (lstat(strPath.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return strPath;
-        char szLink[PATH_MAX];
-        const ssize_t n = readlink(strPath.c_str(), szLink, sizeof szLink - 1);
-        if (n < 0)
-            return strPath;
-        std::string strLink(szLink, size_t(n));
-        strPath = strLink.starts_with('/') ? strLink : DirectoryOf(strPath) + "/" + strLink;
-    }
-    errno = ELOOP;
-    return std::nullopt;
-}
-
 void SyncDirectory(const std::string& strFolder)
 {
     const int fdDir = open(strFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -77,7 +52,9 @@ std::string KeepTemporaryBeside(const std::string& strTemp, const std::string& s
 bool CVantorTextBuffer::SaveFile(const char* pszFileName)
 {
     m_strSaveCopy.clear();
-    const std::optional<std::string> target = ResolveSaveTarget(pszFileName);
+    // Saving through a symbolic link replaces the file it names; a loop of links is refused,
+    // since writing there would replace a link.
+    const std::optional<std::string> target = ResolveLinks(pszFileName);
     if (!target)
         return false;
     const std::string& strTarget = *target;
@@ -88,6 +65,11 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
     // errno tells the caller why, as it does for the failures of the calls below.
     if (bExists && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
+        return false;
+    }
+    // A rename over a device, a FIFO or a socket would put a regular file in its place.
+    if (bExists && !S_ISREG(st.st_mode)) {
+        errno = kNotRegularFileError;
         return false;
     }
     if (bExists && IsReadOnlyFile(strTarget.c_str(), st)) {
@@ -193,8 +175,12 @@ bool CVantorTextBuffer::SaveFile(const char* pszFileName)
         // The synced copy, with its name made durable, covers a crash while the target is
         // overwritten; if the overwrite fails, the copy stays beside the target and says so.
         SyncDirectory(strFolder);
-        const int fdTarget = open(strTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-        bool bCopied = fdTarget >= 0 && CopyFileBytes(fd, fdTarget) && fsync(fdTarget) == 0;
+        // The target may have become something else since it was looked at: neither the open
+        // nor the truncation may reach a FIFO or a device then.
+        struct stat stTarget;
+        const int fdTarget = OpenRegularFile(strTarget.c_str(), O_WRONLY, stTarget);
+        bool bCopied = fdTarget >= 0 && ftruncate(fdTarget, 0) == 0 && CopyFileBytes(fd, fdTarget) &&
+                       fsync(fdTarget) == 0;
         int nError = errno;
         if (fdTarget >= 0 && close(fdTarget) != 0 && bCopied) {
             bCopied = false;

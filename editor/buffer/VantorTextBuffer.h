@@ -97,7 +97,9 @@ public:
     // Enter in a read-only text, closes a group that recorded none).
     bool GroupHasRecords() const { return m_bGroupHasRecords; }
 
-    // Files. On failure errno says why; ECANCELED when the progress callback stopped it.
+    // Files. On failure errno says why; ECANCELED when the progress callback stopped it. Only
+    // regular files are read or saved over: a folder gives EISDIR, a device, a FIFO or a socket
+    // (behind symbolic links too) kxfile::kNotRegularFileError, and nothing is read or changed.
     bool LoadFile(const char* pszFileName);
     bool SaveFile(const char* pszFileName);
     // Where a failed save that had begun to overwrite the target in place left the complete

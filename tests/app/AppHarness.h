@@ -15,10 +15,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 
 #include <deque>
 #include <ostream>
@@ -163,6 +167,19 @@ public:
         const std::string path = m_dir / name;
         EXPECT_TRUE(WriteFileBytes(path, bytes)) << path;
         return path;
+    }
+
+    // Drops the URLs on the main window as a file manager does: the drag enters, then drops.
+    void DropUrls(const QList<QUrl>& urls)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint at = Frame().rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Frame(), &enter);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&Frame(), &drop);
+        Idle();
     }
 
     // Lets the events that are waiting run, the update pass after them and deferred deletes.

@@ -104,8 +104,9 @@ protected:
     {
         QSignalSpy spy(&Assembler(), &CAssembler::finished);
         m_h.Key(Qt::Key_F7);
-        if (spy.isEmpty())
+        if (spy.isEmpty()) {
             ASSERT_TRUE(spy.wait(60000));
+        }
         m_h.Idle();
     }
     QString Status() { return m_h.Frame().statusBar()->currentMessage(); }
@@ -327,8 +328,9 @@ TEST_F(AssembleTest, ASecondF7WhileItRunsOffersToStopIt)
     QSignalSpy spy(&Assembler(), &CAssembler::finished);
     m_h.Messages().Answer(IDYES);
     m_h.Key(Qt::Key_F7);
-    if (spy.isEmpty())
+    if (spy.isEmpty()) {
         ASSERT_TRUE(spy.wait(60000));
+    }
     EXPECT_FALSE(Assembler().IsRunning());
     EXPECT_EQ(Status(), QStringLiteral("Assemble stopped"));
 }
@@ -429,8 +431,9 @@ TEST_F(AssembleTest, TheRunHasAProcessGroupAndCgroupOfItsOwn)
     ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld", &cState, &nParent, &nGroup), 3);
     EXPECT_EQ(nParent, long(getpid()));
     EXPECT_EQ(nGroup, long(pid));
-    if (const CRunCgroup* pCgroup = Assembler().Process()->Cgroup())
+    if (const CRunCgroup* pCgroup = Assembler().Process()->Cgroup()) {
         EXPECT_EQ(pCgroup->Processes(), std::vector<pid_t>{pid});
+    }
     else
         std::cout << "[ NOTE ] no cgroup could be made here; the run has its process group only\n";
 }

@@ -6,10 +6,7 @@
 
 #include "res/Resource.h"
 
-#include <QDragEnterEvent>
-#include <QDropEvent>
 #include <QMenu>
-#include <QMimeData>
 #include <QUrl>
 
 namespace {
@@ -67,15 +64,8 @@ TEST_F(ByteFileNameTest, ADroppedUrlOpensIt)
 {
     ASSERT_TRUE(m_h.Start());
     // A file manager sends the name percent-encoded: %E9 for the Latin-1 byte.
-    QMimeData data;
-    data.setUrls({QUrl(QStringLiteral("file://") +
+    m_h.DropUrls({QUrl(QStringLiteral("file://") +
                        QString::fromLatin1(QByteArray::fromStdString(m_path).toPercentEncoding("/")))});
-    const QPoint at = m_h.Frame().rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&m_h.Frame(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&m_h.Frame(), &drop);
-    m_h.Idle();
     EXPECT_TRUE(m_h.Messages().Shown().empty()) << m_h.Messages().Texts().front();
     ASSERT_NE(m_h.ActiveDocument(), nullptr);
     EXPECT_EQ(m_h.ActiveDocument()->GetPathName(), m_path);

@@ -5,6 +5,7 @@
 #include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingView.h"
+#include "tests/support/SpecialFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -660,6 +661,79 @@ protected:
         EXPECT_EQ(m_buf.UndoPosition(), 1);
     }
 };
+
+// ---- Files that are not regular files --------------------------------------------------------
+
+struct SpecialFileCase {
+    const char* name;
+    SpecialKind kind;
+    bool bThroughLink;  // the buffer is given a symbolic link to the node
+};
+
+class SpecialFiles : public FailedSave, public testing::WithParamInterface<SpecialFileCase> {
+protected:
+    void SetUp() override
+    {
+        FailedSave::SetUp();
+        KX_MAKE_SPECIAL_FILE_OR_SKIP(m_node, GetParam().kind);
+        if (GetParam().bThroughLink)
+            ASSERT_EQ(symlink("node.kas", m_name.c_str()), 0);
+        else
+            m_name = m_node;
+    }
+
+    const std::string m_node = m_dir / "node.kas";
+    std::string m_name = m_dir / "link.kas";
+};
+
+class LoadSpecialFile : public SpecialFiles {};
+
+TEST_P(LoadSpecialFile, IsRefusedBeforeAnyReadAndLeavesTheText)
+{
+    const CFifoReleaser releaser(m_node);
+    FillBuffer(m_buf, "kept\r\ntext");
+    m_buf.TakeCalls();
+    errno = 0;
+    EXPECT_FALSE(m_buf.LoadFile(m_name.c_str()));
+    EXPECT_EQ(errno, kxfile::kNotRegularFileError);
+    EXPECT_EQ(BufferText(m_buf), "kept\r\ntext");
+    EXPECT_EQ(m_buf.TakeCalls(), "");
+    EXPECT_TRUE(IsSpecialFileOfKind(m_node, GetParam().kind));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadSpecialFile,
+                         testing::Values(SpecialFileCase{"fifo", SpecialKind::Fifo, false},
+                                         SpecialFileCase{"char_device", SpecialKind::CharDevice, false},
+                                         SpecialFileCase{"socket", SpecialKind::Socket, false},
+                                         SpecialFileCase{"link_to_a_fifo", SpecialKind::Fifo, true},
+                                         SpecialFileCase{"link_to_a_char_device", SpecialKind::CharDevice, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SaveOverSpecialFile : public SpecialFiles {};
+
+TEST_P(SaveOverSpecialFile, IsRefusedAndLeavesTheNode)
+{
+    MakeModifiedBuffer("new bytes");
+    errno = 0;
+    EXPECT_FALSE(m_buf.SaveFile(m_name.c_str()));
+    EXPECT_EQ(errno, kxfile::kNotRegularFileError);
+    EXPECT_TRUE(IsSpecialFileOfKind(m_node, GetParam().kind)) << "the node is still what it was";
+    struct stat st {};
+    ASSERT_EQ(lstat(m_name.c_str(), &st), 0);
+    EXPECT_EQ(S_ISLNK(st.st_mode), GetParam().bThroughLink) << "a link stays a link";
+    ExpectStillModified();
+    EXPECT_EQ(BufferText(m_buf), "new bytes");
+    EXPECT_EQ(LeftoverTemporaries(m_dir.Path()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SaveOverSpecialFile,
+                         testing::Values(SpecialFileCase{"fifo", SpecialKind::Fifo, false},
+                                         SpecialFileCase{"char_device", SpecialKind::CharDevice, false},
+                                         SpecialFileCase{"block_device", SpecialKind::BlockDevice, false},
+                                         SpecialFileCase{"socket", SpecialKind::Socket, false},
+                                         SpecialFileCase{"link_to_a_fifo", SpecialKind::Fifo, true},
+                                         SpecialFileCase{"link_to_a_char_device", SpecialKind::CharDevice, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FailedSave, ReadOnlyTargetIsRefusedUntouched)
 {

@@ -388,8 +388,9 @@ TEST_F(SampleViewHost, RowsMovedByLinesAddedOrRemovedShowWhatAFullPaintShows)
     const auto bufferEdit = [&doc](bool bInsert, int nLine) {
         return [=, &doc](CHostedSampleView&) {
             int nEndLine = 0, nEndChar = 0;
-            if (bInsert)
+            if (bInsert) {
                 ASSERT_TRUE(doc.m_buffer.InsertString(nullptr, nLine, 0, "\tnop\r\n\tnop\r\n", nEndLine, nEndChar));
+            }
             else
                 ASSERT_TRUE(doc.m_buffer.DeleteRange(nullptr, nLine, 0, nLine + 2, 0));
         };
@@ -439,8 +440,9 @@ TEST_F(SampleViewHost, RowsMovedByLinesAddedOrRemovedShowWhatAFullPaintShows)
         CHostedSampleView::Settle();
         EXPECT_TRUE(hosted.Screen() == hosted.Render()) << step.what;
         const CPoint pt = view.TextPosToPoint(view.CaretPosition());
-        if (hosted.Host().IsCaretShown())
+        if (hosted.Host().IsCaretShown()) {
             EXPECT_EQ(hosted.Host().CaretRect().topLeft(), QPoint(pt.x, pt.y)) << step.what;
+        }
     }
     EXPECT_FALSE(hosted.View().HasSelection()) << "the selection went with Enter";
 }
