@@ -84,7 +84,6 @@ public:
             // One step in sixteen goes to the second view.
             const bool bPane = nOp >= 0xF0;
             Step(bPane ? m_pane.view : m_h.view, bPane ? m_pane.wnd : m_h.wnd, nOp % 16);
-            m_nMostRecords = std::max(m_nMostRecords, m_h.buffer.UndoRecordCount());
             if (m_bTrace)
                 std::fprintf(stderr, "step %d: op %u%s, caret %s, text %s\n", nStep, nOp % 16, bPane ? " (second view)" : "",
                              Where(m_h.view.m_ptCaret).c_str(), Joined(BufferLines(m_h.buffer)).c_str());
@@ -100,8 +99,10 @@ public:
             KX_FUZZ_CHECK(m_h.buffer.UndoPosition() < nBefore, "Undo did not step back");
             CheckView(m_h.view, "first view, undoing");
         }
-        // Past the history's limit the oldest records are gone, and the first text with them.
-        if (m_nMostRecords < 1024) {
+        // Past the history's limit the oldest group went, and the first text with it; the saved
+        // position then left the history. The record count cannot tell: a drop takes a whole
+        // group, which may leave fewer records than the limit after the step.
+        if (m_h.buffer.SavedPosition() == 0) {
             const std::vector<std::string> lines = BufferLines(m_h.buffer);
             KX_FUZZ_CHECK(lines == m_firstLines, "undoing everything gives " + Joined(lines) + ", not " +
                                                      Joined(m_firstLines));
@@ -325,7 +326,6 @@ private:
     CViewHarness<CFuzzView> m_h;
     CExtraPane<CFuzzView> m_pane;
     std::vector<std::string> m_firstLines;
-    int m_nMostRecords = 0;
     // KX_FUZZ_TRACE set: each step and the text after it, for reading a reproducer.
     const bool m_bTrace = std::getenv("KX_FUZZ_TRACE") != nullptr;
 };
