@@ -311,19 +311,12 @@ struct Operand {
 // list; a table, so that the loops over a line test each byte once.
 enum : uint8_t { CH_WORD = 0x01, CH_SPECIAL = 0x02 };
 
-constexpr std::array<uint8_t, 256> MakeCharClasses()
+constexpr bool IsOperandSyntax(char c)
 {
-    std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 256; ++c)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-            c == '$' || c == '?' || c == '@')
-            classes[c] |= CH_WORD;
-    for (char c : {';', '/', '(', ')', '"', '\'', ','})
-        classes[static_cast<unsigned char>(c)] |= CH_SPECIAL;
-    return classes;
+    return c == ';' || c == '/' || c == '(' || c == ')' || c == '"' || c == '\'' || c == ',';
 }
 
-constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+constexpr std::array<uint8_t, 256> kCharClasses = MakeByteTable({{IsLabelChar, CH_WORD}, {IsOperandSyntax, CH_SPECIAL}});
 
 inline bool IsWordChar(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_WORD; }
 inline bool IsSpecial(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_SPECIAL; }
