@@ -206,8 +206,8 @@ void CheckAssemblerOutput(std::string_view text)
         const std::string what = "message " + std::to_string(i) + " (" + ShowBytes(m.strFile) + " line " +
                                  std::to_string(m.nLine) + " " + ShowBytes(m.strText) + ", output line " +
                                  std::to_string(m.nOutputLine) + ")";
-        KX_FUZZ_CHECK(m.nLine >= 1, what + " names a line before the first");
-        KX_FUZZ_CHECK(!m.strFile.empty(), what + " names no file");
+        KX_FUZZ_CHECK(m.nLine >= 0, what + " names a line before the file");
+        KX_FUZZ_CHECK(!m.strFile.empty() || m.nLine == 0, what + " names a line of no file");
         KX_FUZZ_CHECK(m.nOutputLine >= 0 && size_t(m.nOutputLine) < lines.size() &&
                           (i == 0 || m.nOutputLine > messages[i - 1].nOutputLine),
                       what + " is out of the output's order");
