@@ -2,7 +2,7 @@
 // its time limit, its output in the dock, the messages with their margin marks, and the jumps.
 #include "app/Assembler.h"
 
-#include "app/AssemblerCommand.h"
+#include "z80/AssemblerCommand.h"
 #include "app/AssemblerDock.h"
 #include "app/AssemblerProcess.h"
 #include "app/ChildFrame.h"
@@ -133,6 +133,7 @@ void CAssembler::Start(CSampleDoc* pDoc)
                                                 24 * 60 * 60);
 
     const std::string& strPath = pDoc->GetPathName();
+    m_strRunFile = strPath;
     m_strFolder = FolderOfFileName(strPath);
     const std::string strName = LastPartOfFileName(strPath);
     const std::optional<std::vector<std::string>> words = SplitCommandWords(strCommand);
@@ -274,7 +275,7 @@ void CAssembler::OnFinished()
     if (!m_stopReason.isEmpty()) {
         ShowStatus(m_stopReason);
     } else if (const AsmMessageCount count = CountMessages(m_messages); bFailed && count.nErrors == 0) {
-        // A failed run whose messages name no line ("unable to open", a crash) is no success.
+        // A failed run that printed no error (a crash, a message of no known form) is no success.
         ShowStatus(QStringLiteral("Assembly failed: %1 %2; see the Assembler Output pane")
                        .arg(m_program, nExitCode != 0 ? QStringLiteral("exited with code %1").arg(nExitCode)
                                                       : QStringLiteral("crashed")));
@@ -297,7 +298,9 @@ void CAssembler::ShowStatus(const QString& text)
 
 std::string CAssembler::MessageFile(const AsmMessage& message) const
 {
-    if (!message.strFile.empty() && message.strFile.front() == '/')
+    if (message.strFile.empty())
+        return m_strRunFile;
+    if (message.strFile.front() == '/')
         return AbsoluteFileName(message.strFile);
     return AbsoluteFileName(m_strFolder + "/" + message.strFile);
 }
@@ -320,7 +323,7 @@ void CAssembler::MarkLines(CSampleDoc* pDoc)
         return;
     CDocBuffer& buffer = pDoc->Buffer();
     for (const AsmMessage& message : m_messages)
-        if (message.nLine <= buffer.LineCount() && MessageFile(message) == pDoc->GetPathName())
+        if (message.nLine >= 1 && message.nLine <= buffer.LineCount() && MessageFile(message) == pDoc->GetPathName())
             buffer.ChangeLineFlag(message.nLine - 1, LINEFLAG_ERROR, true, false);
 }
 
@@ -366,8 +369,10 @@ void CAssembler::GoToMessage(int nMessage)
     CChildFrame* pFrame = m_pFrame->GetActiveFrame();
     if (!pFrame || pFrame->GetDocument() != pDoc)
         return;
+    // A message of the file as a whole (line 0) opens it where it was.
     if (CPaneView* pView = pFrame->GetActiveView()) {
-        pView->GoToLineTextStart(message.nLine - 1);
+        if (message.nLine >= 1)
+            pView->GoToLineTextStart(message.nLine - 1);
         pFrame->FocusActivePane();
     }
     m_pFrame->ScheduleIdleUpdate();

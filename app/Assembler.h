@@ -3,7 +3,7 @@
 // message to the next (F4) or the one before (Shift+F4).
 #pragma once
 
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
 #include "platform/CmdTarget.h"
 
 #include <QByteArray>
@@ -47,7 +47,8 @@ public:
     // The message the last jump went to, or -1.
     int CurrentMessage() const { return m_nCurrent; }
     CAssemblerDock* Dock() const { return m_pDock; }
-    // The file a message names, as an absolute name (the system's bytes).
+    // The file a message names, as an absolute name (the system's bytes); the run's own file
+    // for a message that names none.
     std::string MessageFile(const AsmMessage& message) const;
     void GoToMessage(int nMessage);
     // The run's process (for tests), or null.
@@ -92,7 +93,9 @@ private:
     QString m_program;
     QString m_stopReason;
     int m_nTimeLimit = kDefaultAssembleTimeLimit;
-    // The folder the run was in, which the messages' file names are relative to.
+    // The file the run was given, and the folder it was in, which the messages' file names are
+    // relative to.
+    std::string m_strRunFile;
     std::string m_strFolder;
     QByteArray m_pending;
     // The end of a line that was cut is still to come.

@@ -413,7 +413,33 @@ std::string CSampleApp::GetDocString(DocString field) const
 
 QStringList CSampleApp::FileDialogFilters() const
 {
-    return {QString::fromStdString(GetDocString(DocString::FilterName)), QStringLiteral("All Files (*)")};
+    // Z80 sources come under many extensions; the document type's own filter follows.
+    return {QStringLiteral("Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)"),
+            QString::fromStdString(GetDocString(DocString::FilterName)), QStringLiteral("All Files (*)")};
+}
+
+QString CSampleApp::SaveFilterFor(const QString& suffix) const
+{
+    const QStringList filters = FileDialogFilters();
+    const QString pattern = QStringLiteral("*.") + suffix;
+    QString best = filters.back();
+    qsizetype nBestPatterns = 0;
+    for (const QString& filter : filters) {
+        // "Name (*.a *.b)": the patterns between the parentheses.
+        const qsizetype nOpen = filter.lastIndexOf(QLatin1Char('('));
+        if (nOpen < 0 || !filter.endsWith(QLatin1Char(')')))
+            continue;
+        const QStringList patterns =
+            filter.mid(nOpen + 1, filter.size() - nOpen - 2).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const bool bHolds = std::any_of(patterns.begin(), patterns.end(), [&](const QString& item) {
+            return item.compare(pattern, Qt::CaseInsensitive) == 0;
+        });
+        if (bHolds && (nBestPatterns == 0 || patterns.size() < nBestPatterns)) {
+            best = filter;
+            nBestPatterns = patterns.size();
+        }
+    }
+    return best;
 }
 
 QString CSampleApp::DefaultSuffix() const
@@ -439,10 +465,17 @@ QStringList CSampleApp::PromptForFileNames(const FileDialogRequest& request)
         const bool bSave = request.kind == FileDialogKind::SaveAs;
         QFileDialog dialog(m_pMainFrame.get(), bSave ? QStringLiteral("Save As") : QStringLiteral("Open"));
         dialog.setNameFilters(FileDialogFilters());
-        // A name typed without an extension gets ".kas".
-        dialog.setDefaultSuffix(DefaultSuffix());
         dialog.setAcceptMode(bSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(bSave ? QFileDialog::AnyFile : QFileDialog::ExistingFiles);
+        // A name typed without an extension gets the file's own (".kas" for a new one), under
+        // the most specific filter that lists it. The filter goes first: in save mode Qt gives
+        // the name in the dialog the new filter's extension whenever the filter changes.
+        QString suffix = bSave ? QFileInfo(request.suggested).suffix() : QString();
+        if (suffix.isEmpty())
+            suffix = DefaultSuffix();
+        dialog.setDefaultSuffix(suffix);
+        if (bSave)
+            dialog.selectNameFilter(SaveFilterFor(suffix));
         if (!request.folder.isEmpty())
             dialog.setDirectory(request.folder);
         if (!request.suggested.isEmpty())

@@ -103,9 +103,13 @@ public:
     // last chosen in, else the home folder.
     QString OpenDialogFolder() const;
 
-    // "KXAsm Files (*.kas)" and "All Files (*)", and "kas", from the document type's string.
+    // "Z80 Sources (*.asm ... *.kas)", then "KXAsm Files (*.kas)" and "All Files (*)", and "kas",
+    // from the document type's string.
     QStringList FileDialogFilters() const;
     QString DefaultSuffix() const;
+    // The filter Save As shows for a file with this extension: the one of fewest patterns that
+    // lists it, else All Files.
+    QString SaveFilterFor(const QString& suffix) const;
 
     // ---- Files changed by other programs ------------------------------------------------------
     // Asks about every document whose file another program changed or deleted since it was

@@ -221,18 +221,67 @@ TEST_F(AssembleTest, ACleanFileHasNoMessagesAndNowhereToGo)
     EXPECT_TRUE(MarkedLines().empty());
 }
 
-// z80asm names no line when an included file is missing ("nothere.asm:0: error: unable to open
-// file nothere.asm") and exits with 1: that run failed, whatever the messages counted.
-TEST_F(AssembleTest, AFailedRunWithoutALineIsNoSuccess)
+// z80asm names line 0 when an included file is missing ("nothere.inc:0: error: unable to open
+// file nothere.inc"): an error of that file, counted, marked nowhere, and F4 goes to the file,
+// which the opening reports missing.
+TEST_F(AssembleTest, AMissingIncludeIsAnErrorOfThatFile)
 {
     RequireProgram("z80asm");
-    Open("inc.kas", "\tinclude \"nothere.asm\"\n\tret\n");
+    Open("inc.asm", "\tld a,1\n\tinclude \"nothere.inc\"\n\tret\n");
     UseCommand("z80asm -o %o -- %f");
     AssembleAndWait();
-    EXPECT_EQ(Status(), QStringLiteral("Assembly failed: z80asm exited with code 1; see the Assembler Output pane"));
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 1 error, 0 warnings"));
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(Assembler().Messages()[0].nLine, 0);
+    const std::string strMissing = m_h.Dir() / "nothere.inc";
+    EXPECT_EQ(Assembler().MessageFile(Assembler().Messages()[0]), strMissing);
+    EXPECT_EQ(Assembler().Dock()->List()->item(0)->text().toStdString(),
+              "nothere.inc:0: error: unable to open file nothere.inc");
+    EXPECT_TRUE(MarkedLines().empty());
+
+    m_h.Messages().Clear();
+    m_h.Key(Qt::Key_F4);
+    EXPECT_EQ(m_h.Messages().Texts(),
+              std::vector<std::string>{"Cannot open the file \"" + strMissing + "\".\nNo such file or directory."});
+    EXPECT_EQ(SelectedRow(), 0);
+    EXPECT_EQ(m_h.Frames().size(), 1u);
+}
+
+// pasmo's error without a place ("ERROR: IF without ENDIF" after the end of the file) is one of
+// the run's own file: F4 brings that document forward and leaves its caret where it is.
+TEST_F(AssembleTest, AnErrorNamingNoFileIsOneOfTheRunsFile)
+{
+    RequireProgram("pasmo");
+    Open("if.asm", "\tif 1\n\tnop\n");
+    UseCommand("pasmo %f %o");
+    m_h.Key(Qt::Key_Down);
+    m_h.Key(Qt::Key_Right, Qt::NoModifier, 2);
+    ASSERT_EQ(Caret(), CPoint(2, 1));
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 1 error, 0 warnings"));
+    ASSERT_EQ(Assembler().Messages().size(), 1u);
+    EXPECT_EQ(Assembler().Messages()[0].strText, "IF without ENDIF");
+    EXPECT_EQ(Assembler().MessageFile(Assembler().Messages()[0]), m_path);
+    EXPECT_TRUE(MarkedLines().empty());
+    m_h.Messages().Clear();
+    m_h.Key(Qt::Key_F4);
+    EXPECT_TRUE(m_h.Messages().Texts().empty());
+    // The message's row is the second of the output, under "ERROR detected after end of file".
+    EXPECT_EQ(SelectedRow(), 1);
+    EXPECT_EQ(Caret(), CPoint(2, 1));
+}
+
+// A run that fails without printing an error of a known form is no success.
+TEST_F(AssembleTest, AFailedRunWithoutAnErrorIsNoSuccess)
+{
+    MakeScript("fail.sh", "echo cannot go on\nexit 3\n");
+    Open("t.asm", "\tnop\n");
+    UseCommand("./fail.sh %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembly failed: ./fail.sh exited with code 3; see the Assembler Output pane"));
     // The pane's title says it too, in full where the status bar may be too narrow.
     EXPECT_EQ(Assembler().Dock()->windowTitle(), QStringLiteral("Assembler Output: ") + Status());
-    EXPECT_TRUE(MarkedLines().empty());
+    EXPECT_TRUE(Assembler().Messages().empty());
 }
 
 // The pane starts low, under the windows, and each run shows it again after the user closed it.

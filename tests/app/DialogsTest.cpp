@@ -5,8 +5,10 @@
 
 #include "app/AboutBox.h"
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QLabel>
 #include <QPrintDialog>
@@ -16,6 +18,8 @@
 #include <functional>
 
 namespace {
+
+using kxtest::PrintTo;
 
 // Runs answer on the modal window of type T once it is shown; records whether it was.
 template <class T>
@@ -67,7 +71,8 @@ TEST_F(DialogsTest, OpenOffersTheDocumentFilterAndOpensTheChosenFile)
     });
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_OPEN));
     ASSERT_TRUE(answer.Answered());
-    EXPECT_EQ(filters, (QStringList{"KXAsm Files (*.kas)", "All Files (*)"}));
+    EXPECT_EQ(filters, (QStringList{"Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)", "KXAsm Files (*.kas)",
+                                    "All Files (*)"}));
     ASSERT_NE(m_h.ActiveDocument(), nullptr);
     EXPECT_EQ(m_h.ActiveDocument()->GetPathName(), path);
 }
@@ -79,6 +84,7 @@ TEST_F(DialogsTest, SaveAsAddsKasToANameTypedWithoutExtension)
     CModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
         EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
         EXPECT_EQ(dialog.defaultSuffix(), "kas");
+        EXPECT_EQ(dialog.selectedNameFilter(), "KXAsm Files (*.kas)");
         dialog.setDirectory(folder);
         dialog.selectFile(QStringLiteral("plain"));
         static_cast<QDialog&>(dialog).accept();
@@ -88,6 +94,50 @@ TEST_F(DialogsTest, SaveAsAddsKasToANameTypedWithoutExtension)
     EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "plain.kas");
     EXPECT_EQ(ReadFileBytes(m_h.Dir() / "plain.kas"), "nop");
 }
+
+// Save As of a named file keeps its extension: the dialog shows the name as it is, under a
+// filter that lists it, and a name typed without an extension gets the file's own.
+struct SaveAsCase {
+    const char* name;
+    const char* pszFile;
+    const char* pszFilter;
+    const char* pszSaved;  // after "renamed" is typed
+};
+
+const SaveAsCase kSaveAsCases[] = {
+    {"asm", "prog.asm", "Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)", "renamed.asm"},
+    {"upper_case_z80", "PROG.Z80", "Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)", "renamed.Z80"},
+    {"kas", "prog.kas", "KXAsm Files (*.kas)", "renamed.kas"},
+    {"other", "notes.txt", "All Files (*)", "renamed.txt"},
+};
+
+class SaveAsTest : public DialogsTest, public testing::WithParamInterface<SaveAsCase> {};
+
+TEST_P(SaveAsTest, KeepsTheFilesOwnExtension)
+{
+    const SaveAsCase& c = GetParam();
+    const std::string path = m_h.MakeFile(c.pszFile, "nop\n");
+    ASSERT_NE(m_h.App().OpenDocumentFile(path), nullptr);
+    QStringList shown;
+    QString filter, suffix;
+    CModalAnswer<QFileDialog> answer([&](QFileDialog& dialog) {
+        shown = dialog.selectedFiles();
+        filter = dialog.selectedNameFilter();
+        suffix = dialog.defaultSuffix();
+        dialog.selectFile(QStringLiteral("renamed"));
+        static_cast<QDialog&>(dialog).accept();
+    });
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_SAVE_AS));
+    ASSERT_TRUE(answer.Answered());
+    EXPECT_EQ(shown, QStringList{QString::fromStdString(path)});
+    EXPECT_EQ(filter, c.pszFilter);
+    EXPECT_EQ(suffix, QFileInfo(c.pszFile).suffix());
+    EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), c.pszSaved);
+    EXPECT_EQ(ReadFileBytes(m_h.Dir() / c.pszSaved), "nop\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, SaveAsTest, testing::ValuesIn(kSaveAsCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogsTest, CancellingSaveAsSavesNothing)
 {

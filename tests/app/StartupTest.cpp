@@ -205,8 +205,16 @@ TEST_F(AppTest, OpenableFilesOpenWhileTheOthersAreReported)
 TEST_F(AppTest, OpenAsksForAFileWithTheDocumentFilters)
 {
     ASSERT_TRUE(m_h.Start());
-    EXPECT_EQ(m_h.App().FileDialogFilters(), (QStringList{"KXAsm Files (*.kas)", "All Files (*)"}));
+    EXPECT_EQ(m_h.App().FileDialogFilters(),
+              (QStringList{"Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)", "KXAsm Files (*.kas)",
+                           "All Files (*)"}));
     EXPECT_EQ(m_h.App().DefaultSuffix(), "kas");
+    // Save As shows the most specific filter that lists the file's extension, in any case.
+    EXPECT_EQ(m_h.App().SaveFilterFor("asm"), "Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)");
+    EXPECT_EQ(m_h.App().SaveFilterFor("INC"), "Z80 Sources (*.asm *.z80 *.a80 *.s *.inc *.mac *.kas)");
+    EXPECT_EQ(m_h.App().SaveFilterFor("kas"), "KXAsm Files (*.kas)");
+    EXPECT_EQ(m_h.App().SaveFilterFor("txt"), "All Files (*)");
+    EXPECT_EQ(m_h.App().SaveFilterFor("as"), "All Files (*)");
 
     const std::string path = m_h.MakeFile("dialog.kas", "nop\n");
     m_h.AnswerFileDialog(path);

@@ -8,11 +8,11 @@
 // state carried by the parser; the pane's text of any sum fits the pane and rounds down. The same
 // bytes read as an assembler's output: every message names a line from 1 on and an output line
 // in order, and none is kept twice.
-#include "asmview/AsmParser.h"
-#include "asmview/AssemblerOutput.h"
-#include "asmview/Z80Timing.h"
+#include "z80/LineParser.h"
+#include "z80/AssemblerOutput.h"
+#include "z80/Z80Timing.h"
 #include "editor/buffer/VantorTextBuffer.h"
-#include "tests/asmview/ParseHelpers.h"
+#include "tests/z80/ParseHelpers.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/BufferText.h"
 
@@ -206,8 +206,8 @@ void CheckAssemblerOutput(std::string_view text)
         const std::string what = "message " + std::to_string(i) + " (" + ShowBytes(m.strFile) + " line " +
                                  std::to_string(m.nLine) + " " + ShowBytes(m.strText) + ", output line " +
                                  std::to_string(m.nOutputLine) + ")";
-        KX_FUZZ_CHECK(m.nLine >= 1, what + " names a line before the first");
-        KX_FUZZ_CHECK(!m.strFile.empty(), what + " names no file");
+        KX_FUZZ_CHECK(m.nLine >= 0, what + " names a line before the file");
+        KX_FUZZ_CHECK(!m.strFile.empty() || m.nLine == 0, what + " names a line of no file");
         KX_FUZZ_CHECK(m.nOutputLine >= 0 && size_t(m.nOutputLine) < lines.size() &&
                           (i == 0 || m.nOutputLine > messages[i - 1].nOutputLine),
                       what + " is out of the output's order");

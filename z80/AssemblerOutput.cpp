@@ -1,9 +1,10 @@
 // The patterns of the assemblers' messages, as z80asm and pasmo print them, and the reading of
 // their output with them.
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
+
+#include "z80/ByteRules.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 
 // A line is read only when it holds no CR or LF: a part of a message is never cut by one.
 bool IsOneLine(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 size_t SkipSpaces(std::string_view text, size_t n)
 {
@@ -47,27 +40,31 @@ long ReadLineNumber(std::string_view text, size_t& n)
     return n > nStart ? nLine : 0;
 }
 
+// Line 0 (or a number past any file's end) is the file itself, as when it could not be opened:
+// the message still counts, with no line to go to.
 bool Accept(AsmMessage& message, std::string_view file, long nLine, std::string_view text)
 {
-    if (nLine <= 0)
-        return false;
     message.strFile = std::string(file);
-    message.nLine = int(nLine);
+    message.nLine = nLine > 0 ? int(nLine) : 0;
     message.strText = std::string(text);
     return true;
 }
 
-// z80asm, and any tool that writes as compilers do: "t.asm:2: error: text". The file ends at the
-// first colon after which the rest reads as a message; it may hold colons of its own.
+// z80asm, and any tool that writes as compilers do: "t.asm:2: error: text", or "t.asm: error: text"
+// (line 0: the file as a whole). The file ends at the first colon after which the rest reads as a
+// message; it may hold colons of its own.
 bool ReadCompilerStyle(std::string_view line, AsmMessage& message)
 {
     static const std::string_view kKinds[] = {"error", "warning", "fatal error"};
     for (size_t nColon = line.find(':', 1); nColon != std::string_view::npos; nColon = line.find(':', nColon + 1)) {
         size_t n = nColon + 1;
         const long nLine = ReadLineNumber(line, n);
-        if (n == nColon + 1 || n >= line.size() || line[n] != ':')
+        if (n == nColon + 1)
+            n = SkipSpaces(line, n);
+        else if (n < line.size() && line[n] == ':')
+            n = SkipSpaces(line, n + 1);
+        else
             continue;
-        n = SkipSpaces(line, n + 1);
         for (const std::string_view kind : kKinds) {
             const size_t nKindEnd = n + kind.size();
             if (!StartsWithNoCase(line.substr(n), kind) || nKindEnd >= line.size() || line[nKindEnd] != ':')
@@ -146,6 +143,21 @@ bool ReadContinuation(std::string_view line, std::string& strText)
     return false;
 }
 
+// pasmo's "ERROR: text" with no place before it: a file it could not open ("File 'x.asm' not
+// found"), which names that file, or else a fault of the run's own file (no name).
+bool ReadPasmoStandaloneError(std::string_view line, AsmMessage& message)
+{
+    static constexpr std::string_view kError = "ERROR:", kFile = "File '", kNotFound = "' not found";
+    if (!IsOneLine(line) || !line.starts_with(kError))
+        return false;
+    const std::string_view text = line.substr(SkipSpaces(line, kError.size()));
+    std::string_view file;
+    if (text.starts_with(kFile) && text.ends_with(kNotFound) && text.size() > kFile.size() + kNotFound.size())
+        file = text.substr(kFile.size(), text.size() - kFile.size() - kNotFound.size());
+    message.kind = AsmMessageKind::Error;
+    return Accept(message, file, 0, text);
+}
+
 }  // namespace
 
 size_t CAsmMessageReader::Hash::operator()(const AsmMessage& message) const
@@ -165,24 +177,31 @@ void CAsmMessageReader::ReadLine(std::string_view line)
     const long long nLine = m_nLines++;
     AsmMessage message;
     if (!ReadMessage(line, message)) {
-        if (m_bWantsText) {
+        const TextWanted wanted = m_wanted;
+        m_wanted = TextWanted::None;
+        std::string strText;
+        if (wanted != TextWanted::None && ReadContinuation(line, strText)) {
+            if (wanted == TextWanted::ByARepeat)
+                return;
             // With its text the last message may be one printed before (a second pass of pasmo).
             AsmMessage& last = m_messages.back();
-            std::string strText;
-            if (ReadContinuation(line, strText)) {
-                m_seen.erase(last);
-                last.strText = std::move(strText);
-                if (!m_seen.insert(last).second)
-                    m_messages.pop_back();
-            }
+            m_seen.erase(last);
+            last.strText = std::move(strText);
+            if (!m_seen.insert(last).second)
+                m_messages.pop_back();
+            return;
         }
-        m_bWantsText = false;
-        return;
+        if (!ReadPasmoStandaloneError(line, message))
+            return;
     }
     message.nOutputLine = int(std::min<long long>(nLine, 0x7fffffff));
-    if (!m_seen.insert(message).second)
+    const bool bWantsText = message.strText.empty();
+    if (!m_seen.insert(message).second) {
+        // The text line after a message printed again belongs to it, not to the run.
+        m_wanted = bWantsText ? TextWanted::ByARepeat : TextWanted::None;
         return;
-    m_bWantsText = message.strText.empty();
+    }
+    m_wanted = bWantsText ? TextWanted::ByTheLast : TextWanted::None;
     m_messages.push_back(std::move(message));
 }
 

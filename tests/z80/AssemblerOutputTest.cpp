@@ -1,6 +1,6 @@
 // The messages read from what z80asm and pasmo printed for small sources of our own (each
 // case's output is the program's captured text, stdout and stderr merged).
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -51,8 +51,22 @@ const OutputCase kOutputCases[] = {
     {"z80asm_name_with_blanks",
      "my file: v2.kas:12: error: parse error\n",
      {{"my file: v2.kas", 12, E, "parse error", 0}}},
-    // Line 0 is the file itself (it could not be opened): nothing to go to.
-    {"z80asm_missing_file", "nosuch.kas:0: error: unable to open nosuch.kas. skipping\n*** 1 error found ***\n", {}},
+    // Line 0 is the file itself (it could not be opened): an error of that file, with no line.
+    // "z80asm -o n.bin -- nosuch.kas" with no such file:
+    {"z80asm_missing_file",
+     "nosuch.kas:0: error: unable to open nosuch.kas. skipping\n*** 1 error found ***\n",
+     {{"nosuch.kas", 0, E, "unable to open nosuch.kas. skipping", 0}}},
+    // "\tld a,1\n\tinclude \"nothere.inc\"\n\tret\n" given to "z80asm -o m.bin -- m.asm":
+    {"z80asm_missing_include",
+     "nothere.inc:0: error: unable to open file nothere.inc\n*** 1 error found ***\n",
+     {{"nothere.inc", 0, E, "unable to open file nothere.inc", 0}}},
+    // The compiler style without a line number names the file as a whole; a kind must still be
+    // followed by its colon.
+    {"compiler_style_without_a_line",
+     "lib/t.asm: error: cannot read\n"
+     "t.asm:  Warning: late\n"
+     "t.asm: errors: 2\n",
+     {{"lib/t.asm", 0, E, "cannot read", 0}, {"t.asm", 0, W, "late", 1}}},
     // "\tld a,1\n\t.warning check this\n\tfoo b\n\tret\n" given to "pasmo p.kas p.bin": it stops
     // at its first error, whose text comes on the next line.
     {"pasmo_warning_then_error",
@@ -90,7 +104,27 @@ const OutputCase kOutputCases[] = {
      "d.kas:1:2: Fatal Error:x\n"
      "WARNING: w on line 1 of file a on line 2 of file b\n",
      {{"a:b", 12, W, "text: with: colons", 1}, {"d.kas:1", 2, E, "x", 3}, {"b", 2, W, "w on line 1 of file a", 4}}},
-    {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {}},
+    // "pasmo nosuch.kas n.bin" with no such file: an error of that file.
+    {"pasmo_missing_file", "ERROR: File 'nosuch.kas' not found\n", {{"nosuch.kas", 0, E, "File 'nosuch.kas' not found", 0}}},
+    // The same source as z80asm_missing_include given to "pasmo m.asm m.bin": the include line's
+    // error, once.
+    {"pasmo_missing_include",
+     "ERROR on line 2 of file m.asm\n"
+     "ERROR: File 'nothere.inc' not found\n",
+     {{"m.asm", 2, E, "File 'nothere.inc' not found", 0}}},
+    // "\tif 1\n\tnop\n" given to "pasmo a.asm a.bin": an error that names no file is the run's
+    // own file's (no name).
+    {"pasmo_error_of_the_run",
+     "ERROR detected after end of file\n"
+     "ERROR: IF without ENDIF\n",
+     {{"", 0, E, "IF without ENDIF", 1}}},
+    // The text after an error printed again belongs to it: no error of the run.
+    {"pasmo_text_of_a_repeated_error",
+     "ERROR on line 9 of file x.kas\n"
+     "(no text)\n"
+     "ERROR on line 9 of file x.kas\n"
+     "ERROR: late text\n",
+     {{"x.kas", 9, E, "", 0}}},
     {"nothing_printed", "", {}},
 };
 

@@ -1,10 +1,10 @@
 // The Z80 timing table and the line matcher. Sizes and T-states are those of the Zilog Z80 CPU
 // User Manual (UM0080), instruction set chapter; the IX/IY halves, which the manual leaves out,
 // time as the prefix (4 T) plus the unprefixed instruction on h or l.
-#include "asmview/Z80Timing.h"
+#include "z80/Z80Timing.h"
 
-#include "asmview/AsmParser.h"
-#include "asmview/LineText.h"
+#include "z80/LineParser.h"
+#include "z80/ByteRules.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
@@ -311,19 +311,12 @@ struct Operand {
 // list; a table, so that the loops over a line test each byte once.
 enum : uint8_t { CH_WORD = 0x01, CH_SPECIAL = 0x02 };
 
-constexpr std::array<uint8_t, 256> MakeCharClasses()
+constexpr bool IsOperandSyntax(char c)
 {
-    std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 256; ++c)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-            c == '$' || c == '?' || c == '@')
-            classes[c] |= CH_WORD;
-    for (char c : {';', '/', '(', ')', '"', '\'', ','})
-        classes[static_cast<unsigned char>(c)] |= CH_SPECIAL;
-    return classes;
+    return c == ';' || c == '/' || c == '(' || c == ')' || c == '"' || c == '\'' || c == ',';
 }
 
-constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+constexpr std::array<uint8_t, 256> kCharClasses = MakeByteTable({{IsLabelChar, CH_WORD}, {IsOperandSyntax, CH_SPECIAL}});
 
 inline bool IsWordChar(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_WORD; }
 inline bool IsSpecial(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_SPECIAL; }
@@ -765,16 +758,4 @@ std::string FormatZ80Sum(const CZ80Sum& sum)
     if (sum.nTNotTaken != sum.nT)
         strText += "/" + Figure(sum.nTNotTaken, 5);
     return strText + ", " + Figure(sum.nBytes, 4) + " B";
-}
-
-void CZ80TimingPane::Update(const CVantorTextBuffer& buffer, uint64_t nChanges, int nFirst, int nLast,
-                            uint32_t dwStartState)
-{
-    m_pBuffer = &buffer;
-    m_nChanges = nChanges;
-    m_nFirst = nFirst;
-    m_nLast = nLast;
-    m_bValid = true;
-    ++m_nSums;
-    m_strText = FormatZ80Sum(SumZ80Lines(buffer, nFirst, nLast, dwStartState));
 }

@@ -1,4 +1,4 @@
-// Reads what an assembler printed: the lines that name a file and a line number become
+// Reads what an assembler printed: the lines that name a file (and a line number) become
 // messages (errors and warnings) that the editor can jump to.
 #pragma once
 
@@ -11,9 +11,10 @@
 enum class AsmMessageKind { Error, Warning };
 
 struct AsmMessage {
-    // As the assembler named it: relative to the folder it ran in, or absolute.
+    // As the assembler named it: relative to the folder it ran in, or absolute; empty for the
+    // file the run was given.
     std::string strFile;
-    // 1-based, as printed.
+    // 1-based, as printed; 0 for the file as a whole (one that could not be opened).
     int nLine = 0;
     AsmMessageKind kind = AsmMessageKind::Error;
     std::string strText;
@@ -46,8 +47,10 @@ private:
     // What the kept messages say (their output lines aside), to find one printed again.
     std::unordered_set<AsmMessage, Hash, Same> m_seen;
     long long m_nLines = 0;
-    // The last message has no text yet; the next line may hold it.
-    bool m_bWantsText = false;
+    // A message without its text came last (kept, or a repeat of one kept); the next line may
+    // hold the text.
+    enum class TextWanted { None, ByTheLast, ByARepeat };
+    TextWanted m_wanted = TextWanted::None;
 };
 
 // The messages of the output lines, in order, as CAsmMessageReader finds them.
