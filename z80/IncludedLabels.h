@@ -45,7 +45,7 @@ public:
     ~CIncludedLabels();
 
     // The document's labels, then those of each file its includes name, depth first in the
-    // order of the %include lines; each file once, however often (or circularly) it is named.
+    // order of the include lines; each file once, however often (or circularly) it is named.
     // A file that cannot be read adds nothing.
     std::vector<CFoundLabel> Collect(CLabelIndex& root, const std::string& strRootPath);
     // The definition of word seen from nLine of the document: in the document itself (a local

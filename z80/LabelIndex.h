@@ -1,5 +1,5 @@
 // The labels of one document: global labels (with or without a colon), local labels scoped to
-// the global label above them, %define names and equ names, and the files that %include lines
+// the global label above them, %define names and equ names, and the files that include lines
 // name. Free of any view; the Tools menu's jumps and the label list read it. It hears of every
 // change to the buffer's lines and re-reads only those on the next Sync.
 //
