@@ -13,8 +13,15 @@ namespace {
 // The mark m_states holds for every line after an END line: no parse state has this bit, so a
 // line past an END that appears or goes never starts as it did, and reading goes on to the end.
 constexpr uint32_t kIndexAfterEnd = 0x100;
-static_assert((kIndexAfterEnd & (PARSE_LINE_COMMENT | PARSE_DIRECTIVE | PARSE_BLOCK_COMMENT | PARSE_IN_DQUOTE |
-                                 PARSE_IN_SQUOTE)) == 0);
+// Set beside the parse state on the lines of a sjasmplus LUA ... ENDLUA block: its lines are a
+// script, whose words (its own "end" too) define nothing.
+constexpr uint32_t kIndexInLua = 0x200;
+constexpr uint32_t kParseStateBits =
+    PARSE_LINE_COMMENT | PARSE_DIRECTIVE | PARSE_BLOCK_COMMENT | PARSE_IN_DQUOTE | PARSE_IN_SQUOTE;
+static_assert(((kIndexAfterEnd | kIndexInLua) & kParseStateBits) == 0);
+
+// What a line means for the lines after it.
+enum class LineMark : uint8_t { None, End, LuaStart, LuaEnd };
 
 // Lower-cased on the stack: it runs for most lines of a first build, and no keyword is longer
 // than eight characters.
@@ -122,28 +129,37 @@ void SpliceItems(std::vector<T>& items, size_t nFrom, size_t nTo, std::vector<T>
         items.erase(at, items.begin() + ptrdiff_t(nTo));
 }
 
-// The names and the included file one line outside a block comment defines; a local name's
-// scope is left empty. True when the line ends the source (END, in the common dialect).
-bool ReadLine(std::string_view line, int nLine, Z80Dialect dialect, std::vector<CLabel>& labels,
-              std::vector<CInclude>& includes)
+// The first word of a line, when it is written without a colon.
+std::string_view BareFirstWord(std::string_view line)
+{
+    const size_t nStart = SkipBlanks(line, 0);
+    const size_t nEnd = WordEnd(line, nStart);
+    return nEnd < line.size() && line[nEnd] == ':' ? std::string_view() : line.substr(nStart, nEnd - nStart);
+}
+
+// The names and the included file one line outside a block comment and a script defines; a
+// local name's scope is left empty. The mark says whether the line ends the source (END) or
+// starts a script (LUA), in the common dialect.
+LineMark ReadLine(std::string_view line, int nLine, Z80Dialect dialect, std::vector<CLabel>& labels,
+                  std::vector<CInclude>& includes)
 {
     size_t nArg = 0;
     if (DirectiveOf(line, "define", nArg)) {
         const size_t nEnd = WordEnd(line, nArg);
         if (nEnd > nArg)
             labels.push_back({std::string(line.substr(nArg, nEnd - nArg)), {}, LabelKind::Define, nLine});
-        return false;
+        return LineMark::None;
     }
     if (dialect == Z80Dialect::Kas ? DirectiveOf(line, "include", nArg) : CommonIncludeOf(line, nArg)) {
         std::string strFile = IncludedFileName(line, dialect);
         if (!strFile.empty())
             includes.push_back({nLine, std::move(strFile)});
-        return false;
+        return LineMark::None;
     }
     const size_t nStart = SkipBlanks(line, 0);
     const size_t nEnd = WordEnd(line, nStart);
     if (nEnd == nStart)
-        return false;
+        return LineMark::None;
     const std::string_view word = line.substr(nStart, nEnd - nStart);
     const bool bColon = nEnd < line.size() && line[nEnd] == ':';
     const size_t nNext = SkipBlanks(line, bColon ? nEnd + 1 : nEnd);
@@ -151,18 +167,20 @@ bool ReadLine(std::string_view line, int nLine, Z80Dialect dialect, std::vector<
     const bool bEqu = EqualsNoCase(next, "equ");
     if (dialect == Z80Dialect::Common) {
         if (!bColon && !bEqu && EqualsNoCase(word, "end") && !(nNext < line.size() && line[nNext] == '='))
-            return true;
+            return LineMark::End;
+        if (!bColon && EqualsNoCase(word, "lua"))
+            return LineMark::LuaStart;
         if (IsPunctuationOnly(word) || (!bColon && !EndsALabel(line, nEnd)))
-            return false;
+            return LineMark::None;
     }
     // Without a colon only a word in the first column that is no keyword is a label.
     if (!bColon && !bEqu && (nStart != 0 || IsDirectiveWord(word, dialect)))
-        return false;
+        return LineMark::None;
     const LabelKind kind = bEqu                              ? LabelKind::Equ
                            : IsLocalLabelName(word, dialect) ? LabelKind::Local
                                                              : LabelKind::Global;
     labels.push_back({std::string(word), {}, kind, nLine});
-    return false;
+    return LineMark::None;
 }
 
 bool NameMatches(std::string_view a, std::string_view b, bool bExactCase)
@@ -285,11 +303,17 @@ void CLabelIndex::Reread(int nFirst, int nOldEnd, int nNewEnd)
         const uint32_t dwState = m_states[size_t(nLine)];
         uint32_t dwNext = kIndexAfterEnd;
         if (dwState != kIndexAfterEnd) {
-            const bool bEnds =
-                (dwState & PARSE_BLOCK_COMMENT) == 0 && ReadLine(line, nLine, m_dialect, labels, includes);
-            int nRuns = 0;
-            if (!bEnds)
-                dwNext = ParseAsmLineColors(dwState, line.data(), int(line.size()), nullptr, nRuns);
+            LineMark mark = LineMark::None;
+            if (dwState & kIndexInLua)
+                mark = EqualsNoCase(BareFirstWord(line), "endlua") ? LineMark::LuaEnd : LineMark::None;
+            else if ((dwState & PARSE_BLOCK_COMMENT) == 0)
+                mark = ReadLine(line, nLine, m_dialect, labels, includes);
+            if (mark != LineMark::End) {
+                int nRuns = 0;
+                const bool bInLua = mark == LineMark::LuaStart || (dwState & kIndexInLua && mark != LineMark::LuaEnd);
+                dwNext = ParseAsmLineColors(dwState & kParseStateBits, line.data(), int(line.size()), nullptr, nRuns) |
+                         (bInLua ? kIndexInLua : 0);
+            }
         }
         ++nLine;
         // Past the changed lines, a line that starts as it did before reads as it did.

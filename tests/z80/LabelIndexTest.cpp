@@ -134,6 +134,28 @@ TEST(LabelIndexRead, CommonDialectSkipsDirectivesPunctuationAndWhatFollowsEnd)
     EXPECT_EQ(doc.index.FindDefinition("after", 0), -1);
 }
 
+// A sjasmplus script block is Lua: its "end" ends no source, and its words define nothing.
+TEST(LabelIndexRead, CommonDialectReadsNothingInALuaBlockAndGoesOnAfterIt)
+{
+    CIndexed doc("\tLUA ALLPASS\n"
+                 "\tif pass == 1 then\n"
+                 "x = 1\n"
+                 "\tend\n"
+                 "\tENDLUA\n"
+                 "start:\n"
+                 "\tlua\n"
+                 "END\n"
+                 "\tendlua\n"
+                 "\tEND\n"
+                 "after:",
+                 Z80Dialect::Common);
+    EXPECT_EQ(Describe(doc.index), "5 global start\n");
+    doc.Delete(4, 0, 5, 0);  // the first ENDLUA goes: the script runs on to the second
+    doc.index.Sync();
+    EXPECT_EQ(Describe(doc.index), "");
+    EXPECT_EQ(Describe(doc.index), Fresh(doc.buffer, Z80Dialect::Common));
+}
+
 TEST(LabelIndexRead, KasDialectReadsTheSameTextAsBefore)
 {
     CIndexed doc(kDirectiveText);
@@ -456,7 +478,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, LabelIndexRandom, testing::ValuesIn(kSeeds), kCa
 // The same in the common dialect, with END lines, directives and @@ locals among the pieces.
 const std::string_view kCommonPieces[] = {
     "\r\n", "/*", "*/", ";", "main:", ".loop:", "  nop", "\tEND", "END", "end:", "@@l: ret", "MACRO",
-    "include \"f.inc\"", ".", "'", "\\", "\r\n\r\n", "a",
+    "include \"f.inc\"", ".", "'", "\\", "\r\n\r\n", "a", "\tLUA", "\tENDLUA",
 };
 
 TEST_P(LabelIndexRandom, CommonDialectEqualsAFreshIndexAfterEveryStep)
