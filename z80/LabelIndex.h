@@ -23,6 +23,7 @@
 //   colon that something else than a blank, ;, =, /* or the line's end follows (".'text'");
 // - include lines in their usual spellings (see IncludedFileName);
 // - a first word END (any case, no colon, no equ) ends the source: nothing after it counts;
+// - the lines of a LUA ... ENDLUA block (sjasmplus' scripts) define nothing;
 // - names that start with @@ are local too, scoped as those with a full stop.
 #pragma once
 
