@@ -39,6 +39,7 @@ void CDocument::SetPathName(const std::string& strPathName, bool bAddToRecentFil
     SetTitle(LastPartOfFileName(m_strPathName));
     if (bAddToRecentFiles && m_pHost)
         m_pHost->AddToRecentFileList(m_strPathName);
+    OnPathNameChanged();
 }
 
 bool CDocument::OnNewDocument()

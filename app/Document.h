@@ -37,6 +37,7 @@ public:
     // The absolute path of the file, empty for a new document.
     const std::string& GetPathName() const { return m_strPathName; }
     // Sets the path and the title from it; the file goes to the top of the recent-file list.
+    // Then OnPathNameChanged.
     void SetPathName(const std::string& strPathName, bool bAddToRecentFiles = true);
 
     virtual bool IsModified() const { return m_bModified; }
@@ -52,6 +53,8 @@ public:
     virtual bool OnSaveDocument(const std::string& strPath) = 0;
     // Releases the contents; called before new contents arrive and when the document closes.
     virtual void DeleteContents() {}
+    // The document has a file name now, or another one (open, Save As).
+    virtual void OnPathNameChanged() {}
 
     // Whether the last failed open already told the user why.
     bool OpenFailureReported() const { return m_bOpenFailureReported; }

@@ -30,16 +30,19 @@ bool CMainFrame::OnGotoCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 namespace {
 
 // The included files' labels come from their open documents first, so that unsaved changes
-// count.
+// count; files read from disk take the dialect the settings give their names.
 CIncludedLabels IncludedLabelsOf(QMdiArea& area)
 {
-    return CIncludedLabels([&area](const std::string& strPath) -> CLabelIndex* {
-        for (QMdiSubWindow* pWindow : area.subWindowList())
-            if (auto* pFrame = qobject_cast<CChildFrame*>(pWindow))
-                if (CSampleDoc* pDoc = pFrame->GetDocument(); pDoc && pDoc->GetPathName() == AbsoluteFileName(strPath))
-                    return pDoc->GetLabelIndex();
-        return nullptr;
-    });
+    return CIncludedLabels(
+        [&area](const std::string& strPath) -> CLabelIndex* {
+            for (QMdiSubWindow* pWindow : area.subWindowList())
+                if (auto* pFrame = qobject_cast<CChildFrame*>(pWindow))
+                    if (CSampleDoc* pDoc = pFrame->GetDocument();
+                        pDoc && pDoc->GetPathName() == AbsoluteFileName(strPath))
+                        return pDoc->GetLabelIndex();
+            return nullptr;
+        },
+        DialectSettingOf);
 }
 
 // How the label list names an included file: from the document's folder when it lies below
@@ -99,9 +102,9 @@ void CMainFrame::OnGotoDefinition(unsigned /*nID*/)
     const int nLine = pView->CaretPosition().y;
     const char* pChars = pView->LineTextAt(nLine);
     const std::string strLine = pChars ? std::string(pChars, size_t(pView->LineLengthAt(nLine))) : std::string();
-    // On a %include line the file is what the user means, wherever the caret is on it. A file
+    // On an include line the file is what the user means, wherever the caret is on it. A file
     // that cannot be opened is reported by the opening, with its name and the reason.
-    if (const std::string strFile = IncludedFileName(strLine); !strFile.empty()) {
+    if (const std::string strFile = IncludedFileName(strLine, pDoc->GetDialect()); !strFile.empty()) {
         m_pHost->OpenDocumentFile(ResolveIncludePath(pDoc->GetPathName(), strFile));
         return;
     }

@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
+#include "z80/Dialect.h"
 
 
 #include <algorithm>
@@ -24,6 +25,8 @@ namespace {
 
 // The character set the document's font asks for (Cyrillic, as the font was first chosen).
 constexpr uint8_t kDocumentCharSet = 204;
+
+constexpr const char* kDialectsSection = "Dialects";
 
 // Whether the target exists and may not be written: no write bit at all, or no right to.
 bool IsReadOnlyTarget(const std::string& strPath)
@@ -203,6 +206,35 @@ std::string SaveFailureMessage(const std::string& strPath, int nError, const std
     if (!strCopyLeft.empty())
         strReason += "\nThe complete new text is kept in \"" + strCopyLeft + "\".";
     return "Cannot save the file \"" + strPath + "\".\n" + strReason + "\nThe document has not been saved.";
+}
+
+Z80Dialect DialectSettingOf(const std::string& strPath)
+{
+    const std::string strExtension = DialectExtension(strPath);
+    const std::string strEntry = DialectSettingEntry(strExtension);
+    if (strEntry.empty())
+        return DialectOfFile(strPath);
+    // Written when missing, as the assembler's command is, so that the user finds it to change.
+    CProfile& profile = AfxGetProfile();
+    std::string strValue = profile.GetProfileString(kDialectsSection, strEntry, "");
+    if (strValue.empty()) {
+        strValue = DialectSettingName(DefaultDialectOf(strExtension));
+        profile.WriteProfileString(kDialectsSection, strEntry, strValue);
+    }
+    return DialectOfFile(strPath, strValue);
+}
+
+void CSampleDoc::OnPathNameChanged()
+{
+    const Z80Dialect dialect = DialectSettingOf(GetPathName());
+    if (dialect == m_dialect)
+        return;
+    m_dialect = dialect;
+    m_labelIndex.SetDialect(dialect);
+    // The line-end states hold in both dialects; only the words' colours change.
+    for (CView* pView : m_textBuffer.AttachedViews())
+        if (auto* pTextView = dynamic_cast<CVantorTextView*>(pView))
+            pTextView->RepaintLines(pTextView->GetTopLine(), -1);
 }
 
 void CSampleDoc::DeleteContents()

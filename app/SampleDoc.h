@@ -54,6 +54,7 @@ public:
     CVantorTextBuffer* GetTextBuffer() override { return &m_textBuffer; }
     const LOGFONT& GetDefaultFont() override { return m_defaultFont; }
     CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
+    Z80Dialect GetDialect() override { return m_dialect; }
     CDocBuffer& Buffer() { return m_textBuffer; }
 
     // One empty line with DOS line ends.
@@ -63,6 +64,8 @@ public:
     // Saving over the document's own file after another program changed it asks first.
     bool OnSaveDocument(const std::string& strPath) override;
     void DeleteContents() override;
+    // Takes the dialect of the new name, and colours and indexes the text in it.
+    void OnPathNameChanged() override;
 
     // ---- The file on disk ---------------------------------------------------------------------
     // Compares the file with the version last loaded or saved. Changed: asks whether to reload
@@ -89,8 +92,10 @@ protected:
 
     CDocBuffer m_textBuffer;
     LOGFONT m_defaultFont;
+    // Until the document has a name: a new document is saved as a .kas file.
+    Z80Dialect m_dialect = Z80Dialect::Kas;
     // Over m_textBuffer, so declared after it.
-    CLabelIndex m_labelIndex{m_textBuffer};
+    CLabelIndex m_labelIndex{m_textBuffer, m_dialect};
 
 private:
     // Loads or saves the buffer, with a progress window over the host's window when it takes
@@ -109,6 +114,10 @@ private:
 
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
+
+// The dialect of a file by the settings ("Dialects", one entry per extension, "kas" or "z80"); an
+// entry that is missing is written with the default for the extension.
+Z80Dialect DialectSettingOf(const std::string& strPath);
 
 // The text of the message shown when saving to strPath failed with nError (errno); strCopyLeft
 // names the file that holds the complete new text when the failed save left one.

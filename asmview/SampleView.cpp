@@ -37,7 +37,8 @@ uint32_t CSampleView::ParseLineColors(uint32_t dwState, int nLine, ColorRun* pRu
 {
     const char* pChars = LineTextAt(nLine);
     const int nLength = pChars ? LineLengthAt(nLine) : 0;
-    return ParseAsmLineColors(dwState, pChars ? pChars : "", nLength, pRuns, nRunCount);
+    const Z80Dialect dialect = m_pDocument ? m_pDocument->GetDialect() : Z80Dialect::Kas;
+    return ParseAsmLineColors(dwState, pChars ? pChars : "", nLength, pRuns, nRunCount, dialect);
 }
 
 COLORREF CSampleView::ColorFor(int nColorIndex)

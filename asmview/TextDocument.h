@@ -1,9 +1,10 @@
 // What the assembler view needs of its document: the text buffer it shows, the font every
-// view of the document starts with and the index of its labels. The application's document
-// implements it.
+// view of the document starts with, the index of its labels and the dialect its text is read
+// in. The application's document implements it.
 #pragma once
 
 #include "editor/buffer/VantorTextBuffer.h"
+#include "z80/Dialect.h"
 
 class CLabelIndex;
 #include "platform/Font.h"
@@ -19,4 +20,6 @@ public:
     // The labels of the buffer's text, for the Tools menu's jumps; null when the document keeps
     // none. Sync it before reading it.
     virtual CLabelIndex* GetLabelIndex() { return nullptr; }
+    // The dialect the text is coloured and indexed in.
+    virtual Z80Dialect GetDialect() { return Z80Dialect::Kas; }
 };

@@ -1,4 +1,4 @@
-// Walking a document's %include lines through the files they name.
+// Walking a document's include lines through the files they name.
 #include "z80/IncludedLabels.h"
 
 #include "z80/ByteRules.h"
@@ -14,14 +14,23 @@ struct CIncludedLabels::CReadFile {
     std::unique_ptr<CLabelIndex> pIndex;  // null when the file could not be read
 };
 
-std::string ResolveIncludePath(const std::string& strIncluder, const std::string& strFile)
+std::string ResolveIncludePath(const std::string& strIncluder, const std::string& strFile,
+                               const std::string& strMainFile)
 {
     namespace fs = std::filesystem;
     fs::path file(strFile);
     if (file.is_relative()) {
         std::error_code error;
         const fs::path folder = strIncluder.empty() ? fs::current_path(error) : fs::path(strIncluder).parent_path();
-        file = folder / file;
+        // The includer's folder first; a name that fails there and is found beside the main file
+        // means that one. Neither: the first, so that an open error names it.
+        const fs::path here = (folder / file).lexically_normal();
+        if (!strMainFile.empty() && !fs::exists(here, error)) {
+            const fs::path beside = (fs::path(strMainFile).parent_path() / file).lexically_normal();
+            if (beside != here && fs::exists(beside, error))
+                return beside.string();
+        }
+        return here.string();
     }
     return file.lexically_normal().string();
 }
@@ -42,7 +51,10 @@ std::string_view LabelWordAt(std::string_view line, int nChar)
     return line.substr(nStart, nEnd - nStart);
 }
 
-CIncludedLabels::CIncludedLabels(OpenLabelIndex openIndex) : m_openIndex(std::move(openIndex)) {}
+CIncludedLabels::CIncludedLabels(OpenLabelIndex openIndex, DialectOfPath dialectOf)
+    : m_openIndex(std::move(openIndex)), m_dialectOf(std::move(dialectOf))
+{
+}
 
 CIncludedLabels::~CIncludedLabels() = default;
 
@@ -59,7 +71,8 @@ CLabelIndex* CIncludedLabels::IndexOf(const std::string& strPath)
         // Only a plain file: a pipe would wait for a writer and a device may never end.
         std::error_code error;
         if (std::filesystem::is_regular_file(strPath, error) && pRead->buffer.LoadFile(strPath.c_str())) {
-            pRead->pIndex = std::make_unique<CLabelIndex>(pRead->buffer);
+            pRead->pIndex = std::make_unique<CLabelIndex>(
+                pRead->buffer, m_dialectOf ? m_dialectOf(strPath) : DialectOfFile(strPath));
             pRead->pIndex->Sync();
         }
     }
@@ -95,7 +108,7 @@ void CIncludedLabels::Walk(CLabelIndex& root, const std::string& strRootPath,
         }
         // A file is marked when the walk reaches the first line that names it, and read under
         // that line only.
-        std::string strFile = ResolveIncludePath(frame.strPath, frame.includes[frame.nNext++].strFile);
+        std::string strFile = ResolveIncludePath(frame.strPath, frame.includes[frame.nNext++].strFile, strRootPath);
         if (!seen.insert(strFile).second)
             continue;
         CLabelIndex* pIndex = IndexOf(strFile);
@@ -122,9 +135,10 @@ std::optional<CFoundLabel> CIncludedLabels::FindDefinition(CLabelIndex& root, co
                                                            std::string_view word, int nLine)
 {
     std::optional<CFoundLabel> found;
+    const bool bBareLocal = IsLocalLabelName(word, root.Dialect());
     Walk(root, strRootPath, [&](CLabelIndex& index, const std::string& strPath) {
         const bool bOwn = strPath.empty();
-        if (!bOwn && !word.empty() && word.front() == '.')
+        if (!bOwn && bBareLocal)
             return true;
         const int nAt = index.FindDefinition(word, bOwn ? nLine : 0);
         if (nAt < 0)

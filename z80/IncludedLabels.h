@@ -1,4 +1,4 @@
-// The labels of a document together with those of the files its %include lines name, directly
+// The labels of a document together with those of the files its include lines name, directly
 // or through other included files: for the label list and for Go to Definition across files.
 // An included file's labels come from its open document when it is open, else from the file.
 #pragma once
@@ -22,10 +22,16 @@ struct CFoundLabel {
 // is not open.
 using OpenLabelIndex = std::function<CLabelIndex*(const std::string& strPath)>;
 
-// The file an include names, seen from the file that holds the %include line: an absolute name
+// The dialect a file that is read from disk is read in (a normalised absolute path).
+using DialectOfPath = std::function<Z80Dialect(const std::string& strPath)>;
+
+// The file an include names, seen from the file that holds the include line: an absolute name
 // as it is, a relative one from that file's folder (from the current folder for a document that
-// has no file yet); normalised, so that one file has one name.
-std::string ResolveIncludePath(const std::string& strIncluder, const std::string& strFile);
+// has no file yet); when no file is there but one is beside strMainFile (the document the walk
+// started from), that one, as assemblers look there too. Normalised, so that one file has one
+// name.
+std::string ResolveIncludePath(const std::string& strIncluder, const std::string& strFile,
+                               const std::string& strMainFile = {});
 
 // The label name the character at nChar is part of, or the one that ends just before it (the
 // caret after a word); empty when there is none. Label characters are letters, digits and
@@ -34,11 +40,12 @@ std::string_view LabelWordAt(std::string_view line, int nChar);
 
 class CIncludedLabels {
 public:
-    explicit CIncludedLabels(OpenLabelIndex openIndex);
+    // Without dialectOf, a file read from disk takes the dialect its extension gives.
+    explicit CIncludedLabels(OpenLabelIndex openIndex, DialectOfPath dialectOf = {});
     ~CIncludedLabels();
 
     // The document's labels, then those of each file its includes name, depth first in the
-    // order of the %include lines; each file once, however often (or circularly) it is named.
+    // order of the include lines; each file once, however often (or circularly) it is named.
     // A file that cannot be read adds nothing.
     std::vector<CFoundLabel> Collect(CLabelIndex& root, const std::string& strRootPath);
     // The definition of word seen from nLine of the document: in the document itself (a local
@@ -59,5 +66,6 @@ private:
 
     struct CReadFile;
     OpenLabelIndex m_openIndex;
+    DialectOfPath m_dialectOf;
     std::map<std::string, std::unique_ptr<CReadFile>> m_readFiles;
 };

@@ -10,6 +10,19 @@
 
 namespace {
 
+// The mark m_states holds for every line after an END line: no parse state has this bit, so a
+// line past an END that appears or goes never starts as it did, and reading goes on to the end.
+constexpr uint32_t kIndexAfterEnd = 0x100;
+// Set beside the parse state on the lines of a sjasmplus LUA ... ENDLUA block: its lines are a
+// script, whose words (its own "end" too) define nothing.
+constexpr uint32_t kIndexInLua = 0x200;
+constexpr uint32_t kParseStateBits =
+    PARSE_LINE_COMMENT | PARSE_DIRECTIVE | PARSE_BLOCK_COMMENT | PARSE_IN_DQUOTE | PARSE_IN_SQUOTE;
+static_assert(((kIndexAfterEnd | kIndexInLua) & kParseStateBits) == 0);
+
+// What a line means for the lines after it.
+enum class LineMark : uint8_t { None, End, LuaStart, LuaEnd };
+
 // Lower-cased on the stack: it runs for most lines of a first build, and no keyword is longer
 // than eight characters.
 bool IsKeywordNoCase(std::string_view word)
@@ -43,7 +56,45 @@ bool DirectiveOf(std::string_view line, std::string_view name, size_t& nArg)
     return true;
 }
 
-bool IsLocalName(std::string_view name) { return !name.empty() && name.front() == '.'; }
+// Where the argument of an include line of the common dialect starts: blanks, an optional . # or
+// %, the word include in any case, then a blank, a quote or <.
+bool CommonIncludeOf(std::string_view line, size_t& nArg)
+{
+    constexpr std::string_view kWord = "include";
+    size_t n = SkipBlanks(line, 0);
+    if (n < line.size() && (line[n] == '.' || line[n] == '#' || line[n] == '%'))
+        ++n;
+    if (!EqualsNoCase(line.substr(n, kWord.size()), kWord))
+        return false;
+    n += kWord.size();
+    if (n >= line.size() || !(IsBlank(line[n]) || line[n] == '"' || line[n] == '\'' || line[n] == '<'))
+        return false;
+    nArg = SkipBlanks(line, n);
+    return nArg < line.size();
+}
+
+// A column-0 word that is no label without a colon: a keyword in any case; in the common dialect
+// also a directive written with a full stop before it.
+bool IsDirectiveWord(std::string_view word, Z80Dialect dialect)
+{
+    if (dialect == Z80Dialect::Kas)
+        return IsKeywordNoCase(word);
+    if (IsCommonKeywordToken(word.data(), int(word.size())))
+        return true;
+    return word.size() > 1 && word.front() == '.' && IsCommonKeywordToken(word.data() + 1, int(word.size() - 1));
+}
+
+// A name made of . $ ? @ alone ("." or "@@") names nothing.
+bool IsPunctuationOnly(std::string_view word)
+{
+    return std::none_of(word.begin(), word.end(), [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; });
+}
+
+// What may follow a label written without a colon in the common dialect.
+bool EndsALabel(std::string_view line, size_t n)
+{
+    return n >= line.size() || IsBlank(line[n]) || line[n] == ';' || line[n] == '=' || line.substr(n, 2) == "/*";
+}
 
 // The index of the first item at or after line nLine among items[nFrom..], which are in line
 // order.
@@ -78,37 +129,58 @@ void SpliceItems(std::vector<T>& items, size_t nFrom, size_t nTo, std::vector<T>
         items.erase(at, items.begin() + ptrdiff_t(nTo));
 }
 
-// The names and the included file one line outside a block comment defines; a local name's
-// scope is left empty.
-void ReadLine(std::string_view line, int nLine, std::vector<CLabel>& labels, std::vector<CInclude>& includes)
+// The first word of a line, when it is written without a colon.
+std::string_view BareFirstWord(std::string_view line)
+{
+    const size_t nStart = SkipBlanks(line, 0);
+    const size_t nEnd = WordEnd(line, nStart);
+    return nEnd < line.size() && line[nEnd] == ':' ? std::string_view() : line.substr(nStart, nEnd - nStart);
+}
+
+// The names and the included file one line outside a block comment and a script defines; a
+// local name's scope is left empty. The mark says whether the line ends the source (END) or
+// starts a script (LUA), in the common dialect.
+LineMark ReadLine(std::string_view line, int nLine, Z80Dialect dialect, std::vector<CLabel>& labels,
+                  std::vector<CInclude>& includes)
 {
     size_t nArg = 0;
     if (DirectiveOf(line, "define", nArg)) {
         const size_t nEnd = WordEnd(line, nArg);
         if (nEnd > nArg)
             labels.push_back({std::string(line.substr(nArg, nEnd - nArg)), {}, LabelKind::Define, nLine});
-        return;
+        return LineMark::None;
     }
-    if (DirectiveOf(line, "include", nArg)) {
-        std::string strFile = IncludedFileName(line);
+    if (dialect == Z80Dialect::Kas ? DirectiveOf(line, "include", nArg) : CommonIncludeOf(line, nArg)) {
+        std::string strFile = IncludedFileName(line, dialect);
         if (!strFile.empty())
             includes.push_back({nLine, std::move(strFile)});
-        return;
+        return LineMark::None;
     }
     const size_t nStart = SkipBlanks(line, 0);
     const size_t nEnd = WordEnd(line, nStart);
     if (nEnd == nStart)
-        return;
+        return LineMark::None;
     const std::string_view word = line.substr(nStart, nEnd - nStart);
     const bool bColon = nEnd < line.size() && line[nEnd] == ':';
     const size_t nNext = SkipBlanks(line, bColon ? nEnd + 1 : nEnd);
     const std::string_view next = line.substr(nNext, WordEnd(line, nNext) - nNext);
     const bool bEqu = EqualsNoCase(next, "equ");
+    if (dialect == Z80Dialect::Common) {
+        if (!bColon && !bEqu && EqualsNoCase(word, "end") && !(nNext < line.size() && line[nNext] == '='))
+            return LineMark::End;
+        if (!bColon && EqualsNoCase(word, "lua"))
+            return LineMark::LuaStart;
+        if (IsPunctuationOnly(word) || (!bColon && !EndsALabel(line, nEnd)))
+            return LineMark::None;
+    }
     // Without a colon only a word in the first column that is no keyword is a label.
-    if (!bColon && !bEqu && (nStart != 0 || IsKeywordNoCase(word)))
-        return;
-    const LabelKind kind = bEqu ? LabelKind::Equ : IsLocalName(word) ? LabelKind::Local : LabelKind::Global;
+    if (!bColon && !bEqu && (nStart != 0 || IsDirectiveWord(word, dialect)))
+        return LineMark::None;
+    const LabelKind kind = bEqu                              ? LabelKind::Equ
+                           : IsLocalLabelName(word, dialect) ? LabelKind::Local
+                                                             : LabelKind::Global;
     labels.push_back({std::string(word), {}, kind, nLine});
+    return LineMark::None;
 }
 
 bool NameMatches(std::string_view a, std::string_view b, bool bExactCase)
@@ -118,14 +190,22 @@ bool NameMatches(std::string_view a, std::string_view b, bool bExactCase)
 
 }  // namespace
 
-std::string IncludedFileName(std::string_view line)
+bool IsLocalLabelName(std::string_view name, Z80Dialect dialect)
+{
+    return name.starts_with('.') || (dialect == Z80Dialect::Common && name.starts_with("@@"));
+}
+
+std::string IncludedFileName(std::string_view line, Z80Dialect dialect)
 {
     size_t n = 0;
-    if (!DirectiveOf(line, "include", n) || n >= line.size())
+    if (dialect == Z80Dialect::Kas ? !DirectiveOf(line, "include", n) || n >= line.size()
+                                   : !CommonIncludeOf(line, n))
         return {};
     const char quote = line[n];
-    if (quote == '"' || quote == '\'') {
-        const size_t nClose = line.find(quote, n + 1);
+    // Angle brackets are the common dialect's; a .kas file keeps "<x>" as a bare name.
+    const bool bAngle = quote == '<' && dialect == Z80Dialect::Common;
+    if (quote == '"' || quote == '\'' || bAngle) {
+        const size_t nClose = line.find(bAngle ? '>' : quote, n + 1);
         return nClose == std::string_view::npos ? std::string() : std::string(line.substr(n + 1, nClose - n - 1));
     }
     size_t nEnd = n;
@@ -134,9 +214,18 @@ std::string IncludedFileName(std::string_view line)
     return std::string(line.substr(n, nEnd - n));
 }
 
-CLabelIndex::CLabelIndex(const CVantorTextBuffer& buffer) : m_buffer(buffer)
+CLabelIndex::CLabelIndex(const CVantorTextBuffer& buffer, Z80Dialect dialect) : m_buffer(buffer), m_dialect(dialect)
 {
     m_buffer.AddLineListener(this);
+}
+
+void CLabelIndex::SetDialect(Z80Dialect dialect)
+{
+    if (dialect == m_dialect)
+        return;
+    m_dialect = dialect;
+    m_bReadAll = true;
+    m_bDirty = false;
 }
 
 CLabelIndex::~CLabelIndex() { m_buffer.RemoveLineListener(this); }
@@ -212,10 +301,20 @@ void CLabelIndex::Reread(int nFirst, int nOldEnd, int nNewEnd)
     while (nLine < nLines) {
         const std::string_view line = m_buffer.LineText(nLine);
         const uint32_t dwState = m_states[size_t(nLine)];
-        if ((dwState & PARSE_BLOCK_COMMENT) == 0)
-            ReadLine(line, nLine, labels, includes);
-        int nRuns = 0;
-        const uint32_t dwNext = ParseAsmLineColors(dwState, line.data(), int(line.size()), nullptr, nRuns);
+        uint32_t dwNext = kIndexAfterEnd;
+        if (dwState != kIndexAfterEnd) {
+            LineMark mark = LineMark::None;
+            if (dwState & kIndexInLua)
+                mark = EqualsNoCase(BareFirstWord(line), "endlua") ? LineMark::LuaEnd : LineMark::None;
+            else if ((dwState & PARSE_BLOCK_COMMENT) == 0)
+                mark = ReadLine(line, nLine, m_dialect, labels, includes);
+            if (mark != LineMark::End) {
+                int nRuns = 0;
+                const bool bInLua = mark == LineMark::LuaStart || (dwState & kIndexInLua && mark != LineMark::LuaEnd);
+                dwNext = ParseAsmLineColors(dwState & kParseStateBits, line.data(), int(line.size()), nullptr, nRuns) |
+                         (bInLua ? kIndexInLua : 0);
+            }
+        }
         ++nLine;
         // Past the changed lines, a line that starts as it did before reads as it did.
         if (nLine >= nNewEnd && m_states[size_t(nLine)] == dwNext)
@@ -237,7 +336,7 @@ std::string_view CLabelIndex::ScopeBefore(size_t i) const
         const CLabel& label = m_labels[i];
         if (label.kind == LabelKind::Global)
             return label.strName;
-        if (IsLocalName(label.strName))
+        if (IsLocal(label.strName))
             return label.strScope;
     }
     return {};
@@ -248,7 +347,7 @@ void CLabelIndex::SpreadScope(size_t i, size_t nReadEnd, std::string_view scope)
     std::string strScope(scope);
     for (; i < m_labels.size(); ++i) {
         CLabel& label = m_labels[i];
-        const bool bLocal = IsLocalName(label.strName);
+        const bool bLocal = IsLocal(label.strName);
         // Below the labels just read, the scopes were right from the next global label on,
         // and every local above that shares one scope: once one is right, so are the rest.
         if (i >= nReadEnd && (label.kind == LabelKind::Global || (bLocal && label.strScope == strScope)))
@@ -266,7 +365,7 @@ int CLabelIndex::FindDefinition(std::string_view word, int nLine) const
         return -1;
     // A local name is looked for in the scope it is seen from, "global.local" in the scope it
     // names; the latter may also be a global label with a full stop in it.
-    const bool bLocalWord = IsLocalName(word);
+    const bool bLocalWord = IsLocal(word);
     std::string_view scope;
     std::string_view local;
     if (bLocalWord) {
@@ -278,7 +377,7 @@ int CLabelIndex::FindDefinition(std::string_view word, int nLine) const
     }
     for (const bool bExactCase : {true, false}) {
         for (const CLabel& label : m_labels) {
-            const bool bLocal = IsLocalName(label.strName);
+            const bool bLocal = IsLocal(label.strName);
             if (bLocal && !local.empty() && NameMatches(label.strName, local, bExactCase) &&
                 NameMatches(label.strScope, scope, bExactCase))
                 return label.nLine;

@@ -1,5 +1,5 @@
 // The labels of one document: global labels (with or without a colon), local labels scoped to
-// the global label above them, %define names and equ names, and the files that %include lines
+// the global label above them, %define names and equ names, and the files that include lines
 // name. Free of any view; the Tools menu's jumps and the label list read it. It hears of every
 // change to the buffer's lines and re-reads only those on the next Sync.
 //
@@ -16,9 +16,19 @@
 // - a line that begins inside a /* */ block comment defines nothing, and neither does anything
 //   after a ; or a /* (the first word must come before them);
 // - names keep their case.
+// Those are the rules of the Kas dialect. The common dialect adds:
+// - in column 0, no word of the common keyword table (any case, also after a full stop, as in
+//   ".include") is a label without a colon; with a colon any word still is;
+// - a name made only of . $ ? @ ("." or "@@") is no label, and neither is a name without a
+//   colon that something else than a blank, ;, =, /* or the line's end follows (".'text'");
+// - include lines in their usual spellings (see IncludedFileName);
+// - a first word END (any case, no colon, no equ) ends the source: nothing after it counts;
+// - the lines of a LUA ... ENDLUA block (sjasmplus' scripts) define nothing;
+// - names that start with @@ are local too, scoped as those with a full stop.
 #pragma once
 
 #include "editor/buffer/LineListener.h"
+#include "z80/Dialect.h"
 
 #include <cstdint>
 #include <string>
@@ -45,10 +55,14 @@ struct CInclude {
     bool operator==(const CInclude&) const = default;
 };
 
+// Whether a label name is local to the global label above it: it starts with a full stop, or in
+// the common dialect also with @@.
+bool IsLocalLabelName(std::string_view name, Z80Dialect dialect);
+
 class CLabelIndex : private CLineListener {
 public:
     // The buffer must outlive the index.
-    explicit CLabelIndex(const CVantorTextBuffer& buffer);
+    explicit CLabelIndex(const CVantorTextBuffer& buffer, Z80Dialect dialect = Z80Dialect::Kas);
     ~CLabelIndex();
     CLabelIndex(const CLabelIndex&) = delete;
     CLabelIndex& operator=(const CLabelIndex&) = delete;
@@ -57,6 +71,10 @@ public:
     // by reading every line; after edits, by reading the lines they touched and then on until
     // the parse state (an open block comment, say) at the start of a line is what it was.
     void Sync();
+
+    // Another dialect reads every line again at the next Sync.
+    void SetDialect(Z80Dialect dialect);
+    Z80Dialect Dialect() const { return m_dialect; }
 
     // In line order; valid until the next Sync.
     const std::vector<CLabel>& Labels() const { return m_labels; }
@@ -82,10 +100,14 @@ private:
     // labels before nReadEnd are new.
     void SpreadScope(size_t i, size_t nReadEnd, std::string_view scope);
 
+    bool IsLocal(std::string_view name) const { return IsLocalLabelName(name, m_dialect); }
+
     const CVantorTextBuffer& m_buffer;
+    Z80Dialect m_dialect;
     std::vector<CLabel> m_labels;
     std::vector<CInclude> m_includes;
-    // The parse state at the start of each line, and after the last one.
+    // The parse state at the start of each line, and after the last one; past an END line, the
+    // lines hold kIndexAfterEnd alone.
     std::vector<uint32_t> m_states;
     int m_nLinesRead = 0;
 
@@ -99,6 +121,10 @@ private:
     int m_nDirtyShift = 0;
 };
 
-// The file a %include line names ("%include \"x.kas\"", "%include 'x.kas'" or "%include x.kas",
-// any case, blanks before the %), or empty when the line is no %include line.
-std::string IncludedFileName(std::string_view line);
+// The file an include line names, or empty when the line is none.
+// Kas: "%include \"x.kas\"", "%include 'x.kas'" or "%include x.kas", any case, blanks before the %.
+// Common: blanks, then include, .include, #include or %include in any case, then the name in
+// double or single quotes, in angle brackets or bare (up to a blank or ;); incbin and binary
+// are not includes.
+std::string IncludedFileName(std::string_view line, Z80Dialect dialect = Z80Dialect::Kas);
+

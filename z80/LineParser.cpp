@@ -3,7 +3,9 @@
 
 #include "z80/ByteRules.h"
 
+#include <algorithm>
 #include <array>
+#include <string_view>
 
 // constexpr, so that the packed form below is made from these very entries at compile time.
 extern constexpr const char* const KeywordTable[] = {
@@ -56,6 +58,57 @@ constexpr std::array<uint64_t, kKeywordCount> PackKeywords()
 
 constexpr std::array<uint64_t, kKeywordCount> kPackedKeywords = PackKeywords();
 
+// The common dialect's words beyond KeywordTable: the directives of the common assemblers and the
+// undocumented names of the IX and IY halves and of the shift that sets bit 0.
+constexpr std::string_view kCommonExtraKeywords[] = {
+    "defb",  "defw",   "defs",  "defm", "defl",   "ds",     "dm",        "dc",    "include", "binary", "if",
+    "ifdef", "ifndef", "else",  "endif", "macro", "endm",   "rept",      "endr",  "local",   "public", "extern",
+    "global", "module", "endmodule", "align", "phase", "dephase", "assert", "end", "ixh", "ixl", "iyh",
+    "iyl",   "hx",     "lx",    "hy",   "ly",     "sll",    "sl1",
+};
+
+constexpr size_t kCommonKeywordCount = size_t(kKeywordCount) + std::size(kCommonExtraKeywords);
+
+// Sorted once at compile time, so that a lookup is a binary search over lower-case words.
+constexpr std::array<std::string_view, kCommonKeywordCount> MakeCommonKeywords()
+{
+    std::array<std::string_view, kCommonKeywordCount> words{};
+    size_t nWord = 0;
+    for (int nEntry = 0; nEntry < kKeywordCount; ++nEntry)
+        words[nWord++] = KeywordTable[nEntry];
+    for (const std::string_view word : kCommonExtraKeywords)
+        words[nWord++] = word;
+    std::sort(words.begin(), words.end());
+    return words;
+}
+
+constexpr std::array<std::string_view, kCommonKeywordCount> kCommonKeywords = MakeCommonKeywords();
+
+constexpr bool IsStrictlySortedLowerCase(const std::array<std::string_view, kCommonKeywordCount>& words)
+{
+    for (size_t nWord = 0; nWord < words.size(); ++nWord) {
+        if (nWord > 0 && !(words[nWord - 1] < words[nWord]))
+            return false;
+        for (const char c : words[nWord])
+            if (AsciiLower(c) != c)
+                return false;
+    }
+    return true;
+}
+static_assert(IsStrictlySortedLowerCase(kCommonKeywords), "each common keyword once, in lower case");
+
+constexpr size_t MaxLength(const std::array<std::string_view, kCommonKeywordCount>& words)
+{
+    size_t nMax = 0;
+    for (const std::string_view word : words)
+        nMax = std::max(nMax, word.size());
+    return nMax;
+}
+
+// A token is folded into a buffer of this size on the stack.
+constexpr size_t kMaxCommonKeywordLength = MaxLength(kCommonKeywords);
+static_assert(kMaxCommonKeywordLength <= 16);
+
 // The byte rules as one table, so that a loop over a line tests each byte once; bytes 128 to
 // 255 are in no class, whatever the process locale.
 enum : uint8_t {
@@ -105,8 +158,9 @@ int ColorOfState(uint32_t dwState)
 }
 
 // Appends runs, never one that starts before the run stored last; that run keeps its extent.
-// When the caller wants only the state, kWantRuns is false and nothing is stored.
-template <bool kWantRuns>
+// When the caller wants only the state, kWantRuns is false and nothing is stored. The dialect is
+// a parameter of the type, so that the .kas path keeps its keyword test inline.
+template <bool kWantRuns, Z80Dialect kDialect = Z80Dialect::Kas>
 class CRunSink {
 public:
     CRunSink(ColorRun* pRuns, int& nRunCount) : m_pRuns(pRuns), m_nRunCount(nRunCount) {}
@@ -125,7 +179,9 @@ public:
     {
         const char* pszWord = pChars + nWordStart;
         const int nWordLength = nWordEnd - nWordStart;
-        if (IsKeywordToken(pszWord, nWordLength))
+        const bool bKeyword = kDialect == Z80Dialect::Kas ? IsKeywordToken(pszWord, nWordLength)
+                                                          : IsCommonKeywordToken(pszWord, nWordLength);
+        if (bKeyword)
             Emit(nWordStart, CI_KEYWORD);
         else if (IsNumberToken(pszWord, nWordLength))
             Emit(nWordStart, CI_NUMBER);
@@ -138,8 +194,8 @@ private:
 
 // Both modes share this pass so that their states cannot differ: the state-only mode merely skips
 // the word tests, on which the state does not depend.
-template <bool kWantRuns>
-uint32_t ParseLine(uint32_t dwState, const char* pChars, int nLength, CRunSink<kWantRuns> sink)
+template <bool kWantRuns, Z80Dialect kDialect>
+uint32_t ParseLine(uint32_t dwState, const char* pChars, int nLength, CRunSink<kWantRuns, kDialect> sink)
 {
     int nWordStart = -1;
     bool bNewStretch = true;
@@ -266,6 +322,20 @@ bool IsKeywordToken(const char* pszText, int nLength)
     return false;
 }
 
+bool IsCommonKeywordToken(const char* pszText, int nLength)
+{
+    if (nLength <= 0 || size_t(nLength) > kMaxCommonKeywordLength)
+        return false;
+    char lower[kMaxCommonKeywordLength];
+    for (int nChar = 0; nChar < nLength; ++nChar) {
+        // No entry holds a NUL byte.
+        if (pszText[nChar] == '\0')
+            return false;
+        lower[nChar] = AsciiLower(pszText[nChar]);
+    }
+    return std::binary_search(kCommonKeywords.begin(), kCommonKeywords.end(), std::string_view(lower, size_t(nLength)));
+}
+
 bool IsNumberToken(const char* pszText, int nLength)
 {
     if (nLength <= 0)
@@ -285,12 +355,16 @@ bool IsNumberToken(const char* pszText, int nLength)
     return true;
 }
 
-uint32_t ParseAsmLineColors(uint32_t dwState, const char* pChars, int nLength, ColorRun* pRuns, int& nRunCount)
+uint32_t ParseAsmLineColors(uint32_t dwState, const char* pChars, int nLength, ColorRun* pRuns, int& nRunCount,
+                            Z80Dialect dialect)
 {
     // An empty line ends everything but a block comment, and has no runs.
     if (nLength <= 0)
         return dwState & PARSE_BLOCK_COMMENT;
-    if (pRuns)
-        return ParseLine<true>(dwState, pChars, nLength, CRunSink<true>(pRuns, nRunCount));
-    return ParseLine<false>(dwState, pChars, nLength, CRunSink<false>(pRuns, nRunCount));
+    // The state alone is the same in every dialect: one pass computes it for both.
+    if (!pRuns)
+        return ParseLine(dwState, pChars, nLength, CRunSink<false>(pRuns, nRunCount));
+    if (dialect == Z80Dialect::Kas)
+        return ParseLine(dwState, pChars, nLength, CRunSink<true>(pRuns, nRunCount));
+    return ParseLine(dwState, pChars, nLength, CRunSink<true, Z80Dialect::Common>(pRuns, nRunCount));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "editor/colors/ColorRun.h"
+#include "z80/Dialect.h"
 
 #include <cstdint>
 
@@ -21,6 +22,11 @@ extern const char* const KeywordTable[];
 // KeywordTable. Case-sensitive: "LD" is not a keyword.
 bool IsKeywordToken(const char* pszText, int nLength);
 
+// The same test for the common dialect, in any ASCII case: KeywordTable's words, the directives
+// of the common assemblers (defb, include, macro, if, end, ...) and the undocumented register
+// and instruction names (ixh, hx, sll, ...).
+bool IsCommonKeywordToken(const char* pszText, int nLength);
+
 // Whether the nLength bytes at pszText read as a number: "0x" and hexadecimal digits, hexadecimal
 // digits and an h or H, or a digit followed by digits, full stops, e, E, + or -.
 bool IsNumberToken(const char* pszText, int nLength);
@@ -31,4 +37,6 @@ bool IsNumberToken(const char* pszText, int nLength);
 // non-decreasing charPos order and nRunCount advances by one per run; a run that would start
 // before the one stored before it is dropped. At most nLength + 1 runs are appended, none for an
 // empty line; the caller provides room for 3 * nLength.
-uint32_t ParseAsmLineColors(uint32_t dwState, const char* pChars, int nLength, ColorRun* pRuns, int& nRunCount);
+// The dialect decides only which words are keywords: the states are the same in both.
+uint32_t ParseAsmLineColors(uint32_t dwState, const char* pChars, int nLength, ColorRun* pRuns, int& nRunCount,
+                            Z80Dialect dialect = Z80Dialect::Kas);

@@ -190,6 +190,24 @@ TEST_F(SampleViewTest, LinesAreColouredByTheAssemblerParserWithStatesCarriedAcro
     }
 }
 
+// An upper-case line is drawn in the keyword colour in the common dialect only; the document's
+// dialect is asked at every paint, so a change shows at the next one.
+TEST_F(SampleViewTest, KeywordsAreColouredInTheDocumentsDialect)
+{
+    CTestDocument doc("LD A,B");
+    CSampleHarness h(&doc);
+    const std::vector<std::string> kas = h.PaintedRunsOf("LD");
+    ASSERT_EQ(kas.size(), 1u);
+    EXPECT_EQ(ForegroundOf(kas[0]), "#000000") << kas[0];
+
+    doc.m_dialect = Z80Dialect::Common;
+    for (const char* pszWord : {"LD", "A", "B"}) {
+        const std::vector<std::string> common = h.PaintedRunsOf(pszWord);
+        ASSERT_EQ(common.size(), 1u) << pszWord;
+        EXPECT_EQ(ForegroundOf(common[0]), "#0000ff") << common[0];
+    }
+}
+
 // ---- Document, buffer and font --------------------------------------------------------------
 
 TEST_F(SampleViewTest, ShowsItsDocumentsBuffer)

@@ -1,4 +1,4 @@
-// A document for tests of the assembler view: a buffer and a default font, as the
+// A document for tests of the assembler view: a buffer, a default font and a dialect, as the
 // application's document holds them.
 #pragma once
 
@@ -27,7 +27,9 @@ public:
 
     CVantorTextBuffer* GetTextBuffer() override { return &m_buffer; }
     const LOGFONT& GetDefaultFont() override { return m_font; }
+    Z80Dialect GetDialect() override { return m_dialect; }
 
     CVantorTextBuffer m_buffer;
     LOGFONT m_font = DocumentDefaultFont();
+    Z80Dialect m_dialect = Z80Dialect::Kas;
 };

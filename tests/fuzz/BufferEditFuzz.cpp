@@ -2,9 +2,9 @@
 // applied to a buffer and to a plain model: the whole text as one string with CR LF between
 // lines. After every step the buffer's text is the model's, its invariants hold and the positions
 // a view keeps stay inside the text; undo and redo land on the text the buffer had at that undo
-// position, and undoing everything gives back the first text. A label index over the buffer,
-// brought up to date at points the input picks and at the end, always holds what an index read
-// afresh from the same text holds.
+// position, and undoing everything gives back the first text. A label index over the buffer in
+// each dialect, brought up to date at points the input picks and at the end, always holds what an
+// index read afresh from the same text holds.
 #include "z80/LabelIndex.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/View.h"
@@ -119,7 +119,10 @@ std::string FirstDifference(const std::vector<T>& kept, const std::vector<T>& fr
 
 class CEditRun {
 public:
-    explicit CEditRun(CFuzzInput& in) : m_in(in), m_view(m_buf), m_index(m_buf) {}
+    explicit CEditRun(CFuzzInput& in)
+        : m_in(in), m_view(m_buf), m_index(m_buf), m_commonIndex(m_buf, Z80Dialect::Common)
+    {
+    }
 
     void Run()
     {
@@ -304,18 +307,24 @@ private:
     // then holds must be what a reading of the whole text gives.
     void SyncLabels(const std::string& when)
     {
-        m_index.Sync();
-        KX_FUZZ_CHECK(m_index.LinesReadBySync() >= 0 && m_index.LinesReadBySync() <= m_buf.LineCount(),
-                      "a Sync " + when + " read " + std::to_string(m_index.LinesReadBySync()) + " lines of " +
-                          std::to_string(m_buf.LineCount()));
-        CLabelIndex fresh(m_buf);
-        fresh.Sync();
-        KX_FUZZ_CHECK(m_index.Labels() == fresh.Labels(),
-                      "labels after a Sync " + when + ": " + FirstDifference(m_index.Labels(), fresh.Labels()) +
-                          " (text " + ShowBytes(m_model) + ")");
-        KX_FUZZ_CHECK(m_index.Includes() == fresh.Includes(),
-                      "includes after a Sync " + when + ": " + FirstDifference(m_index.Includes(), fresh.Includes()) +
-                          " (text " + ShowBytes(m_model) + ")");
+        for (CLabelIndex* pIndex : {&m_index, &m_commonIndex}) {
+            CLabelIndex& index = *pIndex;
+            const std::string strWhen =
+                when + (index.Dialect() == Z80Dialect::Kas ? " (kas dialect)" : " (common dialect)");
+            index.Sync();
+            KX_FUZZ_CHECK(index.LinesReadBySync() >= 0 && index.LinesReadBySync() <= m_buf.LineCount(),
+                          "a Sync " + strWhen + " read " + std::to_string(index.LinesReadBySync()) + " lines of " +
+                              std::to_string(m_buf.LineCount()));
+            CLabelIndex fresh(m_buf, index.Dialect());
+            fresh.Sync();
+            KX_FUZZ_CHECK(index.Labels() == fresh.Labels(),
+                          "labels after a Sync " + strWhen + ": " + FirstDifference(index.Labels(), fresh.Labels()) +
+                              " (text " + ShowBytes(m_model) + ")");
+            KX_FUZZ_CHECK(index.Includes() == fresh.Includes(),
+                          "includes after a Sync " + strWhen + ": " +
+                              FirstDifference(index.Includes(), fresh.Includes()) + " (text " + ShowBytes(m_model) +
+                              ")");
+        }
     }
 
     void Compare()
@@ -333,6 +342,7 @@ private:
     CVantorTextBuffer m_buf;
     CPositionView m_view;
     CLabelIndex m_index;
+    CLabelIndex m_commonIndex;
     int m_nStep = 0;
     std::string m_model;
     // The text at each undo position, from the first text at 0 to the last record.

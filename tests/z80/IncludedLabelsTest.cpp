@@ -186,6 +186,64 @@ TEST(IncludedLabelsOrder, AChainOfSixtyThousandFilesIsWalkedToItsEnd)
     EXPECT_EQ(all.back().label.strName, "deepest");
 }
 
+// A name that is not beside the including file but beside the main file is taken from there;
+// one found in neither place keeps the includer's folder, so that an open error names it.
+TEST(ResolveIncludePath, FallsBackToTheMainFilesFolderForANameFoundOnlyThere)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    std::filesystem::create_directory(dir / "lib");
+    ASSERT_TRUE(WriteFileBytes(dir / "defs.inc", ""));
+    ASSERT_TRUE(WriteFileBytes(dir / "both.inc", ""));
+    ASSERT_TRUE(WriteFileBytes(dir / "lib/both.inc", ""));
+    const std::string main = dir / "main.asm";
+    const std::string lib = dir / "lib/io.inc";
+    EXPECT_EQ(ResolveIncludePath(lib, "defs.inc", main), dir / "defs.inc");
+    EXPECT_EQ(ResolveIncludePath(lib, "both.inc", main), dir / "lib/both.inc") << "the includer's folder first";
+    EXPECT_EQ(ResolveIncludePath(lib, "gone.inc", main), dir / "lib/gone.inc");
+    EXPECT_EQ(ResolveIncludePath(lib, "defs.inc"), dir / "lib/defs.inc") << "without a main file";
+    EXPECT_EQ(ResolveIncludePath(lib, "/abs/defs.inc", main), "/abs/defs.inc");
+}
+
+// A common-dialect project: include lines in several spellings, a file found beside the main file
+// only, a .kas file read in its own dialect, @@ locals kept to their own file, incbin not followed.
+TEST(IncludedLabelsDialects, EachFileIsReadInItsDialect)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    std::filesystem::create_directory(dir / "lib");
+    const std::pair<const char*, const char*> files[] = {
+        {"main.asm", "main:\n\tINCLUDE 'lib/io.inc'\n@@loop: djnz @@loop\n\tincbin \"data.inc\"\n"},
+        {"lib/io.inc", "io:\n#include <defs.inc>\n\t.include old.kas\nMACRO\n@@inner: ret\n"},
+        {"defs.inc", "SCREEN equ 4000h\n\tEND\nhidden:\n"},
+        {"lib/old.kas", "%include \"x.kas\"\nMACRO\n"},
+        {"data.inc", "data_label:\n"},
+    };
+    for (const auto& [pszName, pszText] : files)
+        ASSERT_TRUE(WriteFileBytes(dir / pszName, pszText));
+    CVantorTextBuffer main;
+    ASSERT_TRUE(main.LoadFile((dir / "main.asm").c_str()));
+    CLabelIndex index(main, Z80Dialect::Common);
+    std::vector<std::string> asked;
+    CIncludedLabels included(nullptr, [&](const std::string& strPath) {
+        asked.push_back(strPath.substr(dir.Path().size() + 1));
+        return DialectOfFile(strPath);
+    });
+    std::vector<std::string> names;
+    for (const CFoundLabel& label : included.Collect(index, dir / "main.asm"))
+        names.push_back(label.label.strName + "@" +
+                        (label.strPath.empty() ? "" : label.strPath.substr(dir.Path().size() + 1)));
+    EXPECT_EQ(names, (std::vector<std::string>{"main@", "@@loop@", "io@lib/io.inc", "@@inner@lib/io.inc",
+                                               "SCREEN@defs.inc", "MACRO@lib/old.kas"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"lib/io.inc", "defs.inc", "lib/old.kas"}))
+        << "x.kas is missing, so it is not read";
+    EXPECT_FALSE(included.FindDefinition(index, dir / "main.asm", "@@inner", 2)) << "a bare local of another file";
+    const std::optional<CFoundLabel> found = included.FindDefinition(index, dir / "main.asm", "@@loop", 2);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->label.nLine, 2);
+    EXPECT_FALSE(included.FindDefinition(index, dir / "main.asm", "data_label", 0));
+}
+
 TEST_F(IncludedLabelsTest, AnIncludeOfAPipeOrADeviceAddsNothingAndDoesNotHang)
 {
     // Opening a pipe waits for a writer, and a device such as /dev/zero never ends: neither is

@@ -20,7 +20,7 @@ const auto kCaseName = [](const auto& info) { return std::string(info.param.name
 
 // A buffer from text (lines joined by LF) with an index over it, synced once.
 struct CIndexed {
-    explicit CIndexed(std::string_view text)
+    explicit CIndexed(std::string_view text, Z80Dialect dialect = Z80Dialect::Kas) : index(buffer, dialect)
     {
         FillBuffer(buffer, SplitLines(text));
         index.Sync();
@@ -38,7 +38,7 @@ struct CIndexed {
     }
 
     CVantorTextBuffer buffer;
-    CLabelIndex index{buffer};
+    CLabelIndex index;
 };
 
 // The labels and includes as one line each, for comparisons that print what differs.
@@ -57,9 +57,9 @@ std::string Describe(const CLabelIndex& index)
     return out.str();
 }
 
-std::string Fresh(const CVantorTextBuffer& buffer)
+std::string Fresh(const CVantorTextBuffer& buffer, Z80Dialect dialect = Z80Dialect::Kas)
 {
-    CLabelIndex fresh(buffer);
+    CLabelIndex fresh(buffer, dialect);
     fresh.Sync();
     return Describe(fresh);
 }
@@ -95,6 +95,101 @@ TEST(LabelIndexRead, EachKindOfLineDefinesItsName)
               "14 global before\n"
               "16 global Mixed_Case$1\n"
               "9 include lib/io.kas\n");
+}
+
+// Directives, punctuation and END in the common dialect; the same text in a .kas file reads as
+// it always did.
+const char kDirectiveText[] = "include \"defs.inc\"\n"  // 0
+                              "MACRO\n"                  // 1
+                              "ENDM\n"                   // 2
+                              "PUBLIC start\n"           // 3
+                              ".include 'b.inc'\n"       // 4
+                              "start:\n"                 // 5
+                              "@@loop: djnz @@loop\n"    // 6
+                              ".'text'\n"                // 7
+                              ".\n"                      // 8
+                              "@@\n"                     // 9
+                              "name(1)\n"                // 10
+                              "ld:\n"                    // 11
+                              "end:\n"                   // 12
+                              "END equ 1\n"              // 13
+                              "Table db 1\n"             // 14
+                              "\tEND start\n"           // 15
+                              "after:\n"                 // 16
+                              "%include \"late.inc\"";  // 17
+
+TEST(LabelIndexRead, CommonDialectSkipsDirectivesPunctuationAndWhatFollowsEnd)
+{
+    CIndexed doc(kDirectiveText, Z80Dialect::Common);
+    EXPECT_EQ(Describe(doc.index),
+              "5 global start\n"
+              "6 local @@loop in start\n"
+              "11 global ld\n"
+              "12 global end\n"
+              "13 equ END\n"
+              "14 global Table\n"
+              "0 include defs.inc\n"
+              "4 include b.inc\n");
+    EXPECT_EQ(doc.index.FindDefinition("@@loop", 6), 6);
+    EXPECT_EQ(doc.index.FindDefinition("after", 0), -1);
+}
+
+// A sjasmplus script block is Lua: its "end" ends no source, and its words define nothing.
+TEST(LabelIndexRead, CommonDialectReadsNothingInALuaBlockAndGoesOnAfterIt)
+{
+    CIndexed doc("\tLUA ALLPASS\n"
+                 "\tif pass == 1 then\n"
+                 "x = 1\n"
+                 "\tend\n"
+                 "\tENDLUA\n"
+                 "start:\n"
+                 "\tlua\n"
+                 "END\n"
+                 "\tendlua\n"
+                 "\tEND\n"
+                 "after:",
+                 Z80Dialect::Common);
+    EXPECT_EQ(Describe(doc.index), "5 global start\n");
+    doc.Delete(4, 0, 5, 0);  // the first ENDLUA goes: the script runs on to the second
+    doc.index.Sync();
+    EXPECT_EQ(Describe(doc.index), "");
+    EXPECT_EQ(Describe(doc.index), Fresh(doc.buffer, Z80Dialect::Common));
+}
+
+TEST(LabelIndexRead, KasDialectReadsTheSameTextAsBefore)
+{
+    CIndexed doc(kDirectiveText);
+    EXPECT_EQ(Describe(doc.index),
+              "0 global include\n"
+              "1 global MACRO\n"
+              "2 global ENDM\n"
+              "3 global PUBLIC\n"
+              "4 local .include in PUBLIC\n"
+              "5 global start\n"
+              "6 global @@loop\n"
+              "7 local . in @@loop\n"
+              "8 local . in @@loop\n"
+              "9 global @@\n"
+              "10 global name\n"
+              "11 global ld\n"
+              "12 global end\n"
+              "13 equ END\n"
+              "14 global Table\n"
+              "16 global after\n"
+              "17 include late.inc\n");
+}
+
+TEST(LabelIndexRead, ADialectChangeReadsEveryLineAgain)
+{
+    CIndexed doc("ENDM\n@@x: nop\n\tinclude \"a.inc\"");
+    EXPECT_EQ(Describe(doc.index), "0 global ENDM\n1 global @@x\n");
+    doc.index.SetDialect(Z80Dialect::Common);
+    doc.index.Sync();
+    EXPECT_EQ(doc.index.LinesReadBySync(), 3);
+    EXPECT_EQ(Describe(doc.index), "1 local @@x\n2 include a.inc\n");
+    doc.index.SetDialect(Z80Dialect::Common);
+    doc.index.Sync();
+    EXPECT_EQ(doc.index.LinesReadBySync(), 0) << "the same dialect again changes nothing";
 }
 
 struct FindCase {
@@ -148,6 +243,47 @@ TEST_P(LabelIndexFind, FindsTheDefinitionSeenFromTheLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelIndexFind, testing::ValuesIn(kFindCases), kCaseName);
+
+struct IncludeCase {
+    const char* name;
+    const char* line;
+    const char* kas;     // the file named in a .kas file
+    const char* common;  // in the common dialect
+};
+
+const IncludeCase kIncludeCases[] = {
+    {"double_quotes", "include \"defs.inc\"", "", "defs.inc"},
+    {"upper_case_single_quotes", "INCLUDE 'defs.inc'", "", "defs.inc"},
+    {"indented_dot_angle_brackets", "  .include <lib/defs.inc>", "", "lib/defs.inc"},
+    {"hash_bare_name", "#include defs.inc ; the constants", "", "defs.inc"},
+    {"percent_in_both", "\t%include \"defs.inc\"", "defs.inc", "defs.inc"},
+    {"percent_angle_brackets", "%include <defs.inc>", "<defs.inc>", "defs.inc"},
+    {"quote_right_after_the_word", "\tinclude\"a b.inc\"", "", "a b.inc"},
+    {"unclosed_quote", "include \"defs.inc", "", ""},
+    {"unclosed_angle_bracket", "include <defs.inc", "", ""},
+    {"no_name", "\tinclude", "", ""},
+    {"only_a_comment", "\tinclude ;x", "", ""},
+    {"incbin_is_no_include", "\tincbin \"defs.inc\"", "", ""},
+    {"binary_is_no_include", "\tbinary \"defs.inc\"", "", ""},
+    {"longer_word", "\tincludes \"defs.inc\"", "", ""},
+    {"label_first", "x: include \"defs.inc\"", "", ""},
+    {"two_prefixes", "#.include \"defs.inc\"", "", ""},
+};
+
+class IncludeSpellings : public testing::TestWithParam<IncludeCase> {};
+
+TEST_P(IncludeSpellings, NameTheFileInTheirDialect)
+{
+    const IncludeCase& c = GetParam();
+    EXPECT_EQ(IncludedFileName(c.line, Z80Dialect::Kas), c.kas);
+    EXPECT_EQ(IncludedFileName(c.line, Z80Dialect::Common), c.common);
+    CIndexed doc(c.line, Z80Dialect::Common);
+    const std::vector<CInclude> expected =
+        *c.common ? std::vector<CInclude>{{0, c.common}} : std::vector<CInclude>{};
+    EXPECT_EQ(doc.index.Includes(), expected) << "the index reads the line as IncludedFileName does";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, IncludeSpellings, testing::ValuesIn(kIncludeCases), kCaseName);
 
 TEST(LabelIndexIncludes, NamesTheFileInEachQuoting)
 {
@@ -207,6 +343,28 @@ TEST(LabelIndexEdit, NewGlobalLabelTakesTheLocalsBelowIt)
     doc.index.Sync();
     EXPECT_EQ(doc.index.FindDefinition(".a", 0), 0);
     EXPECT_EQ(Describe(doc.index), Fresh(doc.buffer));
+}
+
+// END appears and goes: the labels below it go and come back, read on to the end and no further.
+TEST(LabelIndexEdit, AnEndLineHidesAndRestoresTheLabelsBelowIt)
+{
+    CIndexed doc("first:\n\tnop\nsecond:\n.x: nop\n/* c\n*/\nthird:", Z80Dialect::Common);
+    const std::string strAll = Describe(doc.index);
+    doc.Insert(1, 4, " \\\r\n\tEND");
+    doc.index.Sync();
+    EXPECT_EQ(Describe(doc.index), "0 global first\n");
+    EXPECT_EQ(Describe(doc.index), Fresh(doc.buffer, Z80Dialect::Common));
+    // A line typed after END reads that line alone.
+    doc.Insert(6, 0, "more:");
+    doc.index.Sync();
+    EXPECT_EQ(doc.index.LinesReadBySync(), 1);
+    EXPECT_EQ(Describe(doc.index), "0 global first\n");
+    CPoint ptCaret;
+    ASSERT_TRUE(doc.buffer.UndoStep(ptCaret));
+    ASSERT_TRUE(doc.buffer.UndoStep(ptCaret));
+    doc.index.Sync();
+    EXPECT_EQ(Describe(doc.index), strAll);
+    EXPECT_EQ(doc.index.LinesReadBySync(), 6) << "from the line END was on to the end";
 }
 
 TEST(LabelIndexEdit, LoadReadsTheNewFile)
@@ -316,6 +474,41 @@ TEST_P(LabelIndexRandom, EqualsAFreshIndexAfterEveryStep)
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LabelIndexRandom, testing::ValuesIn(kSeeds), kCaseName);
+
+// The same in the common dialect, with END lines, directives and @@ locals among the pieces.
+const std::string_view kCommonPieces[] = {
+    "\r\n", "/*", "*/", ";", "main:", ".loop:", "  nop", "\tEND", "END", "end:", "@@l: ret", "MACRO",
+    "include \"f.inc\"", ".", "'", "\\", "\r\n\r\n", "a", "\tLUA", "\tENDLUA",
+};
+
+TEST_P(LabelIndexRandom, CommonDialectEqualsAFreshIndexAfterEveryStep)
+{
+    const uint32_t nSeed = GetParam().nSeed;
+    CIndexed doc("main:\n@@loop: djnz @@loop\n\tEND\nnext: ; c\n.loop: ret\nEND equ 1", Z80Dialect::Common);
+    std::mt19937 rng(nSeed);
+    const auto below = [&rng](int n) { return int(rng() % uint32_t(n)); };
+    CRandomEditor editor(nSeed);
+    std::string strSteps;
+    for (int nStep = 0; nStep < 400; ++nStep) {
+        const int nEdits = 1 + below(3);
+        for (int i = 0; i < nEdits; ++i) {
+            if (below(2) == 0) {
+                strSteps += editor.Step(doc.buffer) + "\n";
+                continue;
+            }
+            const int nLine = below(doc.buffer.LineCount());
+            const int nChar = below(doc.buffer.LineLength(nLine) + 1);
+            const std::string_view piece = kCommonPieces[below(int(std::size(kCommonPieces)))];
+            doc.Insert(nLine, nChar, piece);
+            strSteps += "insert at " + std::to_string(nLine) + "," + std::to_string(nChar) + ": " +
+                        std::string(piece) + "\n";
+        }
+        doc.index.Sync();
+        ASSERT_EQ(Describe(doc.index), Fresh(doc.buffer, Z80Dialect::Common))
+            << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
+        strSteps.clear();
+    }
+}
 
 // A seed that a file name always gives (FNV-1a), so that a failure repeats.
 uint32_t SeedOf(std::string_view name)

@@ -1,6 +1,6 @@
-// What must hold for every line the parser sees, checked over whole Z80 sources (our fixtures,
-// and the real ones of the corpus when it is there) and over random lines made of the
-// characters the parser treats specially.
+// What must hold for every line the parser sees, in both dialects, checked over whole Z80
+// sources (our fixtures, and the real ones of the corpus when it is there) and over random lines
+// made of the characters the parser treats specially.
 #include "tests/z80/ParseHelpers.h"
 #include "tests/support/SampleSources.h"
 
@@ -14,14 +14,14 @@
 
 namespace {
 
-// One line checked from one start state: both modes, then the run list. Empty when all holds;
-// the end state is returned through dwEndState either way.
-std::string CheckLine(std::string_view line, uint32_t dwStart, uint32_t& dwEndState)
+// One line checked from one start state in one dialect: both modes, then the run list. Empty
+// when all holds; the end state is returned through dwEndState either way.
+std::string CheckLineIn(Z80Dialect dialect, std::string_view line, uint32_t dwStart, uint32_t& dwEndState)
 {
     const int nLength = int(line.size());
     std::vector<ColorRun> runs(std::max(3 * nLength, 1));
     int nCount = 0;
-    dwEndState = ParseAsmLineColors(dwStart, line.data(), nLength, runs.data(), nCount);
+    dwEndState = ParseAsmLineColors(dwStart, line.data(), nLength, runs.data(), nCount, dialect);
     std::ostringstream problem;
     const uint32_t dwStateOnly = ParseStateOnly(line, dwStart);
     if (dwStateOnly != dwEndState)
@@ -42,6 +42,24 @@ std::string CheckLine(std::string_view line, uint32_t dwStart, uint32_t& dwEndSt
     if (!problem.str().empty())
         problem << "runs " << FormatRuns(runs.data(), nCount);
     return problem.str();
+}
+
+// Both dialects: each keeps the invariants, and the two give the same end state, so that the
+// states a view or an index keeps stay valid when a document's dialect changes.
+std::string CheckLine(std::string_view line, uint32_t dwStart, uint32_t& dwEndState)
+{
+    uint32_t dwCommonEnd = 0;
+    const std::string kas = CheckLineIn(Z80Dialect::Kas, line, dwStart, dwEndState);
+    const std::string common = CheckLineIn(Z80Dialect::Common, line, dwStart, dwCommonEnd);
+    std::string problem;
+    if (!kas.empty())
+        problem += "kas: " + kas + "; ";
+    if (!common.empty())
+        problem += "common: " + common + "; ";
+    if (dwCommonEnd != dwEndState)
+        problem += "end state " + std::to_string(dwEndState) + " in kas, " + std::to_string(dwCommonEnd) +
+                   " in common";
+    return problem;
 }
 
 std::string ReadBytes(const std::filesystem::path& path)

@@ -1,4 +1,5 @@
-// The keyword table and the two token tests the parser applies to completed words.
+// The keyword table and the token tests the parser applies to completed words: the .kas keyword
+// test, the common dialect's and the number test.
 #include "z80/LineParser.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +138,60 @@ TEST_P(NumberToken, FollowsTheThreeNotations)
 
 INSTANTIATE_TEST_SUITE_P(IsNumberToken, NumberToken, testing::ValuesIn(kNumberCases),
                          [](const auto& info) { return TokenName(info.param.token, info.index); });
+
+// The common dialect: every word of the table in any case, and the common assemblers' words.
+TEST(CommonKeywords, EveryTableWordInAnyCase)
+{
+    for (const std::string& word : KeywordList()) {
+        std::string upper = word;
+        for (char& c : upper)
+            c = char(c - 'a' + 'A');
+        std::string mixed = upper;
+        mixed[0] = word[0];
+        for (const std::string& spelling : {word, upper, mixed})
+            EXPECT_TRUE(IsCommonKeywordToken(spelling.data(), int(spelling.size()))) << spelling;
+    }
+}
+
+const TokenCase kCommonKeywordCases[] = {
+    {"defb", true},      {"DEFB", true},       {"DefS", true},     {"include", true},  {"INCLUDE", true},
+    {"incbin", true},    {"binary", true},     {"macro", true},    {"ENDM", true},     {"rept", true},
+    {"ifdef", true},     {"else", true},       {"end", true},      {"ENDMODULE", true}, {"dephase", true},
+    {"public", true},    {"ds", true},         {"dc", true},       {"ixh", true},      {"IYL", true},
+    {"hx", true},        {"LY", true},         {"sll", true},      {"sl1", true},      {"SLI", true},
+    {"endmodules", false}, {"endmodul", false}, {".include", false}, {"includes", false}, {"def", false},
+    {"ixhl", false},     {"sl2", false},       {"l", true},        {"loop", false},    {"_end", false},
+    {"ENDÉ", false},  {"ÄND", false},    {"dé" "fb", false},
+};
+
+class CommonKeywordToken : public testing::TestWithParam<TokenCase> {};
+
+TEST_P(CommonKeywordToken, MatchesWholeWordsInAnyCase)
+{
+    const TokenCase& c = GetParam();
+    EXPECT_EQ(IsCommonKeywordToken(c.token, int(std::strlen(c.token))), c.bExpected);
+}
+
+INSTANTIATE_TEST_SUITE_P(IsCommonKeywordToken, CommonKeywordToken, testing::ValuesIn(kCommonKeywordCases),
+                         [](const auto& info) { return TokenName(info.param.token, info.index); });
+
+TEST(CommonKeywords, TheKasTestStaysCaseSensitiveAndWithoutThem)
+{
+    for (const char* word : {"LD", "Ld", "defb", "include", "ixh", "hx", "end", "macro"})
+        EXPECT_FALSE(IsKeywordToken(word, int(std::strlen(word)))) << word;
+}
+
+TEST(CommonKeywords, LookOnlyAtTheGivenLengthAndRefuseNul)
+{
+    EXPECT_TRUE(IsCommonKeywordToken("ENDMODULE,", 9));
+    EXPECT_TRUE(IsCommonKeywordToken("LDIR", 2));
+    EXPECT_FALSE(IsCommonKeywordToken("LD", 0));
+    EXPECT_FALSE(IsCommonKeywordToken("ENDMODULEX", 10));
+    const char end[] = {'E', 'N', 'D', '\0'};
+    EXPECT_FALSE(IsCommonKeywordToken(end, 4));
+    const char a[] = {'A', '\0'};
+    EXPECT_FALSE(IsCommonKeywordToken(a, 2));
+}
 
 // Tokens are pieces of a line, so only the given length counts, never a terminating NUL.
 TEST(TokenTests, LookOnlyAtTheGivenLength)
