@@ -2,7 +2,7 @@
 // its time limit, its output in the dock, the messages with their margin marks, and the jumps.
 #include "app/Assembler.h"
 
-#include "app/AssemblerCommand.h"
+#include "z80/AssemblerCommand.h"
 #include "app/AssemblerDock.h"
 #include "app/AssemblerProcess.h"
 #include "app/ChildFrame.h"

@@ -3,7 +3,7 @@
 // message to the next (F4) or the one before (Shift+F4).
 #pragma once
 
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
 #include "platform/CmdTarget.h"
 
 #include <QByteArray>

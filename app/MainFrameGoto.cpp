@@ -5,7 +5,7 @@
 #include "app/MainFrame.h"
 #include "app/MainFrameHost.h"
 #include "app/SampleDoc.h"
-#include "asmview/IncludedLabels.h"
+#include "z80/IncludedLabels.h"
 #include "editor/dialogs/GotoLabelDlg.h"
 #include "editor/dialogs/GotoLineDlg.h"
 #include "platform/MessageBox.h"

@@ -4,7 +4,7 @@
 
 #include "app/Document.h"
 #include "app/FileProgress.h"
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 #include "asmview/TextDocument.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/Font.h"

@@ -1,7 +1,7 @@
 // The application's assembler view.
 #include "asmview/SampleView.h"
 
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "asmview/TextDocument.h"
-#include "asmview/Z80Timing.h"
+#include "asmview/Z80TimingPane.h"
 #include "editor/edit/VantorEditView.h"
 
 class CSampleView : public CVantorEditView {

@@ -1,7 +1,7 @@
 // The assembler view's jumps for Go to Line, Go to Label and Go to Definition.
 #include "asmview/SampleView.h"
 
-#include "asmview/IncludedLabels.h"
+#include "z80/IncludedLabels.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // document's view colours its text; Base is the text view, or the edit view where keys type.
 #pragma once
 
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <cstdint>

@@ -7,7 +7,7 @@
 // The file is generated once per run in a scratch directory and loaded into one buffer that
 // every benchmark shares and leaves as it found it. Every benchmark reports figures; none of
 // them judges a time.
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 #include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"

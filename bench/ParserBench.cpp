@@ -6,7 +6,7 @@
 //   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
 //                   saying 64MB whatever the size.
 // Every benchmark reports figures; none of them judges a time.
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 

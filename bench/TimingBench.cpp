@@ -4,7 +4,7 @@
 //
 // Usage: timing_bench [--kx_size_mb=N] [Google Benchmark flags]
 // Every benchmark reports figures; none of them judges a time.
-#include "asmview/Z80Timing.h"
+#include "z80/Z80Timing.h"
 #include "bench/BenchMain.h"
 #include "bench/Z80SourceGenerator.h"
 #include "editor/buffer/VantorTextBuffer.h"

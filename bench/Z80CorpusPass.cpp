@@ -6,9 +6,9 @@
 //               .inc .a80 .z8a .azm .lib .180, any case)
 //   --misses N  also print up to N lines per folder that name a mnemonic but get no figure
 // Reads the files, writes nothing; built, never run by the tests.
-#include "asmview/AsmParser.h"
-#include "asmview/LabelIndex.h"
-#include "asmview/Z80Timing.h"
+#include "z80/LineParser.h"
+#include "z80/LabelIndex.h"
+#include "z80/Z80Timing.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>

@@ -17,11 +17,13 @@ platform        platform/           res
 platform/qt     platform/qt/        Qt platform
 editor/colors   editor/colors/      std
 editor/buffer   editor/buffer/      res platform/Geometry.h platform/CmdTarget.h platform/Forward.h platform/ViewNotify.h
-asmview/parser  asmview/AsmParser.  editor/colors
-editor/view     editor/view/        editor/buffer platform res editor/colors
+z80/bytes       z80/ByteRules.h     std
+z80/parser      z80/LineParser.     editor/colors z80/bytes z80/Dialect.h
+z80             z80/                editor/buffer editor/colors z80/parser z80/bytes
+editor/view     editor/view/        editor/buffer platform res editor/colors z80/bytes
 editor/edit     editor/edit/        editor/view
 editor/dialogs  editor/dialogs/     editor/view editor/edit platform
-asmview         asmview/            editor/edit asmview/parser
+asmview         asmview/            editor/edit z80
 app             app/                *
 ]])
 

@@ -4,7 +4,7 @@
 #include "asmview/SampleView.h"
 
 #include "res/Resource.h"
-#include "tests/asmview/ParseHelpers.h"
+#include "tests/z80/ParseHelpers.h"
 #include "tests/asmview/TestDocument.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MemoryProfile.h"

@@ -1,9 +1,11 @@
 // The assembler view's timing pane: the sum for the caret's line or the selected lines, and an
 // idle pass with nothing changed that does not sum again.
 #include "asmview/SampleView.h"
+#include "asmview/Z80TimingPane.h"
 
 #include "res/Resource.h"
 #include "tests/asmview/TestDocument.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/FakePlatform.h"
 #include "tests/support/MemoryProfile.h"
 
@@ -120,6 +122,25 @@ TEST_F(Z80TimingPaneTest, AnIdlePassWithNothingChangedDoesNotSumAgain)
     Select(CPoint(0, 2), CPoint(0, 2));
     EXPECT_EQ(Pane(), "T 4, 1 B");
     EXPECT_EQ(view.SumCount(), nSums + 2);
+}
+
+TEST(Z80TimingPane, SumsAgainOnlyWhenTheTextOrTheLinesChange)
+{
+    CVantorTextBuffer buffer, other;
+    FillBuffer(buffer, SplitLines("\tnop\n\tret z\n"));
+    FillBuffer(other, SplitLines("\tnop\n"));
+    CZ80TimingPane pane;
+    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 0, 1));
+    pane.Update(buffer, 0, 0, 1, 0);
+    EXPECT_EQ(pane.Text(), "T 15/9, 2 B");
+    EXPECT_TRUE(pane.IsCurrent(buffer, 0, 0, 1));
+    EXPECT_FALSE(pane.IsCurrent(buffer, 1, 0, 1));
+    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 1, 1));
+    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 0, 0));
+    EXPECT_FALSE(pane.IsCurrent(other, 0, 0, 1));
+    EXPECT_EQ(pane.SumCount(), 1);
+    buffer.ReleaseAll();
+    other.ReleaseAll();
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // position, and undoing everything gives back the first text. A label index over the buffer,
 // brought up to date at points the input picks and at the end, always holds what an index read
 // afresh from the same text holds.
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/View.h"
 #include "tests/fuzz/FuzzInput.h"

@@ -5,7 +5,7 @@
 // redo, and painting. After every step the buffer's invariants hold, both views keep their caret
 // and selection inside the text, and their caches (line-end parse states, expanded lengths, the
 // longest line) agree with the text; at the end undoing everything gives back the first text.
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "editor/buffer/TabStop.h"
 #include "editor/dialogs/DialogIds.h"
 #include "editor/dialogs/ReplaceDlg.h"

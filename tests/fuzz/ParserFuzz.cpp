@@ -8,11 +8,11 @@
 // state carried by the parser; the pane's text of any sum fits the pane and rounds down. The same
 // bytes read as an assembler's output: every message names a line from 1 on and an output line
 // in order, and none is kept twice.
-#include "asmview/AsmParser.h"
-#include "asmview/AssemblerOutput.h"
-#include "asmview/Z80Timing.h"
+#include "z80/LineParser.h"
+#include "z80/AssemblerOutput.h"
+#include "z80/Z80Timing.h"
 #include "editor/buffer/VantorTextBuffer.h"
-#include "tests/asmview/ParseHelpers.h"
+#include "tests/z80/ParseHelpers.h"
 #include "tests/fuzz/FuzzInput.h"
 #include "tests/support/BufferText.h"
 

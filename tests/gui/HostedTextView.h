@@ -2,7 +2,7 @@
 // window on the offscreen screen, beside a line edit that could take the focus.
 #pragma once
 
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/ViewHost.h"
 #include "tests/support/BufferText.h"

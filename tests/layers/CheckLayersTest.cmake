@@ -4,19 +4,21 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(expected
-  "asmview/AsmParser.h:4: error: layer asmview/parser may not include \"editor/view/Peer.h\" from layer editor/view"
-  "asmview/AsmParser.h:5: error: layer asmview/parser may not include \"asmview/SampleView.h\" from layer asmview"
   "asmview/SampleView.h:8: error: layer asmview may not include \"QColor\" from Qt"
   "editor/buffer/Relative.cpp:3: error: layer editor/buffer may not include \"editor/view/Peer.h\" from layer editor/view"
   "editor/buffer/UsesView.cpp:3: error: layer editor/buffer may not include \"editor/view/Peer.h\" from layer editor/view"
   "editor/buffer/UsesView.cpp:4: error: layer editor/buffer may not include \"editor/view/Peer.h\" from layer editor/view"
   "editor/buffer/UsesWindow.h:5: error: layer editor/buffer may not include \"platform/View.h\" from layer platform"
   "editor/colors/ColorRun.h:4: error: layer editor/colors may not include \"editor/buffer/Sibling.h\" from layer editor/buffer"
+  "editor/view/UsesZ80.h:4: error: layer editor/view may not include \"z80/LabelIndex.h\" from layer z80"
   "editor/edit/EditView.h:5: error: layer editor/edit may not include \"asmview/SampleView.h\" from layer asmview"
   "platform/UsesQt.cpp:5: error: layer platform may not include \"QString\" from Qt"
   "platform/UsesQt.cpp:6: error: layer platform may not include \"platform/qt/Host.h\" from layer platform/qt"
   "res/UsesTests.cpp:3: error: layer res may not include \"tests/support/FakePlatform.h\" outside every layer"
   "res/UsesTests.cpp:4: error: layer res may not include \"platform/View.h\" from layer platform"
+  "z80/ByteRules.h:4: error: layer z80/bytes may not include \"editor/buffer/Sibling.h\" from layer editor/buffer"
+  "z80/LineParser.h:4: error: layer z80/parser may not include \"editor/view/Peer.h\" from layer editor/view"
+  "z80/LineParser.h:5: error: layer z80/parser may not include \"asmview/SampleView.h\" from layer asmview"
 )
 
 execute_process(

@@ -1,6 +1,6 @@
 // A line far longer than the view: the run array stays within the parser's bound, and only the
 // visible part is parsed and drawn, with the same rows as a view that parses the whole line.
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 #include "tests/support/ViewProbe.h"
 
 #include <gtest/gtest.h>

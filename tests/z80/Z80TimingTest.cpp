@@ -1,10 +1,10 @@
 // The Z80 timing table and its line matcher: T-states of the forms whose timings differ, which
 // lines are instructions and which form they are, the sum over lines with block comments, the
-// pane's text and the cache that spares an idle pass the sum.
-#include "asmview/Z80Timing.h"
+// pane's text.
+#include "z80/Z80Timing.h"
 
-#include "asmview/AsmParser.h"
-#include "tests/asmview/Z80FormText.h"
+#include "z80/LineParser.h"
+#include "tests/z80/Z80FormText.h"
 #include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 
@@ -358,24 +358,5 @@ TEST_P(PaneText, FitsThePaneAndMarksScaledFigures)
 
 INSTANTIATE_TEST_SUITE_P(Z80Timing, PaneText, testing::ValuesIn(kFormatCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(Z80TimingPane, SumsAgainOnlyWhenTheTextOrTheLinesChange)
-{
-    CVantorTextBuffer buffer, other;
-    FillBuffer(buffer, SplitLines("\tnop\n\tret z\n"));
-    FillBuffer(other, SplitLines("\tnop\n"));
-    CZ80TimingPane pane;
-    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 0, 1));
-    pane.Update(buffer, 0, 0, 1, 0);
-    EXPECT_EQ(pane.Text(), "T 15/9, 2 B");
-    EXPECT_TRUE(pane.IsCurrent(buffer, 0, 0, 1));
-    EXPECT_FALSE(pane.IsCurrent(buffer, 1, 0, 1));
-    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 1, 1));
-    EXPECT_FALSE(pane.IsCurrent(buffer, 0, 0, 0));
-    EXPECT_FALSE(pane.IsCurrent(other, 0, 0, 1));
-    EXPECT_EQ(pane.SumCount(), 1);
-    buffer.ReleaseAll();
-    other.ReleaseAll();
-}
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The assembler line parser: one left-to-right pass per line, no look-ahead, no allocation.
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 
 #include <array>
 

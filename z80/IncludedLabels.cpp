@@ -1,5 +1,5 @@
 // Walking a document's %include lines through the files they name.
-#include "asmview/IncludedLabels.h"
+#include "z80/IncludedLabels.h"
 
 #include "editor/buffer/VantorTextBuffer.h"
 

@@ -1,7 +1,7 @@
 // What must hold for every line the parser sees, checked over whole Z80 sources (our fixtures,
 // and the real ones of the corpus when it is there) and over random lines made of the
 // characters the parser treats specially.
-#include "tests/asmview/ParseHelpers.h"
+#include "tests/z80/ParseHelpers.h"
 #include "tests/support/SampleSources.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // An included file's labels come from its open document when it is open, else from the file.
 #pragma once
 
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 
 #include <functional>
 #include <map>

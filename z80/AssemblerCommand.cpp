@@ -1,5 +1,5 @@
 // Splitting the assembler's command line into words and putting the file names into them.
-#include "app/AssemblerCommand.h"
+#include "z80/AssemblerCommand.h"
 
 std::optional<std::vector<std::string>> SplitCommandWords(std::string_view command)
 {

@@ -1,9 +1,9 @@
 // The label index: reading a line's names, keeping them up to date line by line, and looking
 // a name up.
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 
-#include "asmview/AsmParser.h"
-#include "asmview/LineText.h"
+#include "z80/LineParser.h"
+#include "z80/ByteRules.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The Z80 timing table and the line matcher. Sizes and T-states are those of the Zilog Z80 CPU
 // User Manual (UM0080), instruction set chapter; the IX/IY halves, which the manual leaves out,
 // time as the prefix (4 T) plus the unprefixed instruction on h or l.
-#include "asmview/Z80Timing.h"
+#include "z80/Z80Timing.h"
 
-#include "asmview/AsmParser.h"
-#include "asmview/LineText.h"
+#include "z80/LineParser.h"
+#include "z80/ByteRules.h"
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
@@ -765,16 +765,4 @@ std::string FormatZ80Sum(const CZ80Sum& sum)
     if (sum.nTNotTaken != sum.nT)
         strText += "/" + Figure(sum.nTNotTaken, 5);
     return strText + ", " + Figure(sum.nBytes, 4) + " B";
-}
-
-void CZ80TimingPane::Update(const CVantorTextBuffer& buffer, uint64_t nChanges, int nFirst, int nLast,
-                            uint32_t dwStartState)
-{
-    m_pBuffer = &buffer;
-    m_nChanges = nChanges;
-    m_nFirst = nFirst;
-    m_nLast = nLast;
-    m_bValid = true;
-    ++m_nSums;
-    m_strText = FormatZ80Sum(SumZ80Lines(buffer, nFirst, nLast, dwStartState));
 }

@@ -1,6 +1,6 @@
 // The messages read from what z80asm and pasmo printed for small sources of our own (each
 // case's output is the program's captured text, stdout and stderr merged).
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

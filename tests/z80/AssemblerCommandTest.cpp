@@ -1,6 +1,6 @@
 // The assembler's command line of the settings: words split as a shell splits them, the file
 // names put in, and a name that begins with "-" kept from being read as an option.
-#include "app/AssemblerCommand.h"
+#include "z80/AssemblerCommand.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>

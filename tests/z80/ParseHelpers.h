@@ -2,7 +2,7 @@
 // tests compare whole run lists and a failure shows them.
 #pragma once
 
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 // The patterns of the assemblers' messages, as z80asm and pasmo print them, and the reading of
 // their output with them.
-#include "asmview/AssemblerOutput.h"
+#include "z80/AssemblerOutput.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 // Tests of the label index: what a line defines, how F12 resolves a name from a line, and the
 // index kept up to date by edits, undo, redo and loads staying equal to one read afresh.
-#include "asmview/LabelIndex.h"
+#include "z80/LabelIndex.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"

@@ -1,7 +1,7 @@
 // The labels across %include lines: the word at the caret, how an include's name becomes a
 // file, the walk through included files (depth first, each file once, unreadable files
 // skipped, open documents first) and the definitions found on it.
-#include "asmview/IncludedLabels.h"
+#include "z80/IncludedLabels.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/TempDir.h"

@@ -1,5 +1,5 @@
 // The keyword table and the two token tests the parser applies to completed words.
-#include "asmview/AsmParser.h"
+#include "z80/LineParser.h"
 
 #include <gtest/gtest.h>
 

@@ -69,7 +69,7 @@ std::span<const Z80Form> Z80Forms();
 
 // The form of the instruction on one line, or null for a line that holds none (blank, comment,
 // directive, data, equ, a label alone, text the table does not know). dwStartState is the
-// parser's state at the start of the line (AsmParser.h): a line that starts inside a block
+// parser's state at the start of the line (LineParser.h): a line that starts inside a block
 // comment is read from where the comment ends; one continuing a string, a directive or a line
 // comment holds no instruction.
 const Z80Form* MatchZ80Line(std::string_view line, uint32_t dwStartState = 0);
@@ -91,30 +91,3 @@ CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint
 // empty when no instruction was counted. A figure too wide for the pane ("T 99999/99999, 9999 B")
 // shows in thousands or millions with a k or M after it, rounded down.
 std::string FormatZ80Sum(const CZ80Sum& sum);
-
-// The pane's text for the view's caret line or selected lines, remembered by the text's change
-// count and the line range so that an idle pass with nothing changed does no work.
-class CZ80TimingPane {
-public:
-    // Whether Text() already holds the sum of nFirst..nLast of the buffer at change count
-    // nChanges (a count the caller bumps on every change of the text).
-    bool IsCurrent(const CVantorTextBuffer& buffer, uint64_t nChanges, int nFirst, int nLast) const
-    {
-        return m_bValid && m_pBuffer == &buffer && m_nChanges == nChanges && m_nFirst == nFirst && m_nLast == nLast;
-    }
-    // Sums the lines; dwStartState is the parser's state at the start of nFirst.
-    void Update(const CVantorTextBuffer& buffer, uint64_t nChanges, int nFirst, int nLast, uint32_t dwStartState);
-    const std::string& Text() const { return m_strText; }
-
-    // How many times the lines were summed, for the tests of the cache.
-    int SumCount() const { return m_nSums; }
-
-private:
-    const CVantorTextBuffer* m_pBuffer = nullptr;
-    uint64_t m_nChanges = 0;
-    int m_nFirst = -1;
-    int m_nLast = -1;
-    bool m_bValid = false;
-    int m_nSums = 0;
-    std::string m_strText;
-};

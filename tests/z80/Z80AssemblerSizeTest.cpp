@@ -2,9 +2,9 @@
 // its operands is assembled on its own with z80asm and with pasmo, and the size of the output
 // must be the table's. Both assemblers are installed by tools/debian-packages.txt; a missing
 // one fails the test.
-#include "asmview/Z80Timing.h"
+#include "z80/Z80Timing.h"
 
-#include "tests/asmview/Z80FormText.h"
+#include "tests/z80/Z80FormText.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

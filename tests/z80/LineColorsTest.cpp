@@ -1,7 +1,7 @@
 // How the assembler parser colours single lines, and how its state carries constructs from one
 // line to the next. Runs are written "(charPos,colorIndex)": 2 normal, 6 keyword, 7 comment,
 // 8 number, 10 string, 11 directive.
-#include "tests/asmview/ParseHelpers.h"
+#include "tests/z80/ParseHelpers.h"
 
 #include <gtest/gtest.h>
 

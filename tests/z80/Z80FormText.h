@@ -2,7 +2,7 @@
 // register it stands for and a sample expression, as a programmer would write them.
 #pragma once
 
-#include "asmview/Z80Timing.h"
+#include "z80/Z80Timing.h"
 
 #include <string>
 #include <vector>
