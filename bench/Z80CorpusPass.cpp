@@ -7,6 +7,7 @@
 //   --misses N  also print up to N lines per folder that name a mnemonic but get no figure
 // Reads the files, writes nothing; built, never run by the tests.
 #include "z80/LineParser.h"
+#include "z80/ByteRules.h"
 #include "z80/LabelIndex.h"
 #include "z80/Z80Timing.h"
 #include "editor/buffer/VantorTextBuffer.h"
@@ -36,18 +37,11 @@ const std::set<std::string, std::less<>> kMnemonics = {
     "scf",  "set",  "sla",  "sll",  "sl1",  "sli",  "sra",  "srl",  "sub",  "xor",
 };
 
-bool IsWordByte(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '$' || c == '?' || c == '@';
-}
-
 std::string Lower(std::string_view word)
 {
     std::string str(word);
     for (char& c : str)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c + ('a' - 'A'));
+        c = AsciiLower(c);
     return str;
 }
 
@@ -65,12 +59,11 @@ bool NamesMnemonic(std::string_view line, uint32_t dwState)
         n = nClose + 2;
     }
     auto skipBlanks = [&] {
-        while (n < line.size() && (line[n] == ' ' || line[n] == '\t'))
-            ++n;
+        n = SkipBlanks(line, n);
     };
     auto word = [&] {
         size_t nEnd = n;
-        while (nEnd < line.size() && IsWordByte(line[nEnd]))
+        while (nEnd < line.size() && IsLabelChar(line[nEnd]))
             ++nEnd;
         return nEnd;
     };

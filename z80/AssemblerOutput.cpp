@@ -2,8 +2,9 @@
 // their output with them.
 #include "z80/AssemblerOutput.h"
 
+#include "z80/ByteRules.h"
+
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 
 namespace {
@@ -15,14 +16,6 @@ namespace {
 
 // A line is read only when it holds no CR or LF: a part of a message is never cut by one.
 bool IsOneLine(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix)
-{
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
-}
 
 size_t SkipSpaces(std::string_view text, size_t n)
 {

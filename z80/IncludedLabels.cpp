@@ -1,10 +1,11 @@
 // Walking a document's %include lines through the files they name.
 #include "z80/IncludedLabels.h"
 
+#include "z80/ByteRules.h"
+
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <set>
 

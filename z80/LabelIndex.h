@@ -102,11 +102,3 @@ private:
 // The file a %include line names ("%include \"x.kas\"", "%include 'x.kas'" or "%include x.kas",
 // any case, blanks before the %), or empty when the line is no %include line.
 std::string IncludedFileName(std::string_view line);
-
-// Whether c may stand in a label: ASCII letters and digits, and . _ $ ? @. Bytes past ASCII never
-// do, whatever the process locale.
-constexpr bool IsLabelChar(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-           c == '$' || c == '?' || c == '@';
-}

@@ -1,6 +1,8 @@
 // The assembler line parser: one left-to-right pass per line, no look-ahead, no allocation.
 #include "z80/LineParser.h"
 
+#include "z80/ByteRules.h"
+
 #include <array>
 
 // constexpr, so that the packed form below is made from these very entries at compile time.
@@ -54,8 +56,8 @@ constexpr std::array<uint64_t, kKeywordCount> PackKeywords()
 
 constexpr std::array<uint64_t, kKeywordCount> kPackedKeywords = PackKeywords();
 
-// Character classes of the C locale, by byte value; bytes 128 to 255 are in none of them.
-// A table of our own, so that the process locale cannot make a Latin-1 letter a word character.
+// The byte rules as one table, so that a loop over a line tests each byte once; bytes 128 to
+// 255 are in no class, whatever the process locale.
 enum : uint8_t {
     CC_DIGIT = 0x01,
     CC_HEXDIGIT = 0x02,
@@ -63,27 +65,12 @@ enum : uint8_t {
     CC_WORD = 0x08,
 };
 
-constexpr std::array<uint8_t, 256> MakeCharClasses()
-{
-    std::array<uint8_t, 256> classes{};
-    for (int c = '0'; c <= '9'; ++c)
-        classes[c] |= CC_DIGIT | CC_HEXDIGIT | CC_WORD;
-    for (int c = 'A'; c <= 'Z'; ++c)
-        classes[c] |= CC_WORD;
-    for (int c = 'a'; c <= 'z'; ++c)
-        classes[c] |= CC_WORD;
-    for (int c = 'A'; c <= 'F'; ++c)
-        classes[c] |= CC_HEXDIGIT;
-    for (int c = 'a'; c <= 'f'; ++c)
-        classes[c] |= CC_HEXDIGIT;
-    classes['_'] |= CC_WORD;
-    classes['.'] |= CC_WORD;
-    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'})
-        classes[c] |= CC_SPACE;
-    return classes;
-}
-
-constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+constexpr std::array<uint8_t, 256> kCharClasses = MakeByteTable({
+    {IsAsciiDigit, CC_DIGIT},
+    {IsHexDigit, CC_HEXDIGIT},
+    {IsCSpace, CC_SPACE},
+    {IsTokenChar, CC_WORD},
+});
 
 inline bool IsOfClass(char c, uint8_t nClass)
 {

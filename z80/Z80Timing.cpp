@@ -330,19 +330,13 @@ struct Operand {
 // list or an instruction; a table, so that the loops over a line test each byte once.
 enum : uint8_t { CH_WORD = 0x01, CH_SPECIAL = 0x02 };
 
-constexpr std::array<uint8_t, 256> MakeCharClasses()
+constexpr bool IsOperandSyntax(char c)
 {
-    std::array<uint8_t, 256> classes{};
-    for (int c = 0; c < 256; ++c)
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
-            c == '$' || c == '?' || c == '@')
-            classes[c] |= CH_WORD;
-    for (char c : {';', '/', '(', ')', '[', ']', '"', '\'', ',', '\\', ':'})
-        classes[static_cast<unsigned char>(c)] |= CH_SPECIAL;
-    return classes;
+    return c == ';' || c == '/' || c == '(' || c == ')' || c == '[' || c == ']' || c == '"' || c == '\'' ||
+           c == ',' || c == '\\' || c == ':';
 }
 
-constexpr std::array<uint8_t, 256> kCharClasses = MakeCharClasses();
+constexpr std::array<uint8_t, 256> kCharClasses = MakeByteTable({{IsLabelChar, CH_WORD}, {IsOperandSyntax, CH_SPECIAL}});
 
 inline bool IsWordChar(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_WORD; }
 inline bool IsSpecial(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_SPECIAL; }
@@ -469,7 +463,7 @@ bool IsPlainExpression(std::string_view text)
                     return false;
                 i = nClose + 1;
                 bWantOperand = false;
-            } else if ((c == '%' && (cNext == '0' || cNext == '1')) || (c == '#' && DigitValue(cNext, 16) >= 0)) {
+            } else if ((c == '%' && (cNext == '0' || cNext == '1')) || (c == '#' && IsHexDigit(cNext))) {
                 // %101 and #1f: the number's digits, as far as word characters go.
                 const int nBase = c == '%' ? 2 : 16;
                 size_t nEnd = i + 1;
@@ -490,7 +484,7 @@ bool IsPlainExpression(std::string_view text)
                     continue;
                 if (IsOperatorWord(word) || NameOf(word) != NM_NONE)
                     return false;
-                if (DigitValue(c, 10) >= 0 && !IsNumberWord(word))
+                if (IsAsciiDigit(c) && !IsNumberWord(word))
                     return false;
                 bWantOperand = false;
             } else {

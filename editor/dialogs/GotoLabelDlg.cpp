@@ -5,22 +5,14 @@
 #include "platform/MessageBox.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
+#include "z80/ByteRules.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace {
 
 // The rows Page Up and Page Down move by.
 constexpr int kPageRows = 10;
-
-bool ContainsNoCase(std::string_view text, std::string_view part)
-{
-    const auto it = std::search(text.begin(), text.end(), part.begin(), part.end(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-    return it != text.end() || part.empty();
-}
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
+#include "z80/ByteRules.h"
 
 #include <array>
 #include <cstdio>
@@ -21,7 +22,7 @@ constexpr std::array<char, 256> MakeUpperTable()
 {
     std::array<char, 256> table{};
     for (int c = 0; c < 256; ++c)
-        table[size_t(c)] = char(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        table[size_t(c)] = AsciiUpper(char(c));
     return table;
 }
 constexpr std::array<char, 256> kUpper = MakeUpperTable();

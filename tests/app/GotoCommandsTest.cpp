@@ -7,11 +7,14 @@
 #include "editor/dialogs/DialogIds.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/FakeDialog.h"
 
 #include <QStatusBar>
 
 namespace {
+
+using kxtest::PrintTo;
 
 // Two global labels with a local .loop each, a call into an included file, a name defined
 // nowhere, and an include that comes back here (which must not loop).

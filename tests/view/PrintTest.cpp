@@ -15,10 +15,9 @@
 #include <string>
 #include <vector>
 
-using kxtest::PrintTo;
-
 namespace {
 
+using kxtest::PrintTo;
 using PageStart = CVantorTextView::PrintPageStart;
 using Lines = std::vector<std::string>;
 
