@@ -74,6 +74,7 @@ constexpr Z80Form kForms[] = {
     {"pop", IY, None, 2, 14, 0},
     // exchange, block transfer and search
     {"ex", DE, HL, 1, 4, 0},
+    {"ex", HL, DE, 1, 4, 0},  // the same instruction, the operands the other way round
     {"ex", AF, AFAlt, 1, 4, 0},
     {"ex", AF, AF, 1, 4, 0},  // ex af,af without the quote
     {"ex", MemSP, HL, 1, 19, 0},
@@ -430,8 +431,15 @@ bool IsPrefixWord(std::string_view word)
     return EqualsNoCase(word, "high") || EqualsNoCase(word, "low") || EqualsNoCase(word, "not");
 }
 
-// The closing quote of the string or character constant opened at text[n], or npos.
-size_t QuoteEnd(std::string_view text, size_t n) { return text.find(text[n], n + 1); }
+// The closing quote of the string or character constant opened at text[n], or npos; a doubled
+// quote inside stands for the quote itself ( is the character ').
+size_t QuoteEnd(std::string_view text, size_t n)
+{
+    size_t nClose = text.find(text[n], n + 1);
+    while (nClose != std::string_view::npos && nClose + 1 < text.size() && text[nClose + 1] == text[n])
+        nClose = text.find(text[n], nClose + 2);
+    return nClose;
+}
 
 // Whether the text is an expression an assembler computes to a value: operands (numbers, $,
 // character constants and strings, symbols that are no register's name) alternating with

@@ -72,12 +72,15 @@ bool IsJumpToPair(const Z80Form& form)
 
 bool IsExAfAf(const Z80Form& form) { return Is(form, "ex") && form.op2 == Z80Operand::AF; }
 
+bool IsExHlDe(const Z80Form& form) { return Is(form, "ex") && form.op1 == Z80Operand::HL; }
+
 bool IsInFlagsOnly(const Z80Form& form) { return Is(form, "in") && form.op2 == Z80Operand::None && form.op1 == Z80Operand::MemC; }
 
 const char* const kNoSeparators = "no instruction separators";
 const char* const kNoPairLoads = "no ld of two register pairs";
 const char* const kNoHalvesHxLx = "no hx/lx names for the IX halves";
 const char* const kNoUnquotedExAf = "ex af,af only with the quote";
+const char* const kNoExHlDe = "ex de,hl only in that order";
 const char* const kNoJumpToPair = "jp (hl), jp (ix) and jp (iy) only with the parentheses";
 
 bool OnPath(const char* pszProgram)
@@ -123,6 +126,7 @@ std::vector<CAssembler> Assemblers()
            "z80asm knows the undocumented shift only as sli"},
           {"jp hl, jp ix, jp iy", IsJumpToPair, kNoJumpToPair},
           {"ex af,af", IsExAfAf, kNoUnquotedExAf},
+          {"ex hl,de", IsExHlDe, kNoExHlDe},
           {"in (c)", IsInFlagsOnly, "z80asm writes it in f,(c)"}},
          {{"jp [hl]", "z80asm has no square brackets"},
           {"jp [ix]", "z80asm has no square brackets"},
@@ -151,6 +155,7 @@ std::vector<CAssembler> Assemblers()
            "pasmo knows the undocumented shift only as sll"},
           {"jp hl, jp ix, jp iy", IsJumpToPair, kNoJumpToPair},
           {"ex af,af", IsExAfAf, kNoUnquotedExAf},
+          {"ex hl,de", IsExHlDe, kNoExHlDe},
           {"in (c), in f,(c)", [](const Z80Form& f) { return Is(f, "in") && (f.op1 == Z80Operand::F || IsInFlagsOnly(f)); },
            "pasmo has no in that only sets the flags"},
           {"out (c),0", [](const Z80Form& f) { return Is(f, "out") && f.op2 == Z80Operand::Zero; },
