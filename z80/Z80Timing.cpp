@@ -319,12 +319,14 @@ constexpr NameEntry kNames[] = {
 // so that a line holding one counts nothing rather than a wrong figure.
 enum OperandKind : uint8_t { OK_NAME, OK_MEM_NAME, OK_MEM_INDEX, OK_MEM_NN, OK_EXPR, OK_BAD };
 
+// Without member initialisers, so that a line's array of them costs nothing until filled:
+// ClassifyOperand sets every member.
 struct Operand {
-    OperandKind kind = OK_EXPR;
-    Name name = NM_NONE;       // of OK_NAME, OK_MEM_NAME and OK_MEM_INDEX
-    bool bDisplacement = false; // (ix+d) rather than (ix)
-    bool bNumber = false;      // an OK_EXPR that is one number, nValue
-    long nValue = 0;
+    OperandKind kind;
+    Name name;          // of OK_NAME, OK_MEM_NAME and OK_MEM_INDEX
+    bool bDisplacement; // (ix+d) rather than (ix)
+    bool bNumber;       // an OK_EXPR that is one number, nValue
+    long nValue;
 };
 
 // Character classes by byte: word characters, and the characters that end or split an operand
@@ -377,13 +379,16 @@ bool ParseDigits(std::string_view digits, int nBase, long& nValue)
 {
     if (digits.empty() || digits.size() > 16)
         return false;
-    nValue = 0;
+    // Sixteen hex digits reach past a long: the sum is taken modulo 2^64, and a value that large
+    // turns negative, so that it is in no operand's range.
+    uint64_t nSum = 0;
     for (char c : digits) {
         const int n = DigitValue(c, nBase);
         if (n < 0)
             return false;
-        nValue = nValue * nBase + n;
+        nSum = nSum * uint64_t(nBase) + uint64_t(n);
     }
+    nValue = long(nSum);
     return true;
 }
 
@@ -420,6 +425,8 @@ bool IsNumberWord(std::string_view word)
 // The operators written as words, any case; nothing else may come between two operands.
 bool IsOperatorWord(std::string_view word)
 {
+    if (word.size() < 2 || word.size() > 3)
+        return false;
     for (std::string_view op : {"mod", "shl", "shr", "and", "or", "xor"})
         if (EqualsNoCase(word, op))
             return true;
@@ -428,6 +435,8 @@ bool IsOperatorWord(std::string_view word)
 
 bool IsPrefixWord(std::string_view word)
 {
+    if (word.size() < 3 || word.size() > 4)
+        return false;
     return EqualsNoCase(word, "high") || EqualsNoCase(word, "low") || EqualsNoCase(word, "not");
 }
 
@@ -551,9 +560,11 @@ bool IsWhollyBracketed(std::string_view text)
     return false;
 }
 
+size_t WordEnd(std::string_view text, size_t nFrom);
+
 Operand ClassifyOperand(std::string_view text)
 {
-    Operand op;
+    Operand op{OK_EXPR, NM_NONE, false, false, 0};
     if (IsWhollyBracketed(text)) {
         const std::string_view inner = Trim(text.substr(1, text.size() - 2));
         const Name name = NameOf(inner);
@@ -581,6 +592,14 @@ Operand ClassifyOperand(std::string_view text)
     if (name != NM_NONE) {
         op.kind = OK_NAME;
         op.name = name;
+        return op;
+    }
+    // Most operands are one symbol or one number: no register (just tested) and no operator.
+    if (WordEnd(text, 0) == text.size()) {
+        if (IsAsciiDigit(text[0]) ? !IsNumberWord(text) : IsOperatorWord(text) || IsPrefixWord(text))
+            op.kind = OK_BAD;
+        else
+            op.bNumber = ParseNumber(text, op.nValue);
         return op;
     }
     if (!IsPlainExpression(text)) {
@@ -655,11 +674,11 @@ enum SegmentEnd : uint8_t {
     SEG_COLON,      // : after the operands: another instruction follows
 };
 
-// The operand text of one instruction: up to a comment, a \ or a : outside brackets and quotes,
-// split at the commas outside them. nStop is where the text ended (the separator's position).
-// False for text that cannot be an instruction's operands (too many, an empty one, an open quote
-// or bracket).
-bool SplitOperands(std::string_view text, std::string_view* pOperands, int& nCount, size_t& nStop, SegmentEnd& end)
+// The operands of one instruction, classified: its text up to a comment, a \ or a : outside
+// brackets and quotes, split at the commas outside them. nStop is where the text ended (the
+// separator's position). False for text that cannot be an instruction's operands (too many, an
+// empty one, an open quote or bracket).
+bool SplitOperands(std::string_view text, Operand* pOperands, int& nCount, size_t& nStop, SegmentEnd& end)
 {
     nCount = 0;
     end = SEG_LINE;
@@ -670,7 +689,7 @@ bool SplitOperands(std::string_view text, std::string_view* pOperands, int& nCou
         const std::string_view op = Trim(text.substr(nStart, nEnd - nStart));
         if (op.empty() || nCount == kMaxOperands)
             return false;
-        pOperands[nCount++] = op;
+        pOperands[nCount++] = ClassifyOperand(op);
         return true;
     };
     for (; i < text.size(); ++i) {
@@ -825,8 +844,8 @@ bool AddInstruction(const MnemonicGroup& group, Operand* pOps, int nCount, CForm
     if (nCount == 2 && group.nKey == PackWord("ld", 2) && PairHalves(pOps[0], high[0], low[0]) &&
         PairHalves(pOps[1], high[1], low[1]) && pOps[0].name != pOps[1].name &&
         (pOps[0].name <= NM_HL || pOps[1].name <= NM_HL)) {
-        const Operand highs[2] = {{OK_NAME, high[0]}, {OK_NAME, high[1]}};
-        const Operand lows[2] = {{OK_NAME, low[0]}, {OK_NAME, low[1]}};
+        const Operand highs[2] = {{OK_NAME, high[0], false, false, 0}, {OK_NAME, high[1], false, false, 0}};
+        const Operand lows[2] = {{OK_NAME, low[0], false, false, 0}, {OK_NAME, low[1], false, false, 0}};
         return list.Add(FindForm(group, highs, 2)) && list.Add(FindForm(group, lows, 2));
     }
     // "sub a,b" and "add b" are the same instructions as "sub b" and "add a,b".
@@ -835,7 +854,7 @@ bool AddInstruction(const MnemonicGroup& group, Operand* pOps, int nCount, CForm
         nCount = 1;
     } else if (nCount == 1 && IsAluWithA(group.nKey) && !(pOps[0].kind == OK_NAME && pOps[0].name >= NM_BC)) {
         pOps[1] = pOps[0];
-        pOps[0] = Operand{OK_NAME, NM_A};
+        pOps[0] = Operand{OK_NAME, NM_A, false, false, 0};
         nCount = 2;
     }
     return nCount <= 3 && list.Add(FindForm(group, pOps, nCount));
@@ -873,16 +892,12 @@ int MatchZ80Forms(std::string_view line, uint32_t dwStartState, std::span<const 
         if (!pGroup ||
             (nEnd < line.size() && !IsBlank(line[nEnd]) && line[nEnd] != ';' && line[nEnd] != '/' && line[nEnd] != '\\'))
             return 0;
-        std::string_view texts[kMaxOperands];
+        Operand ops[kMaxOperands];
         int nCount = 0;
         size_t nStop = 0;
         SegmentEnd end = SEG_LINE;
-        const std::string_view rest = line.substr(nEnd);
-        if (!SplitOperands(rest, texts, nCount, nStop, end))
+        if (!SplitOperands(line.substr(nEnd), ops, nCount, nStop, end))
             return 0;
-        Operand ops[kMaxOperands];
-        for (int i = 0; i < nCount; ++i)
-            ops[i] = ClassifyOperand(texts[i]);
         if (!AddInstruction(*pGroup, ops, nCount, list))
             return 0;
         if (end == SEG_LINE)

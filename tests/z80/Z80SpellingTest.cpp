@@ -180,6 +180,8 @@ const NothingCase kNothingCases[] = {
     {"eighty_eighty_push", "\tPUSH PSW"},
     {"number_with_a_bad_digit", "\tld a,0fgh"},
     {"open_quote", "\tld a,'x"},
+    // Sixteen hex digits: no restart, however the number is read.
+    {"restart_of_a_huge_number", "\trst $fffffffffffffff8"},
 };
 
 class NoFigure : public testing::TestWithParam<NothingCase> {};
