@@ -339,7 +339,8 @@ constexpr bool IsOperandSyntax(char c)
            c == ',' || c == '\\' || c == ':';
 }
 
-constexpr std::array<uint8_t, 256> kCharClasses = MakeByteTable({{IsLabelChar, CH_WORD}, {IsOperandSyntax, CH_SPECIAL}});
+constexpr std::array<uint8_t, 256> kCharClasses =
+    MakeByteTable({{IsLabelChar, CH_WORD}, {IsOperandSyntax, CH_SPECIAL}});
 
 inline bool IsWordChar(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_WORD; }
 inline bool IsSpecial(char c) { return kCharClasses[static_cast<unsigned char>(c)] & CH_SPECIAL; }
@@ -541,7 +542,9 @@ bool IsPlainExpression(std::string_view text)
 // constant do not count.
 bool IsWhollyBracketed(std::string_view text)
 {
-    if (text.size() < 2 || !((text.front() == '(' && text.back() == ')') || (text.front() == '[' && text.back() == ']')))
+    if (text.size() < 2)
+        return false;
+    if (!(text.front() == '(' && text.back() == ')') && !(text.front() == '[' && text.back() == ']'))
         return false;
     int nDepth = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -889,8 +892,9 @@ int MatchZ80Forms(std::string_view line, uint32_t dwStartState, std::span<const 
         pGroup = FindGroup(MnemonicKey(line.substr(n, nEnd - n)));
     }
     for (;;) {
-        if (!pGroup ||
-            (nEnd < line.size() && !IsBlank(line[nEnd]) && line[nEnd] != ';' && line[nEnd] != '/' && line[nEnd] != '\\'))
+        // The mnemonic ends at a blank, a comment, a separator or the end of the line.
+        if (!pGroup || (nEnd < line.size() && !IsBlank(line[nEnd]) && line[nEnd] != ';' && line[nEnd] != '/' &&
+                        line[nEnd] != '\\'))
             return 0;
         Operand ops[kMaxOperands];
         int nCount = 0;

@@ -66,7 +66,10 @@ struct Z80Form {
     // so that the rows of two operands leave it out.
     Z80Operand op3 = Z80Operand::None;
 
-    int OperandCount() const { return (op1 != Z80Operand::None) + (op2 != Z80Operand::None) + (op3 != Z80Operand::None); }
+    int OperandCount() const
+    {
+        return (op1 != Z80Operand::None) + (op2 != Z80Operand::None) + (op3 != Z80Operand::None);
+    }
     uint8_t TNotTaken() const { return nTNotTaken ? nTNotTaken : nT; }
 };
 

@@ -5,10 +5,11 @@
 //
 // The Z80 timing over the same lines: the instruction matcher from the state each line starts in
 // (forms of the table only, at most the array's room, the single-form matcher agreeing on lines
-// of one instruction, a shorter array giving all or nothing), and the sums of the timing pane, where a range sums to what its lines give one by one with the
-// state carried by the parser; the pane's text of any sum fits the pane and rounds down. The same
-// bytes read as an assembler's output: every message names a line from 1 on and an output line
-// in order, and none is kept twice.
+// of one instruction, a shorter array giving all or nothing), and the sums of the timing pane,
+// where a range sums to what its lines give one by one with the state carried by the parser;
+// the pane's text of any sum fits the pane and rounds down. The same bytes read as an
+// assembler's output: every message names a line from 1 on and an output line in order, and
+// none is kept twice.
 #include "z80/LineParser.h"
 #include "z80/AssemblerOutput.h"
 #include "z80/Z80Timing.h"

@@ -74,7 +74,10 @@ bool IsExAfAf(const Z80Form& form) { return Is(form, "ex") && form.op2 == Z80Ope
 
 bool IsExHlDe(const Z80Form& form) { return Is(form, "ex") && form.op1 == Z80Operand::HL; }
 
-bool IsInFlagsOnly(const Z80Form& form) { return Is(form, "in") && form.op2 == Z80Operand::None && form.op1 == Z80Operand::MemC; }
+bool IsInFlagsOnly(const Z80Form& form)
+{
+    return Is(form, "in") && form.op1 == Z80Operand::MemC && form.op2 == Z80Operand::None;
+}
 
 const char* const kNoSeparators = "no instruction separators";
 const char* const kNoPairLoads = "no ld of two register pairs";
@@ -156,7 +159,8 @@ std::vector<CAssembler> Assemblers()
           {"jp hl, jp ix, jp iy", IsJumpToPair, kNoJumpToPair},
           {"ex af,af", IsExAfAf, kNoUnquotedExAf},
           {"ex hl,de", IsExHlDe, kNoExHlDe},
-          {"in (c), in f,(c)", [](const Z80Form& f) { return Is(f, "in") && (f.op1 == Z80Operand::F || IsInFlagsOnly(f)); },
+          {"in (c), in f,(c)",
+           [](const Z80Form& f) { return Is(f, "in") && (f.op1 == Z80Operand::F || IsInFlagsOnly(f)); },
            "pasmo has no in that only sets the flags"},
           {"out (c),0", [](const Z80Form& f) { return Is(f, "out") && f.op2 == Z80Operand::Zero; },
            "pasmo has no out (c),0"}},
