@@ -1,6 +1,8 @@
 // The Z80 timing table and the line matcher. Sizes and T-states are those of the Zilog Z80 CPU
 // User Manual (UM0080), instruction set chapter; the IX/IY halves, which the manual leaves out,
-// time as the prefix (4 T) plus the unprefixed instruction on h or l.
+// time as the prefix (4 T) plus the unprefixed instruction on h or l; the other undocumented
+// forms (sll, the DD CB forms that copy to a register, in f,(c), out (c),0) take as long as their
+// documented neighbours (sla, the DD CB form alone, in r,(c), out (c),r).
 #include "z80/Z80Timing.h"
 
 #include "z80/LineParser.h"

@@ -1,6 +1,7 @@
-// Z80 instruction sizes and T-states: a table of every documented instruction form, a matcher
-// that finds the form of one source line, and the sum over a range of lines that the status
-// bar's timing pane shows. Free of any view.
+// Z80 instruction sizes and T-states: a table of every documented instruction form and of the
+// undocumented ones real sources use, a matcher that finds the forms of the instructions on one
+// source line, and the sum over a range of lines that the status bar's timing pane shows. Free
+// of any view.
 #pragma once
 
 #include <cstdint>
