@@ -360,7 +360,8 @@ std::string_view Trim(std::string_view text)
 // The register or condition the whole text names, any case; NM_NONE for anything else.
 Name NameOf(std::string_view text)
 {
-    if (text.empty() || text.size() > 3)
+    // Every name starts with a letter; numbers, the commonest operands, need no look at the list.
+    if (text.empty() || text.size() > 3 || !IsAsciiLetter(text[0]))
         return NM_NONE;
     uint32_t nKey = 0;
     for (size_t i = 0; i < text.size(); ++i)
