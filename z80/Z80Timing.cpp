@@ -682,9 +682,10 @@ enum SegmentEnd : uint8_t {
 
 // The operands of one instruction, classified: its text up to a comment, a \ or a : outside
 // brackets and quotes, split at the commas outside them. nStop is where the text ended (the
-// separator's position). False for text that cannot be an instruction's operands (too many, an
-// empty one, an open quote or bracket).
-bool SplitOperands(std::string_view text, Operand* pOperands, int& nCount, size_t& nStop, SegmentEnd& end)
+// separator's position), nLastStart where its last operand starts. False for text that cannot be
+// an instruction's operands (too many, an empty one, an open quote or bracket).
+bool SplitOperands(std::string_view text, Operand* pOperands, int& nCount, size_t& nStop, size_t& nLastStart,
+                   SegmentEnd& end)
 {
     nCount = 0;
     end = SEG_LINE;
@@ -695,6 +696,7 @@ bool SplitOperands(std::string_view text, Operand* pOperands, int& nCount, size_
         const std::string_view op = Trim(text.substr(nStart, nEnd - nStart));
         if (op.empty() || nCount == kMaxOperands)
             return false;
+        nLastStart = nStart;
         pOperands[nCount++] = ClassifyOperand(op);
         return true;
     };
@@ -866,6 +868,27 @@ bool AddInstruction(const MnemonicGroup& group, Operand* pOps, int nCount, CForm
     return nCount <= 3 && list.Add(FindForm(group, pOps, nCount));
 }
 
+bool IsShiftKey(uint32_t nKey)
+{
+    for (const char* psz : {"rlc", "rl", "rrc", "rr", "sla", "sra", "sll", "sli", "sl1", "srl"})
+        if (nKey == PackWord(psz, Length(psz)))
+            return true;
+    return false;
+}
+
+// ld b,rlc (ix+5): the other spelling of rlc (ix+5),b, the shift whose result is also copied to
+// the register; text is what follows the comma.
+bool AddShiftIntoRegister(std::string_view text, const Operand& reg, CFormList& list)
+{
+    text = Trim(text);
+    const size_t nWord = WordEnd(text, 0);
+    const MnemonicGroup* pShift = FindGroup(MnemonicKey(text.substr(0, nWord)));
+    if (!pShift || !IsShiftKey(pShift->nKey) || nWord == text.size() || !IsBlank(text[nWord]))
+        return false;
+    const Operand ops[2] = {ClassifyOperand(Trim(text.substr(nWord))), reg};
+    return ops[0].kind == OK_MEM_INDEX && list.Add(FindForm(*pShift, ops, 2));
+}
+
 }  // namespace
 
 std::span<const Z80Form> Z80Forms() { return kForms; }
@@ -901,11 +924,14 @@ int MatchZ80Forms(std::string_view line, uint32_t dwStartState, std::span<const 
             return 0;
         Operand ops[kMaxOperands];
         int nCount = 0;
-        size_t nStop = 0;
+        size_t nStop = 0, nLastStart = 0;
         SegmentEnd end = SEG_LINE;
-        if (!SplitOperands(line.substr(nEnd), ops, nCount, nStop, end))
+        const std::string_view rest = line.substr(nEnd);
+        if (!SplitOperands(rest, ops, nCount, nStop, nLastStart, end))
             return 0;
-        if (!AddInstruction(*pGroup, ops, nCount, list))
+        const bool bShiftInto = nCount == 2 && ops[1].kind == OK_BAD && pGroup->nKey == PackWord("ld", 2);
+        if (!(bShiftInto ? AddShiftIntoRegister(rest.substr(nLastStart, nStop - nLastStart), ops[0], list)
+                         : AddInstruction(*pGroup, ops, nCount, list)))
             return 0;
         if (end == SEG_LINE)
             return list.nCount;

@@ -46,6 +46,7 @@ const char* const kAliasLines[] = {
     "jp [hl]",     "jp [ix]",    "ld a,[hl]",       "ld [hl],a",          "ld a,[ix+5]",    "set 7,[iy-2]",
     "ld a,[1234h]", "ld a,hx",   "ld lx,5",         "ld bc,de",           "ld ix,de",       "push hl,de",
     "pop af,bc,de", "nop \\ nop", "ld e,(hl) \\ inc hl", "ld a,b : inc a", "LD A,(IX+5)",
+    "ld b,rlc (ix+5)",
 };
 
 bool Is(const Z80Form& form, std::string_view mnemonic) { return form.pszMnemonic == mnemonic; }
@@ -146,7 +147,8 @@ std::vector<CAssembler> Assemblers()
           {"pop af,bc,de", "z80asm pops the first register only and ignores the rest without an error"},
           {"nop \\ nop", "z80asm ignores what follows the first instruction"},
           {"ld e,(hl) \\ inc hl", "z80asm ignores what follows the first instruction"},
-          {"ld a,b : inc a", "z80asm ignores what follows the first instruction"}}},
+          {"ld a,b : inc a", "z80asm ignores what follows the first instruction"},
+          {"ld b,rlc (ix+5)", "z80asm makes no bytes of it, without an error"}}},
         {"pasmo",
          [](const std::string& strSource, const std::string& strOutput) {
              return "pasmo '" + strSource + "' '" + strOutput + "'";
@@ -172,7 +174,8 @@ std::vector<CAssembler> Assemblers()
           {"pop af,bc,de", "pasmo takes one register per pop"},
           {"nop \\ nop", kNoSeparators},
           {"ld e,(hl) \\ inc hl", kNoSeparators},
-          {"ld a,b : inc a", kNoSeparators}}},
+          {"ld a,b : inc a", kNoSeparators},
+          {"ld b,rlc (ix+5)", "pasmo has no ld r,shift (ix+d) spelling of the DD CB copies"}}},
     };
 }
 

@@ -49,6 +49,8 @@ const SpellingCase kSpellingCases[] = {
     {"rlc_index_copy", "\trlc (ix+5),b", 4, 23, 23, 1, nullptr},
     {"res_index_copy", "\tres 0,(ix+5),a", 4, 23, 23, 1, nullptr},
     {"srl_index_copy_h", "\tSRL (IY-1),H", 4, 23, 23, 1, nullptr},
+    {"ld_from_a_shift", "\tld b,rlc (ix+5)", 4, 23, 23, 1, "\trlc (ix+5),b"},
+    {"ld_from_a_shift_bare_index", "\tLD A, SLL (IY)", 4, 23, 23, 1, "\tsll (iy),a"},
     // input and output that only set the flags or write zero
     {"in_c", "\tin (c)", 2, 12, 12, 1, nullptr},
     {"in_f_c", "\tin f,(c)", 2, 12, 12, 1, "\tin (c)"},
@@ -172,6 +174,9 @@ const NothingCase kNothingCases[] = {
     {"copy_to_an_index_half", "\tres 0,(ix+5),ixh"},
     {"bit_copies_nothing", "\tbit 0,(ix+5),a"},
     {"copy_beside_hl_memory", "\trlc (hl),b"},
+    {"ld_from_a_shift_of_hl_memory", "\tld b,rlc (hl)"},
+    {"ld_from_a_load", "\tld b,ld (ix+5)"},
+    {"ld_from_a_shift_into_a_half", "\tld ixh,rl (ix+5)"},
     {"out_c_of_one", "\tout (c),1"},
     {"in_f_from_an_address", "\tin f,(5)"},
     {"one_bad_instruction_of_three", "\tnop \\ ld a,f \\ nop"},
