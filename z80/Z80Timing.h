@@ -1,6 +1,7 @@
-// Z80 instruction sizes and T-states: a table of every documented instruction form, a matcher
-// that finds the form of one source line, and the sum over a range of lines that the status
-// bar's timing pane shows. Free of any view.
+// Z80 instruction sizes and T-states: a table of every documented instruction form and of the
+// undocumented ones real sources use, a matcher that finds the forms of the instructions on one
+// source line, and the sum over a range of lines that the status bar's timing pane shows. Free
+// of any view.
 #pragma once
 
 #include <cstdint>
@@ -18,10 +19,11 @@ enum class Z80Operand : uint8_t {
     R8,      // b c d e h l a
     R8Index, // b c d e a: the registers an instruction on ixh/ixl or iyh/iyl may name beside it
     A,
+    F,       // f: only in f,(c)
     I,
     R,
-    IXHalf,  // ixh ixl (also xh xl)
-    IYHalf,  // iyh iyl (also yh yl)
+    IXHalf,  // ixh ixl (also xh xl, hx lx)
+    IYHalf,  // iyh iyl (also yh yl, hy ly)
     BC,
     DE,
     HL,
@@ -46,6 +48,7 @@ enum class Z80Operand : uint8_t {
     MemIYd,
     MemNN,   // (expression)
     N,       // an expression: a byte, a word, a jump target
+    Zero,    // the number 0: only out (c),0
     Cond,    // nz z nc c po pe p m
     CondJR,  // nz z nc c
     Bit,     // 0 to 7
@@ -60,18 +63,38 @@ struct Z80Form {
     uint8_t nBytes;
     uint8_t nT;          // taken, for the forms that branch or repeat
     uint8_t nTNotTaken;  // not taken or the last round of a repeat; 0 when it does not branch
+    // A third operand: the register a DD CB / FD CB instruction also copies its result to. Last,
+    // so that the rows of two operands leave it out.
+    Z80Operand op3 = Z80Operand::None;
 
+    int OperandCount() const
+    {
+        return (op1 != Z80Operand::None) + (op2 != Z80Operand::None) + (op3 != Z80Operand::None);
+    }
     uint8_t TNotTaken() const { return nTNotTaken ? nTNotTaken : nT; }
 };
 
 // Every form, grouped by mnemonic.
 std::span<const Z80Form> Z80Forms();
 
-// The form of the instruction on one line, or null for a line that holds none (blank, comment,
-// directive, data, equ, a label alone, text the table does not know). dwStartState is the
+// The most forms one line may hold; a line of more counts nothing.
+constexpr int Z80_MAX_FORMS_PER_LINE = 16;
+
+// The forms of the instructions on one line, in order, written to forms; their count, 0 for a
+// line that holds none (blank, comment, directive, data, equ, a label alone) and for a line that
+// is not exactly a sequence of known forms: one wrong or unknown part (an operand the table does
+// not know, trailing text, an empty instruction between separators) makes the whole line count
+// nothing, since a wrong figure is worse than none. Instructions are separated by \ or, after
+// the operands, by :, and only the first may carry a label; a final \ continues the line and
+// separates nothing. push and pop take several operands (one instruction each); ld of two
+// register pairs (ld bc,de) stands for the two loads of their halves. dwStartState is the
 // parser's state at the start of the line (LineParser.h): a line that starts inside a block
 // comment is read from where the comment ends; one continuing a string, a directive or a line
-// comment holds no instruction.
+// comment holds no instruction. At most forms.size() forms are written; a line of more counts
+// nothing.
+int MatchZ80Forms(std::string_view line, uint32_t dwStartState, std::span<const Z80Form*> forms);
+
+// The form of a line that holds exactly one instruction, else null (see MatchZ80Forms).
 const Z80Form* MatchZ80Line(std::string_view line, uint32_t dwStartState = 0);
 
 struct CZ80Sum {

@@ -3,11 +3,13 @@
 // and the state carried from line to line stays one the parser can reach. The first byte picks
 // a second start state from which every line is checked as well.
 //
-// The Z80 timing over the same lines: the instruction matcher from the state each line starts in,
-// and the sums of the timing pane, where a range sums to what its lines give one by one with the
-// state carried by the parser; the pane's text of any sum fits the pane and rounds down. The same
-// bytes read as an assembler's output: every message names a line from 1 on and an output line
-// in order, and none is kept twice.
+// The Z80 timing over the same lines: the instruction matcher from the state each line starts in
+// (forms of the table only, at most the array's room, the single-form matcher agreeing on lines
+// of one instruction, a shorter array giving all or nothing), and the sums of the timing pane,
+// where a range sums to what its lines give one by one with the state carried by the parser;
+// the pane's text of any sum fits the pane and rounds down. The same bytes read as an
+// assembler's output: every message names a line from 1 on and an output line in order, and
+// none is kept twice.
 #include "z80/LineParser.h"
 #include "z80/AssemblerOutput.h"
 #include "z80/Z80Timing.h"
@@ -88,18 +90,32 @@ void Add(CZ80Sum& sum, const CZ80Sum& more)
     sum.nInstructions += more.nInstructions;
 }
 
-CZ80Sum SumOf(const Z80Form* pForm)
+// The sum of the forms the matcher finds on one line, checked on the way.
+CZ80Sum CheckMatch(std::string_view line, uint32_t dwStart)
 {
-    return pForm ? CZ80Sum{pForm->nT, pForm->TNotTaken(), pForm->nBytes, 1} : CZ80Sum{};
-}
-
-const Z80Form* CheckMatch(std::string_view line, uint32_t dwStart)
-{
-    const Z80Form* pForm = MatchZ80Line(line, dwStart);
-    const std::span<const Z80Form> forms = Z80Forms();
-    KX_FUZZ_CHECK(!pForm || (pForm >= forms.data() && pForm < forms.data() + forms.size()),
-                  "the matcher gave a form outside the table" + Context(line, dwStart));
-    return pForm;
+    const Z80Form* forms[Z80_MAX_FORMS_PER_LINE + 1];
+    const int nForms = MatchZ80Forms(line, dwStart, forms);
+    KX_FUZZ_CHECK(nForms >= 0 && nForms <= Z80_MAX_FORMS_PER_LINE,
+                  std::to_string(nForms) + " forms on one line" + Context(line, dwStart));
+    const std::span<const Z80Form> table = Z80Forms();
+    CZ80Sum sum;
+    for (int i = 0; i < nForms; ++i) {
+        const Z80Form* pForm = forms[i];
+        KX_FUZZ_CHECK(pForm >= table.data() && pForm < table.data() + table.size(),
+                      "the matcher gave a form outside the table" + Context(line, dwStart));
+        Add(sum, CZ80Sum{pForm->nT, pForm->TNotTaken(), pForm->nBytes, 1});
+    }
+    const Z80Form* pSingle = MatchZ80Line(line, dwStart);
+    KX_FUZZ_CHECK(pSingle == (nForms == 1 ? forms[0] : nullptr),
+                  "the single-form matcher disagrees with the " + std::to_string(nForms) + " forms" +
+                      Context(line, dwStart));
+    if (nForms > 1) {
+        const Z80Form* fewer[Z80_MAX_FORMS_PER_LINE];
+        const int nFewer = MatchZ80Forms(line, dwStart, std::span(fewer, size_t(nForms - 1)));
+        KX_FUZZ_CHECK(nFewer == 0, "room for " + std::to_string(nForms - 1) + " of " + std::to_string(nForms) +
+                                       " forms gave " + std::to_string(nFewer) + Context(line, dwStart));
+    }
+    return sum;
 }
 
 // One figure of the pane's text from text[n] on: the digits, then k, M, G, T, P or E when the
@@ -163,7 +179,7 @@ void CheckTiming(std::string_view text, const std::vector<std::string_view>& lin
     std::vector<CZ80Sum> sums(1);
     for (size_t i = 0; i < lines.size(); ++i) {
         CZ80Sum sum = sums.back();
-        Add(sum, SumOf(CheckMatch(lines[i], states[i])));
+        Add(sum, CheckMatch(lines[i], states[i]));
         sums.push_back(sum);
         CheckMatch(lines[i], dwOtherStart);
     }

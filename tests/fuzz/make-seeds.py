@@ -69,6 +69,10 @@ Z80_LINES = {
                  b"\tex af,af'\n\tret c ; back\n\tldir\n\tim 2\n\trst 38h\n\tout (c),a\n\tjp (iy)\n",
     "z80_carried_states": b"/* x\n\tnop */ ret\n\tnop\n; c \\\n\tnop\n\tdb \"s \\\n\tnop\n\tcall z,1234h\n"
                           b"%if 1 \\\n\tnop\n\tld (hl),a /* open\n\tnop\n*/\tpush af\n",
+    "z80_spellings": b"\tjp [hl]\n\tld a,[ix+5]\n\tLD A,HX\n\tsll b\n\tres 0,(ix+5),a\n\tin f,(c)\n\tout (c),0\n"
+                     b"\tld bc,de\n\tpush hl,de,bc\n\tld e,(hl) \\ inc hl\n\tld a,b : inc a\n\tnop \\\n"
+                     b"\tld a,f\n\tld h,(ix+5)x\n\tjp [hl\n\tnop \\ \\ nop\n\tcp ','\n\tld hl,high x shl 8\n"
+                     b"\tld a,$ffffffffffffffff\n\tld b,rlc (ix+5)\n\tld b,ld (ix+5)\n",
     "z80_not_instructions": b"\tld a,ixh,b\n\tld ixh,iyl\n\tld h,ixl\n\tjp (ix+2)\n\tbit 8,a\n\tim 3\n"
                             b"\trst 7\n\tld a\n\tnop nop\n\tld\ta,(ix+\n",
 }

@@ -18,6 +18,7 @@ inline std::vector<std::string> SpellingsOf(Z80Operand op)
     case R8: return {"b", "c", "d", "e", "h", "l", "a"};
     case R8Index: return {"b", "c", "d", "e", "a"};
     case A: return {"a"};
+    case F: return {"f"};
     case I: return {"i"};
     case R: return {"r"};
     case IXHalf: return {"ixh", "ixl"};
@@ -47,6 +48,7 @@ inline std::vector<std::string> SpellingsOf(Z80Operand op)
     case MemNN: return {"(12h)"};
     // Small enough for a relative jump from address 0.
     case N: return {"12h"};
+    case Zero: return {"0"};
     case Cond: return {"nz", "z", "nc", "c", "po", "pe", "p", "m"};
     case CondJR: return {"nz", "z", "nc", "c"};
     case Bit: return {"0", "3", "7"};
@@ -58,7 +60,7 @@ inline std::vector<std::string> SpellingsOf(Z80Operand op)
 
 struct CFormLine {
     const Z80Form* pForm;
-    std::string strLine;  // "ld b,(ix+5)"
+    std::string strLine;  // "ld b,(ix+5)", "res 3,(iy-3),a"
 };
 
 // Every form of the table with every spelling of its operands.
@@ -66,21 +68,19 @@ inline std::vector<CFormLine> AllFormLines()
 {
     std::vector<CFormLine> lines;
     for (const Z80Form& form : Z80Forms()) {
-        const std::string strMnemonic = form.pszMnemonic;
-        const std::vector<std::string> firsts = SpellingsOf(form.op1);
-        const std::vector<std::string> seconds = SpellingsOf(form.op2);
-        if (firsts.empty()) {
-            lines.push_back({&form, strMnemonic});
-            continue;
+        // The operand lists, each operand in every spelling, one slot after the other.
+        std::vector<std::string> texts = {""};
+        for (Z80Operand op : {form.op1, form.op2, form.op3}) {
+            if (op == Z80Operand::None)
+                break;
+            std::vector<std::string> longer;
+            for (const std::string& text : texts)
+                for (const std::string& spelling : SpellingsOf(op))
+                    longer.push_back(text.empty() ? spelling : text + "," + spelling);
+            texts = std::move(longer);
         }
-        for (const std::string& first : firsts) {
-            if (seconds.empty()) {
-                lines.push_back({&form, strMnemonic + " " + first});
-                continue;
-            }
-            for (const std::string& second : seconds)
-                lines.push_back({&form, strMnemonic + " " + first + "," + second});
-        }
+        for (const std::string& text : texts)
+            lines.push_back({&form, text.empty() ? std::string(form.pszMnemonic) : form.pszMnemonic + (" " + text)});
     }
     return lines;
 }

@@ -117,9 +117,11 @@ TEST(Z80Table, EveryFormIsFoundByEachOfItsSpellings)
 
 TEST(Z80Table, FormsAreDistinctAndPlausible)
 {
-    std::set<std::tuple<std::string, Z80Operand, Z80Operand>> seen;
+    std::set<std::tuple<std::string, Z80Operand, Z80Operand, Z80Operand>> seen;
     for (const Z80Form& form : Z80Forms()) {
-        EXPECT_TRUE(seen.insert({form.pszMnemonic, form.op1, form.op2}).second) << form.pszMnemonic;
+        EXPECT_TRUE(seen.insert({form.pszMnemonic, form.op1, form.op2, form.op3}).second) << form.pszMnemonic;
+        // A third operand only after two.
+        EXPECT_TRUE(form.op3 == Z80Operand::None || form.op2 != Z80Operand::None) << form.pszMnemonic;
         EXPECT_GE(form.nBytes, 1);
         EXPECT_LE(form.nBytes, 4);
         EXPECT_GE(form.nT, 4);
@@ -202,7 +204,7 @@ const MatchCase kMatchCases[] = {
     {"equ_with_colon", "size: equ 10", 0, 0},
     {"org", "\torg 8000h", 0, 0},
     // text the table does not know
-    {"bad_register_pair", "\tpush ix,iy", 0, 0},
+    {"bad_register_pair", "\tadd hl,ix", 0, 0},
     {"bit_out_of_range", "\tbit 8,a", 0, 0},
     {"im_out_of_range", "\tim 3", 0, 0},
     {"rst_not_a_restart", "\trst 5", 0, 0},
