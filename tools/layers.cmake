@@ -16,7 +16,7 @@ res             res/                std
 platform        platform/           res
 platform/qt     platform/qt/        Qt platform
 editor/colors   editor/colors/      std
-editor/buffer   editor/buffer/      res platform/Geometry.h platform/CmdTarget.h platform/Forward.h platform/ViewNotify.h
+editor/buffer   editor/buffer/      res platform/Geometry.h platform/CmdTarget.h platform/Forward.h platform/ViewNotify.h platform/Utf8.h
 asmview/parser  asmview/AsmParser.  editor/colors
 editor/view     editor/view/        editor/buffer platform res editor/colors
 editor/edit     editor/edit/        editor/view

@@ -2,6 +2,7 @@
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include "editor/buffer/BufferFileIo.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -316,6 +317,8 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     // before the next block (and moves with it to a new chunk); only a long line is
     // assembled, in an area that grows geometrically, and then has a block of its own.
     CLineSplitter splitter(sep, bMeasure);
+    // Each block is checked as UTF-8 right after its read, while it is in the cache.
+    utf8::CValidator validator;
     std::string area;
     bool bLookedAhead = false;
     size_t nRoom;
@@ -328,6 +331,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     for (;;) {
         char* const pEnd = pBegin + nRead;
         char* pLine = pBegin - nKept;
+        validator.Feed(pBegin, size_t(nRead));
         // A line that began in an earlier block: measured whole, or assembled when long.
         const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
@@ -413,6 +417,13 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
 
     m_bReadOnly = bReadOnly;
     m_bModified = false;
+    m_bLoadedValidUtf8 = validator.Valid() && validator.SawHigh();
+    if (!validator.SawHigh())
+        m_encoding = TextEncoding::Undecided;
+    else if (m_bLoadedValidUtf8 && m_loadEncoding == LoadEncoding::Detect)
+        m_encoding = TextEncoding::Utf8;
+    else
+        m_encoding = TextEncoding::EightBit;
     if (bMeasure) {
         m_nLoadedTabWidth = nTabSize;
         m_nLoadedWidestColumns = int(std::min<int64_t>(nWidest, INT_MAX));

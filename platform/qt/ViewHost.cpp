@@ -27,6 +27,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -871,6 +872,16 @@ void ViewHost::dropEvent(QDropEvent* pEvent)
 int ViewHost::GetDragDistance() const
 {
     return QApplication::startDragDistance();
+}
+
+void ViewHost::SetMessageText(std::string_view text)
+{
+    // The frame's own status bar, if it has one; asking QMainWindow for it would make one.
+    QWidget* pTop = window();
+    if (!pTop)
+        return;
+    if (auto* pBar = pTop->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        pBar->showMessage(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
 void ViewHost::SetCapture()

@@ -348,6 +348,7 @@ public:
     CClipboard& GetClipboard() override { return m_clipboard; }
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
+    void SetMessageText(std::string_view text) override { Log("status " + std::string(text)); }
 
     // Paints the whole client area as the host would, into a logging surface.
     // A paint of the whole window, or of the part that rcPaint names, as a paint event does.
