@@ -102,9 +102,9 @@ inline int CharCountOf(const char* p, int nCount, TextEncoding enc)
     return IsUtf8Text(enc) && nCount > 0 ? utf8::CharCount(p, nCount) : nCount;
 }
 
-// One UTF-8 character at byte i (of nLength): its column after nColumn, with i moved past it. A
-// byte that starts no valid sequence (not in a UTF-8 document, but a view must not loop on one)
-// is a character of one cell.
+// One UTF-8 character at byte i (of nLength): its column after nColumn, with i moved past it.
+// Bytes that make no valid sequence (not in a UTF-8 document, but a view must neither loop nor
+// read past the line on them) are one character of one cell, as far as NextCharStart steps.
 inline int Utf8ColumnAfter(const char* p, int nLength, int& i, int nColumn, int nTabSize)
 {
     const unsigned char c = static_cast<unsigned char>(p[i]);
@@ -115,7 +115,7 @@ inline int Utf8ColumnAfter(const char* p, int nLength, int& i, int nColumn, int 
     char32_t cp = 0;
     const int nBytes = utf8::Decode(p + i, size_t(nLength - i), cp);
     if (nBytes == 0) {
-        ++i;
+        i = utf8::NextCharStart(p, nLength, i);
         return nColumn + 1;
     }
     i += nBytes;
@@ -188,7 +188,7 @@ inline int64_t WidthFrom(const char* p, size_t nCount, int64_t nColumn, int nTab
             char32_t cp = 0;
             const int nBytes = utf8::Decode(p, size_t(pEnd - p), cp);
             nColumn += nBytes > 0 ? utf8::CellsOf(cp) : 1;
-            p += nBytes > 0 ? nBytes : 1;
+            p += nBytes > 0 ? nBytes : utf8::NextCharStart(p, int(pEnd - p), 0);
         }
     }
     return nColumn;

@@ -681,7 +681,16 @@ int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
     // So it does inside a wide character; one of a single cell that reaches the column ends there.
     int nNext = nChar;
     const int nCells = Utf8ColumnAfter(pChars, nLength, nNext, 0, nTab);
-    return nCells > 1 && nColumn <= nEnd - nCells / 2 ? nChar : nNext;
+    if (nCells > 1 && nColumn <= nEnd - nCells / 2)
+        return nChar;
+    // The combining marks on the character end where it does: the caret goes after them.
+    while (nNext < nLength) {
+        int nAfter = nNext;
+        if (Utf8ColumnAfter(pChars, nLength, nAfter, 0, nTab) != 0)
+            break;
+        nNext = nAfter;
+    }
+    return nNext;
 }
 
 void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, std::string& strOut)

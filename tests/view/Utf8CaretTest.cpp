@@ -27,15 +27,6 @@ constexpr CPoint R(int nColumn, int nLine)
     return CPoint(20 + 8 * nColumn + 6, 16 * nLine + 4);
 }
 
-// Gives the buffer its encoding and connects the view anew, as a load in that encoding does,
-// so that nothing measured under the old rule stays.
-void UseEncoding(Harness& h, TextEncoding enc)
-{
-    h.buffer.SetEncoding(enc);
-    h.view.ConnectBuffer(&h.buffer);
-    h.view.OnSize(h.wnd.GetClientRect().Width(), h.wnd.GetClientRect().Height());
-}
-
 // The text in caret notation ('[' the anchor, '|' the caret), the markers placed at byte
 // positions: a caret inside a character splits its bytes and cannot match an expected text.
 std::string MarkedOf(Harness& h)
