@@ -51,6 +51,8 @@ public:
     bool Valid() const { return !m_bInvalid && m_nPending == 0; }
     // Whether a byte above 0x7F was fed.
     bool SawHigh() const { return m_bSawHigh; }
+    // Whether something fed is already known not to be UTF-8 (a cut sequence at the end is not).
+    bool Invalid() const { return m_bInvalid; }
 
 private:
     // Validates [p, pEnd) from a character start; keeps a sequence cut at pEnd.

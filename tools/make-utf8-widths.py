@@ -2,8 +2,9 @@
 """Writes platform/Utf8Widths.inc, the cell widths of code points, from Python's own unicodedata.
 
 Zero cells: general categories Mn, Me and Cf, and the Hangul medial and final jamo U+1160..U+11FF
-(they join the syllable before them). Two cells: East Asian Width W or F. Every other code point,
-unassigned ones too, takes one cell; the table holds only the ranges that differ, and nothing below
+(they join the syllable before them). Two cells: East Asian Width W or F, and the unassigned code
+points of the ideograph blocks and planes 2 and 3, which Unicode gives W in advance. Every other
+code point, the other unassigned ones too, takes one cell; the table holds only the ranges that differ, and nothing below
 U+0300, since the text rules answer 1 there without a look-up (controls and Latin-1 stay one cell,
 so that an 8-bit document shown through UTF-8 lays out as its bytes).
 
@@ -14,11 +15,18 @@ import unicodedata
 
 FIRST = 0x300
 
+# unicodedata answers "F" for every unassigned code point; Unicode's own default is W in these
+# ranges and N elsewhere.
+WIDE_WHEN_UNASSIGNED = ((0x3400, 0x4DBF), (0x4E00, 0x9FFF), (0xF900, 0xFAFF),
+                        (0x20000, 0x2FFFD), (0x30000, 0x3FFFD))
+
 
 def width(cp):
     if 0x1160 <= cp <= 0x11FF:
         return 0
     ch = chr(cp)
+    if unicodedata.category(ch) == "Cn":
+        return 2 if any(a <= cp <= b for a, b in WIDE_WHEN_UNASSIGNED) else 1
     if unicodedata.category(ch) in ("Mn", "Me", "Cf"):
         return 0
     if unicodedata.east_asian_width(ch) in ("W", "F"):

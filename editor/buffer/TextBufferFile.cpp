@@ -11,6 +11,7 @@
 #include <cstring>
 #include <bit>
 #include <memory>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -105,33 +106,71 @@ int64_t WidthOf(const char* p, size_t n, int nTabSize)
     return nColumn + (pEnd - p);
 }
 
-// The bytes of a group of 64 that are the separator's first byte and those that are tabs,
-// one bit each, the first byte lowest.
+// The same under the UTF-8 rule: a character takes the cells of its code point. Runs without
+// a high byte go as in WidthOf.
+int64_t WidthOfUtf8(const char* p, size_t n, int nTabSize)
+{
+    const char* const pEnd = p + n;
+    int64_t nColumn = 0;
+    while (p < pEnd) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c == '\t') {
+            nColumn += nTabSize - nColumn % nTabSize;
+            ++p;
+        } else if (c < 0x80) {
+            ++nColumn;
+            ++p;
+        } else {
+            char32_t cp;
+            p += utf8::DecodeOrReplace(p, size_t(pEnd - p), cp);
+            nColumn += utf8::CellsOf(cp);
+        }
+    }
+    return nColumn;
+}
+
+// A bound on a line's width under the UTF-8 rule from its length, tabs and high bytes: a
+// character of two bytes takes at most one cell, one of three or four at most two, so h high
+// bytes give at most 2h/3 cells.
+inline int64_t Utf8WidthBound(int64_t nLength, int64_t nTabs, int64_t nHigh, int nTabSize)
+{
+    return nLength - nHigh + nHigh * 2 / 3 + nTabs * (nTabSize - 1);
+}
+
+// The bytes of a group of 64 that are the separator's first byte, those that are tabs and,
+// when asked, those above 0x7F, one bit each, the first byte lowest.
 constexpr size_t kGroup = 64;
 struct Marks {
     uint64_t nSeps;
     uint64_t nTabs;
+    uint64_t nHighs;
 };
 #if defined(__SSE2__)
+template <bool kHigh>
 inline Marks MarksOf(const char* p, char chSep)
 {
     const __m128i sep = _mm_set1_epi8(chSep);
     const __m128i tab = _mm_set1_epi8('\t');
-    Marks marks{0, 0};
+    Marks marks{0, 0, 0};
     for (size_t i = 0; i < kGroup; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         marks.nSeps |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep)))) << i;
         marks.nTabs |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))) << i;
+        if constexpr (kHigh)
+            marks.nHighs |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
     }
     return marks;
 }
 #else
+template <bool kHigh>
 inline Marks MarksOf(const char* p, char chSep)
 {
-    Marks marks{0, 0};
+    Marks marks{0, 0, 0};
     for (size_t i = 0; i < kGroup; ++i) {
         marks.nSeps |= uint64_t(p[i] == chSep) << i;
         marks.nTabs |= uint64_t(p[i] == '\t') << i;
+        if constexpr (kHigh)
+            marks.nHighs |= uint64_t(static_cast<unsigned char>(p[i]) >> 7) << i;
     }
     return marks;
 }
@@ -163,30 +202,31 @@ public:
     {
     }
 
-    // Calls onLine(pPast, nTabs) for each separator that ends in [pBegin, pEnd), in order,
-    // with the byte past it and the number of tabs of the line in this block (0 unless tabs
-    // are counted), until onLine returns false.
-    template <class OnLine>
+    // Calls onLine(pPast, nTabs, nHigh) for each separator that ends in [pBegin, pEnd), in
+    // order, with the byte past it and the numbers of tabs (0 unless tabs are counted) and, with
+    // kHigh, of bytes above 0x7F (else 0) of the line in this block, until onLine returns false.
+    template <bool kHigh, class OnLine>
     bool Split(const char* pBegin, const char* pEnd, OnLine&& onLine)
     {
         int64_t nTabs = 0;  // of the line so far
+        int64_t nHigh = 0;
         const char* pNoStart = nullptr;
         if (m_bInMatch && pBegin < pEnd) {
             m_bInMatch = false;
             if (*pBegin != m_chSecond)
                 pNoStart = pBegin;
-            else if (!onLine(pBegin + 1, int64_t(0)))
+            else if (!onLine(pBegin + 1, int64_t(0), int64_t(0), std::bool_constant<kHigh>{}))
                 return false;
         }
         for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
             Marks marks;
             if (size_t(pEnd - pGroup) >= kGroup) {
-                marks = MarksOf(pGroup, m_chFirst);
+                marks = MarksOf<kHigh>(pGroup, m_chFirst);
             } else {
                 // Zeros mark nothing.
                 char tail[kGroup] = {};
                 std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
-                marks = MarksOf(tail, m_chFirst);
+                marks = MarksOf<kHigh>(tail, m_chFirst);
             }
             if (!m_bCountTabs)
                 marks.nTabs = 0;
@@ -195,6 +235,11 @@ public:
                 const uint64_t nBefore = marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1);
                 marks.nTabs ^= nBefore;
                 nTabs += BitCount(nBefore);
+                if constexpr (kHigh) {
+                    const uint64_t nHighBefore = marks.nHighs & ((marks.nSeps & -marks.nSeps) - 1);
+                    marks.nHighs ^= nHighBefore;
+                    nHigh += BitCount(nHighBefore);
+                }
                 const char* q = pGroup + std::countr_zero(marks.nSeps);
                 const char* pPast = q + 1;
                 if (m_bPair) {
@@ -210,11 +255,14 @@ public:
                     }
                     ++pPast;
                 }
-                if (!onLine(pPast, nTabs))
+                if (!onLine(pPast, nTabs, nHigh, std::bool_constant<kHigh>{}))
                     return false;
                 nTabs = 0;
+                nHigh = 0;
             }
             nTabs += BitCount(marks.nTabs);
+            if constexpr (kHigh)
+                nHigh += BitCount(marks.nHighs);
         }
         return true;
     }
@@ -311,6 +359,16 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     const int nTabSize = m_nLoadTabWidth;
     const bool bMeasure = nTabSize > 0;
     int64_t nWidest = 0;
+    // The widest under the UTF-8 rule, kept once a high byte has been seen in a file that is
+    // valid so far (until then every line is as wide under both rules); a line with high bytes
+    // is measured again only when its bound passes it.
+    int64_t nWidestU = 0;
+    bool bHighMode = false;
+    const auto measureWhole = [&](const char* p, size_t n) {
+        nWidest = std::max(nWidest, WidthOf(p, n, nTabSize));
+        if (bHighMode)
+            nWidestU = std::max(nWidestU, WidthOfUtf8(p, n, nTabSize));
+    };
 
     // The file is read straight into the arena, and a line that is not long stays where it
     // was read, separator and all. The start of a line whose end is not read yet stays
@@ -332,13 +390,19 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
         char* const pEnd = pBegin + nRead;
         char* pLine = pBegin - nKept;
         validator.Feed(pBegin, size_t(nRead));
+        if (validator.Invalid()) {
+            bHighMode = false;
+        } else if (!bHighMode && validator.SawHigh()) {
+            bHighMode = true;
+            nWidestU = nWidest;
+        }
         // A line that began in an earlier block: measured whole, or assembled when long.
         const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
             if (area.empty()) {
                 const size_t nLength = size_t(pNext - pLine) - nSep;
                 if (bMeasure)
-                    nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                    measureWhole(pLine, nLength);
                 bAdded = AppendLineReadInPlace(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
@@ -348,7 +412,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 else
                     area.erase(area.size() - (nSep - nInBlock));
                 if (bMeasure)
-                    nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+                    measureWhole(area.data(), area.size());
                 bAdded = AppendLoadedLine(area.data(), area.size());
                 area.clear();
                 bLookedAhead = false;
@@ -356,17 +420,36 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             pLine = pNext;
             return bAdded;
         };
-        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nTabs) {
+        const auto onLine = [&](const char* pPast, int64_t nTabs, int64_t nHigh, auto kHigh) {
             char* const pNext = pBegin + (pPast - pBegin);
             if (pLine < pBegin || !area.empty()) [[unlikely]]
                 return endOfLineFromBefore(pNext);
             const size_t nLength = size_t(pNext - pLine) - nSep;
-            if (bMeasure && int64_t(nLength) + nTabs * (nTabSize - 1) > nWidest)
-                nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+            if (bMeasure) {
+                const int64_t nBound = int64_t(nLength) + nTabs * (nTabSize - 1);
+                if constexpr (!kHigh) {
+                    if (nBound > nWidest)
+                        nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                } else if (nHigh == 0) {
+                    // As wide under both rules; nWidestU is never above nWidest.
+                    if (nBound > nWidestU) {
+                        const int64_t nWidth = WidthOf(pLine, nLength, nTabSize);
+                        nWidest = std::max(nWidest, nWidth);
+                        nWidestU = std::max(nWidestU, nWidth);
+                    }
+                } else {
+                    if (nBound > nWidest)
+                        nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                    if (Utf8WidthBound(int64_t(nLength), nTabs, nHigh, nTabSize) > nWidestU)
+                        nWidestU = std::max(nWidestU, WidthOfUtf8(pLine, nLength, nTabSize));
+                }
+            }
             const bool bAdded = AppendLineReadInPlace(pLine, nLength);
             pLine = pNext;
             return bAdded;
-        });
+        };
+        const bool bSplit =
+            bHighMode ? splitter.Split<true>(pBegin, pEnd, onLine) : splitter.Split<false>(pBegin, pEnd, onLine);
         if (!bSplit)
             return FailLoad(EFBIG);
         // The rest of the block begins the next line, perhaps with the first byte of its
@@ -405,12 +488,12 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     if (area.empty()) {
         char* const pLine = pBegin + nRead - nKept;
         if (bMeasure)
-            nWidest = std::max(nWidest, WidthOf(pLine, nKept, nTabSize));
+            measureWhole(pLine, nKept);
         if (!AppendLineReadInPlace(pLine, nKept))
             return FailLoad(EFBIG);
     } else {
         if (bMeasure)
-            nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+            measureWhole(area.data(), area.size());
         if (!AppendLoadedLine(area.data(), area.size()))
             return FailLoad(EFBIG);
     }
@@ -427,6 +510,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     if (bMeasure) {
         m_nLoadedTabWidth = nTabSize;
         m_nLoadedWidestColumns = int(std::min<int64_t>(nWidest, INT_MAX));
+        m_nLoadedWidestUtf8Columns = bHighMode ? int(std::min<int64_t>(nWidestU, INT_MAX)) : m_nLoadedWidestColumns;
     }
     ResetHistoryState();
     NotifyViews(nullptr, nullptr, HINT_RESET, -1);

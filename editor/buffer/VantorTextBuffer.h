@@ -117,12 +117,14 @@ public:
     // The tab size at which a load measures its lines' screen width (the tab rule of the
     // views), so that the views need no pass of their own over a loaded file.
     void SetLoadTabWidth(int nTabWidth) { m_nLoadTabWidth = nTabWidth; }
-    // The screen width of the widest line of the last load at nTabWidth, found while reading;
-    // -1 when that load measured at another tab size, or the text was not loaded or has been
-    // edited since.
+    // The screen width of the widest line of the last load at nTabWidth, found while reading,
+    // under the rule of the text's encoding (cells in UTF-8); -1 when that load measured at
+    // another tab size, or the text was not loaded or has been edited since.
     int LoadedWidestColumns(int nTabWidth) const
     {
-        return nTabWidth == m_nLoadedTabWidth ? m_nLoadedWidestColumns : -1;
+        if (nTabWidth != m_nLoadedTabWidth)
+            return -1;
+        return m_encoding == TextEncoding::Utf8 ? m_nLoadedWidestUtf8Columns : m_nLoadedWidestColumns;
     }
     // How the following loads read a file (Detect unless a reopen asked for 8-bit).
     void SetLoadEncoding(LoadEncoding load) { m_loadEncoding = load; }
@@ -212,6 +214,8 @@ private:
     int m_nLoadTabWidth = 4;
     int m_nLoadedTabWidth = -1;
     int m_nLoadedWidestColumns = -1;
+    // The same under the UTF-8 rule; the 8-bit figure when the file had no high byte.
+    int m_nLoadedWidestUtf8Columns = -1;
     // Whether a load or save of nDone of nTotal bytes may go on; asks the callback about
     // every megabyte.
     bool KeepGoing(uint64_t nDone, uint64_t nTotal);
