@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using kxtest::PrintTo;
@@ -177,14 +180,15 @@ INSTANTIATE_TEST_SUITE_P(Styles, EolFileTest,
 // the corpus when it is there.
 TEST_F(AppTest, AnLfSourceFileShowsUnix)
 {
-    QStringList paths{QString::fromStdString(FixturePath("lf.kas"))};
+    // Our fixture holds a byte that is no UTF-8, so it is an 8-bit document; the corpus file is ASCII.
+    std::vector<std::pair<QString, QString>> paths{{QString::fromStdString(FixturePath("lf.kas")), "UNIX / 8-bit"}};
     const QString corpusFile = QStringLiteral(KX_CORPUS_DIR "/KnightOS_kernel/src/00/boot.asm");
     if (QFileInfo::exists(corpusFile))
-        paths.push_back(corpusFile);
-    for (const QString& path : paths) {
+        paths.push_back({corpusFile, "UNIX"});
+    for (const auto& [path, eol] : paths) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(m_h.Start({path}));
-        EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
+        EXPECT_EQ(m_h.PaneTexts()[kEol], eol);
         EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
         m_h.Stop();
     }

@@ -83,6 +83,18 @@ struct CExtraPane {
     View view;
 };
 
+// Gives the harness's buffer an encoding and connects its view anew, as a load in that
+// encoding does, so that nothing the view measured under the old rule stays. (A buffer filled
+// from text is undecided, laid out as 8-bit.)
+template <class Harness>
+void UseEncoding(Harness& h, TextEncoding enc)
+{
+    h.buffer.SetEncoding(enc);
+    h.view.ConnectBuffer(&h.buffer);
+    const CRect rc = h.wnd.GetClientRect();
+    h.view.OnSize(rc.Width(), rc.Height());
+}
+
 // Puts the caret and the anchor where the caret notation says, as a Shift movement or a mouse
 // drag would leave them: the selection runs from the anchor to the caret.
 template <class Harness>
