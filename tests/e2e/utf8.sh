@@ -17,12 +17,14 @@ editor=$1 work=$2
 src=$work/src
 openbox >/dev/null 2>&1 &
 wm=$!
+sleep 1
 "$editor" "$src/utf8.kas" >"$work/app.log" 2>&1 &
 app=$!
 trap 'kill $app $wm 2>/dev/null; wait $app $wm 2>/dev/null' EXIT
+# Polls a command until it succeeds: about ten seconds, for a machine busy with other tests.
 wait_for() {
     local i
-    for i in $(seq 50); do "$@" && return 0; sleep 0.1; done
+    for i in $(seq 100); do "$@" && return 0; sleep 0.1; done
     return 1
 }
 named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
