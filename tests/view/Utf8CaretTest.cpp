@@ -265,6 +265,20 @@ TEST(ViewUtf8, TwoShiftRightsOverWideCharactersCopyBoth)
     EXPECT_EQ(h.wnd.m_clipboard.m_text, "日本");
 }
 
+TEST(ViewUtf8, PrimarySelectionIsUtf8AndKeepsWholeCharacters)
+{
+    CKindHarness latin1("[caf\xe9| x", kLatin1);
+    EXPECT_EQ(latin1.wnd.m_clipboard.PrimaryText(), std::string("café"));
+
+    // The offered range ends inside a character once the line is shorter: the end goes back
+    // to that character's start rather than cut it.
+    CKindHarness utf8("日[本日本|", kUtf8);
+    ASSERT_TRUE(utf8.buffer.DeleteRange(nullptr, 0, 0, 0, 12));
+    int nEndLine = 0, nEndChar = 0;
+    ASSERT_TRUE(utf8.buffer.InsertString(nullptr, 0, 0, "ab日", nEndLine, nEndChar));
+    EXPECT_EQ(utf8.wnd.m_clipboard.PrimaryText(), std::string("日"));
+}
+
 TEST(ViewUtf8, DragPayloadIsUtf8)
 {
     CKindHarness h("[caf\xe9|", kLatin1);
