@@ -202,6 +202,11 @@ bool IsValid(std::string_view text)
     return v.Valid();
 }
 
+size_t AsciiPrefix(std::string_view text)
+{
+    return AsciiRun(text.data(), text.data() + text.size());
+}
+
 int CharCount(const char* p, int n)
 {
     int nCount = n;

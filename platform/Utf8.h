@@ -66,6 +66,9 @@ private:
 
 bool IsValid(std::string_view text);
 
+// The number of ASCII bytes the text starts with (the whole size for ASCII text); vectorised.
+size_t AsciiPrefix(std::string_view text);
+
 // The start of the character after the one at byte i of the n bytes at p (n at most). In
 // text that is not valid it steps over at most three continuation bytes.
 constexpr int NextCharStart(const char* p, int n, int i)

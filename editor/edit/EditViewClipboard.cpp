@@ -57,12 +57,17 @@ void CVantorEditView::OnEditPaste(unsigned)
 {
     if (!CanEdit())
         return;
+    // Text the document cannot hold changes nothing at all, not even the selection (the status
+    // bar says why); an empty clipboard still takes the selection away.
+    std::string strDesktop, strText;
+    const bool bRead = ReadTextFromClipboard(strDesktop);
+    if (bRead && !DocumentTextForInsert(strDesktop, strText))
+        return;
     // Removing the selection and inserting the text are one undo step, named after its first
     // record: "Delete Selection" when a selection was replaced.
     CUndoGroup group(*m_pBuffer, this);
     RemoveSelectedText();
-    std::string strText;
-    if (ReadTextFromClipboard(strText)) {
+    if (bRead) {
         const CPoint pt = CaretPosition();
         int nEndLine = pt.y, nEndChar = pt.x;
         m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_PASTE);
@@ -77,8 +82,9 @@ void CVantorEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 void CVantorEditView::OnMButtonDown(const CPoint& pt)
 {
-    std::string strText;
-    if (!CanEdit() || !m_pWnd || !m_pWnd->GetClipboard().GetPrimaryText(strText) || strText.empty())
+    std::string strDesktop, strText;
+    if (!CanEdit() || !m_pWnd || !m_pWnd->GetClipboard().GetPrimaryText(strDesktop) || strDesktop.empty() ||
+        !DocumentTextForInsert(strDesktop, strText))
         return;
     // The text goes where the pointer is, not to the caret, and the selection stays in the
     // text: only Paste replaces it.

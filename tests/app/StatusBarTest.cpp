@@ -54,9 +54,12 @@ TEST_F(AppTest, EachPaneIsAsWideAsItsStringAndTheMessagePaneTakesTheRest)
         EXPECT_LE(pLabel->width(), nTextWidth + 24) << sizing.toStdString();
         widths.push_back(pLabel->width());
     }
-    // "============" is wider than "=========", which is wider than "========".
-    EXPECT_GT(widths[kPosition - 1], widths[kBlank - 1]);
-    EXPECT_GT(widths[kBlank - 1], widths[kEol - 1]);
+    // "============" is wider than "===========", which is wider than "=========".
+    EXPECT_GT(widths[kPosition - 1], widths[kEol - 1]);
+    EXPECT_GT(widths[kEol - 1], widths[kBlank - 1]);
+    // The line-end pane's widest text fits.
+    QLabel* pEol = frame.StatusPaneLabel(kEol);
+    EXPECT_GE(pEol->width(), pEol->fontMetrics().horizontalAdvance(QStringLiteral("UNIX / UTF-8")));
 
     // A wider window widens the message pane only (from a width at which every pane fits).
     frame.resize(1000, frame.height());
@@ -173,7 +176,10 @@ TEST_P(EolFileTest, TheEolPaneNamesTheLoadedFilesStyle)
 INSTANTIATE_TEST_SUITE_P(Styles, EolFileTest,
                          testing::Values(EolFileCase{"lf", "\tld a,1\n\tret\n", "UNIX"},
                                          EolFileCase{"crlf", "\tld a,1\r\n\tret\r\n", "DOS"},
-                                         EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"}),
+                                         EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"},
+                                         // With a byte above 0x7F the pane names the encoding too.
+                                         EolFileCase{"utf8_lf", "; caf\xc3\xa9\n\tret\n", "UNIX / UTF-8"},
+                                         EolFileCase{"latin1_crlf", "; caf\xe9\r\n\tret\r\n", "DOS / 8-bit"}),
                          [](const testing::TestParamInfo<EolFileCase>& info) { return info.param.pszName; });
 
 // A whole source from disk rather than one made by the test: our LF fixture, and an LF file of

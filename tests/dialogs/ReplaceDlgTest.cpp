@@ -365,4 +365,82 @@ TEST(ReplaceDialog, ReplaceAllShowsTheBusyCursorAndEndsItBeforeTheMessage)
     EXPECT_EQ(order, (Texts{"wait begin", "wait end", "message " + Miss("a")}));
 }
 
+// ---- UTF-8 and 8-bit documents --------------------------------------------------------------------
+
+// A harness whose document is of a kind from the start.
+struct CKindReplaceHarness : CReplaceHarness {
+    CKindReplaceHarness(TextEncoding enc, std::string_view marked) : CReplaceHarness(marked)
+    {
+        buffer.SetEncoding(enc);
+        view.DisconnectBuffer();
+        view.ConnectBuffer(&buffer);
+        Mark(marked);
+    }
+    Texts StatusLines() const
+    {
+        Texts lines;
+        for (const std::string& line : wnd.m_log)
+            if (line.rfind("status ", 0) == 0)
+                lines.push_back(line.substr(7));
+        return lines;
+    }
+};
+
+// In an 8-bit document the dialog's é is one byte: each hit is one byte long, and the text after
+// it stays.
+TEST(ReplaceUtf8, HitsInAn8BitDocumentAreTheLatin1Bytes)
+{
+    CKindReplaceHarness h(TextEncoding::EightBit, "|\xe9x \xe9y");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "\xc3\xa9");
+        wnd.Type(IDC_REPLACE_WITH, "\xc3\xbc");
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.buffer.LineText(0), "\xfcx \xfcy");
+    EXPECT_EQ(h.messages, (Texts{Miss("\xc3\xa9")}));
+}
+
+// Replace All stops at the first hit whose replacement the 8-bit document cannot hold: that hit
+// stays selected, the status bar says why, and no miss is reported.
+TEST(ReplaceUtf8, ReplacementThe8BitDocumentCannotHoldStopsAtTheHit)
+{
+    CKindReplaceHarness h(TextEncoding::EightBit, "|a\xe9 a\xe9");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "\xc3\xa9");
+        wnd.Type(IDC_REPLACE_WITH, "\xe2\x86\x92");
+        wnd.Press(IDC_REPLACE_ALL);
+        wnd.Press(IDC_REPLACE);
+    });
+    EXPECT_EQ(h.Text(), "a[\xe9| a\xe9");
+    EXPECT_TRUE(h.messages.empty());
+    const std::string refusal =
+        "Cannot insert \"\xe2\x86\x92\" (U+2192): an 8-bit document holds characters up to U+00FF";
+    EXPECT_EQ(h.StatusLines(), (Texts{refusal, refusal}));
+}
+
+// An undecided (ASCII) document takes the replacement's characters and becomes UTF-8.
+TEST(ReplaceUtf8, UndecidedDocumentBecomesUtf8)
+{
+    CKindReplaceHarness h(TextEncoding::Undecided, "|caf caf");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "caf");
+        wnd.Type(IDC_REPLACE_WITH, "\xe6\x97\xa5");
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.buffer.LineText(0), "\xe6\x97\xa5 \xe6\x97\xa5");
+    EXPECT_TRUE(h.buffer.IsUtf8());
+}
+
+// Texts that older builds stored as Latin-1 bytes come back as their characters.
+TEST(ReplaceUtf8, StoredLatin1TextsAreReadAsTheirCharacters)
+{
+    CKindReplaceHarness h(TextEncoding::Utf8, "|x");
+    h.profile.WriteProfileString("Replace", "FindWhat", "caf\xe9");
+    h.profile.WriteProfileString("Replace", "ReplaceWith", "\xc3\xa9");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_EQ(wnd.GetItemText(IDC_FIND_WHAT), "caf\xc3\xa9");
+        EXPECT_EQ(wnd.GetItemText(IDC_REPLACE_WITH), "\xc3\xa9");
+    });
+}
+
 }  // namespace
