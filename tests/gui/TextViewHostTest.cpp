@@ -290,6 +290,7 @@ TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
 {
     CHostedTextView hosted;
     hosted.Fill("\tld a,\xE9\n\tnop\nend", EOL_DOS);
+    hosted.Buffer().SetEncoding(TextEncoding::EightBit);  // it holds a Latin-1 byte
     ASSERT_TRUE(hosted.Show());
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
 
@@ -303,10 +304,11 @@ TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
     hosted.Buffer().CopyRange(0, 0, 2, 0, strBuffer);
     EXPECT_EQ(strBuffer, "\tld a,\xE9\r\n\tnop\r\n");
     EXPECT_EQ(hosted.Buffer().GetEolStyle(), EOL_DOS);
-    // Read back through the view, the text has its CR LF again.
+    // Read back through the view, the text has its CR LF again; it is the desktop's UTF-8, which
+    // the edit view turns into the document's bytes.
     std::string strRead;
     EXPECT_TRUE(hosted.View().ReadTextFromClipboard(strRead));
-    EXPECT_EQ(strRead, "\tld a,\xE9\r\n\tnop\r\n");
+    EXPECT_EQ(strRead, "\tld a,\xC3\xA9\r\n\tnop\r\n");
 }
 
 TEST(TextViewHostClipboard, CopyWithoutSelectionLeavesTheClipboard)
