@@ -290,7 +290,6 @@ TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
 {
     CHostedTextView hosted;
     hosted.Fill("\tld a,\xE9\n\tnop\nend", EOL_DOS);
-    hosted.Buffer().SetEncoding(TextEncoding::EightBit);  // it holds a Latin-1 byte
     ASSERT_TRUE(hosted.Show());
     QGuiApplication::clipboard()->setText(QStringLiteral("old"));
 
@@ -304,8 +303,8 @@ TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
     hosted.Buffer().CopyRange(0, 0, 2, 0, strBuffer);
     EXPECT_EQ(strBuffer, "\tld a,\xE9\r\n\tnop\r\n");
     EXPECT_EQ(hosted.Buffer().GetEolStyle(), EOL_DOS);
-    // Read back through the view, the text has its CR LF again; it is the desktop's UTF-8, which
-    // the edit view turns into the document's bytes.
+    // Read back through the view, the text has its CR LF again; it is the desktop's UTF-8,
+    // which the edit view turns into what the document holds.
     std::string strRead;
     EXPECT_TRUE(hosted.View().ReadTextFromClipboard(strRead));
     EXPECT_EQ(strRead, "\tld a,\xC3\xA9\r\n\tnop\r\n");
