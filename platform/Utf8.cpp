@@ -161,10 +161,39 @@ void CValidator::Feed(const char* p, size_t n)
 void CValidator::FeedWhole(const char* p, const char* pEnd)
 {
     while (p < pEnd) {
-        p += AsciiRun(p, pEnd);
-        if (p == pEnd)
-            return;
+#if defined(__SSE2__)
+        if (pEnd - p >= 16) {
+            const int nMask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            if (nMask == 0) {
+                p += 16;
+                continue;
+            }
+            p += __builtin_ctz(unsigned(nMask));
+        }
+#endif
+        const auto b0 = static_cast<unsigned char>(*p);
+        if (b0 < 0x80) {
+            ++p;
+            continue;
+        }
         m_bSawHigh = true;
+        // The common two- and three-byte characters whole in the part, checked in place.
+        if (b0 >= 0xC2 && b0 < 0xE0 && pEnd - p >= 2) {
+            if (!IsContinuation(p[1])) {
+                m_bInvalid = true;
+                return;
+            }
+            p += 2;
+            continue;
+        }
+        if (b0 >= 0xE1 && b0 < 0xF0 && b0 != 0xED && pEnd - p >= 3) {
+            if (!IsContinuation(p[1]) || !IsContinuation(p[2])) {
+                m_bInvalid = true;
+                return;
+            }
+            p += 3;
+            continue;
+        }
         const int nLength = SequenceLength(static_cast<unsigned char>(*p));
         if (nLength == 0) {
             m_bInvalid = true;
