@@ -2,6 +2,7 @@
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include "editor/buffer/BufferFileIo.h"
+#include "editor/buffer/TabStop.h"
 #include "platform/Utf8.h"
 
 #include <algorithm>
@@ -106,27 +107,10 @@ int64_t WidthOf(const char* p, size_t n, int nTabSize)
     return nColumn + (pEnd - p);
 }
 
-// The same under the UTF-8 rule: a character takes the cells of its code point. Runs without
-// a high byte go as in WidthOf.
-int64_t WidthOfUtf8(const char* p, size_t n, int nTabSize)
+// The same under the UTF-8 rule: a character takes the cells of its code point.
+inline int64_t WidthOfUtf8(const char* p, size_t n, int nTabSize)
 {
-    const char* const pEnd = p + n;
-    int64_t nColumn = 0;
-    while (p < pEnd) {
-        const auto c = static_cast<unsigned char>(*p);
-        if (c == '\t') {
-            nColumn += nTabSize - nColumn % nTabSize;
-            ++p;
-        } else if (c < 0x80) {
-            ++nColumn;
-            ++p;
-        } else {
-            char32_t cp;
-            p += utf8::DecodeOrReplace(p, size_t(pEnd - p), cp);
-            nColumn += utf8::CellsOf(cp);
-        }
-    }
-    return nColumn;
+    return WidthFrom(p, n, 0, nTabSize, TextEncoding::Utf8);
 }
 
 // A bound on a line's width under the UTF-8 rule from its length, tabs and high bytes: a

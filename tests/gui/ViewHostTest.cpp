@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -737,6 +739,25 @@ TEST_F(HostTest, TypedTextReachesTheViewByCodePoint)
         QApplication::sendEvent(m_pHost, &press);
         EXPECT_EQ(m_log, t.expected) << t.text.toStdString();
     }
+}
+
+// A view's message goes to the status bar of the window it lives in, as UTF-8; a window
+// without one gets none made for it.
+TEST(HostMessage, GoesToTheFramesStatusBar)
+{
+    Log log;
+    QMainWindow frame;
+    frame.statusBar();
+    auto* pHost = new ViewHost(std::make_unique<CLogView>(log), &frame);
+    frame.setCentralWidget(pHost);
+    pHost->SetMessageText("Cannot insert \xE2\x80\x9C\xE2\x86\x92\xE2\x80\x9D");
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("Cannot insert \u201c\u2192\u201d"));
+
+    QMainWindow bare;
+    auto* pBareHost = new ViewHost(std::make_unique<CLogView>(log), &bare);
+    bare.setCentralWidget(pBareHost);
+    pBareHost->SetMessageText("nowhere");
+    EXPECT_EQ(bare.findChild<QStatusBar*>(), nullptr);
 }
 
 TEST_F(HostTest, TextExtentIsWholeCellsOfTheFont)

@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Splitter.h"
 #include "platform/Surface.h"
+#include "platform/Utf8.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 
@@ -333,7 +334,7 @@ public:
     CSize GetTextExtent(CFont*, std::string_view text) override
     {
         ++m_nMeasures;
-        return CSize(kFakeCellWidth * int(text.size()), kFakeRowHeight);
+        return CSize(kFakeCellWidth * utf8::TextCells(text), kFakeRowHeight);
     }
     std::unique_ptr<CBitmap> CreateBitmap(int cx, int cy) override
     {

@@ -13,13 +13,7 @@ namespace {
 
 using kxtest::PrintTo;
 
-struct RowName {
-    template <class Info>
-    std::string operator()(const Info& info) const
-    {
-        return info.param.name;
-    }
-};
+const auto RowName = [](const auto& info) { return std::string(info.param.name); };
 
 struct DecodeCase {
     const char* name;
@@ -72,7 +66,7 @@ TEST_P(Decoding, FindsTheSequenceOrNone)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, Decoding, testing::ValuesIn(kDecodeCases), RowName());
+INSTANTIATE_TEST_SUITE_P(Sequences, Decoding, testing::ValuesIn(kDecodeCases), RowName);
 
 TEST(Utf8Encode, RefusesWhatIsNoCharacter)
 {
@@ -122,7 +116,7 @@ TEST_P(Cells, OfTheCodePoint)
     EXPECT_EQ(utf8::CellsOf(GetParam().cp), GetParam().nCells);
 }
 
-INSTANTIATE_TEST_SUITE_P(CodePoints, Cells, testing::ValuesIn(kCellCases), RowName());
+INSTANTIATE_TEST_SUITE_P(CodePoints, Cells, testing::ValuesIn(kCellCases), RowName);
 
 TEST(Utf8Cells, OfTextCountCharactersNotBytes)
 {
