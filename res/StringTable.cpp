@@ -153,3 +153,16 @@ std::string_view ResString(unsigned nID) {
     const StringEntry* p = FindEntry(nID);
     return p != nullptr ? p->text : std::string_view{};
 }
+
+std::string FormatResString(unsigned nID, std::initializer_list<std::string_view> args) {
+    std::string text(ResString(nID));
+    size_t nFrom = 0;
+    for (const std::string_view arg : args) {
+        const size_t nAt = text.find("%s", nFrom);
+        if (nAt == std::string::npos)
+            break;
+        text.replace(nAt, 2, arg);
+        nFrom = nAt + arg.size();
+    }
+    return text;
+}

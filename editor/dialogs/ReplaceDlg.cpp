@@ -7,7 +7,6 @@
 #include "editor/buffer/TabStop.h"
 #include "platform/Window.h"
 
-
 CReplaceDlg::CReplaceDlg(CVantorEditView* pView) : CReplaceDlgBase(pView) {}
 
 void CReplaceDlg::DoDataExchange(CDataExchange& dx)

@@ -57,21 +57,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
-// The string-table text nID with each "%s" replaced by the next argument.
-std::string FormatMessage(unsigned nID, std::initializer_list<std::string_view> args)
-{
-    std::string text(ResString(nID));
-    size_t nFrom = 0;
-    for (const std::string_view arg : args) {
-        const size_t nAt = text.find("%s", nFrom);
-        if (nAt == std::string::npos)
-            break;
-        text.replace(nAt, 2, arg);
-        nFrom = nAt + arg.size();
-    }
-    return text;
-}
-
 }  // namespace
 
 CVantorEditView::CVantorEditView() = default;
@@ -164,7 +149,7 @@ bool CVantorEditView::DocumentTextForInsert(std::string_view text, std::string& 
     const int nBytes = utf8::EncodeUtf8(cpRefused, szChar);
     char szCode[16];
     std::snprintf(szCode, sizeof szCode, "U+%04X", unsigned(cpRefused));
-    ShowStatusMessage(FormatMessage(IDS_CHAR_NOT_IN_8BIT, {std::string_view(szChar, size_t(nBytes)), szCode}));
+    ShowStatusMessage(FormatResString(IDS_CHAR_NOT_IN_8BIT, {std::string_view(szChar, size_t(nBytes)), szCode}));
     return false;
 }
 

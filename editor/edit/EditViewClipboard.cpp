@@ -11,16 +11,6 @@
 
 namespace {
 
-// The string-table format with its "%s" replaced by the argument. An empty argument still
-// leaves the space before it: "&Undo \tCtrl+Z".
-std::string FormatResString(unsigned nID, std::string_view arg)
-{
-    std::string text(ResString(nID));
-    if (const size_t nAt = text.find("%s"); nAt != std::string::npos)
-        text.replace(nAt, 2, arg);
-    return text;
-}
-
 // Enables an Undo or Redo item; a menu item also shows what the step would do.
 void UpdateStepItem(CCmdUI* pCmdUI, bool bEnabled, unsigned nFormatID, unsigned nDisabledID,
                     const std::string& strLabel)
@@ -28,7 +18,7 @@ void UpdateStepItem(CCmdUI* pCmdUI, bool bEnabled, unsigned nFormatID, unsigned 
     pCmdUI->Enable(bEnabled);
     if (!pCmdUI->IsMenuItem())
         return;
-    pCmdUI->SetText(bEnabled ? FormatResString(nFormatID, strLabel) : std::string(ResString(nDisabledID)));
+    pCmdUI->SetText(bEnabled ? FormatResString(nFormatID, {strLabel}) : std::string(ResString(nDisabledID)));
 }
 
 }  // namespace

@@ -830,9 +830,13 @@ void CVantorTextView::PublishSelection()
         std::string strText;
         if (pAlive.expired() || !m_pBuffer || CountLines() <= 0)
             return strText;
+        // An end cut to a shorter line by an edit since stays at a character start.
         const auto clamp = [this](CPoint pt) {
             pt.y = std::clamp(pt.y, 0, CountLines() - 1);
-            pt.x = std::clamp(pt.x, 0, LineLengthAt(pt.y));
+            const int nLength = LineLengthAt(pt.y);
+            pt.x = std::clamp(pt.x, 0, nLength);
+            if (pt.x < nLength)
+                pt.x = CharStartAt(LineTextAt(pt.y), pt.x, Encoding());
             return pt;
         };
         // Both ends may be cut to one line with the first behind the last: nothing is left.

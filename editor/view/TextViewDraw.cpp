@@ -410,9 +410,17 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
             } else if (nCells > nShown) {
                 int nEndColumn = 0;
                 const int nReach = CharReachingColumn(text.data(), int(text.size()), nShown, nTab, nEndColumn, enc);
+                const int nSize = int(text.size());
                 int nCut = nReach;
-                if (nReach < int(text.size()))
-                    ColumnAfterChar(text.data(), int(text.size()), nCut, 0, nTab, enc);
+                if (nCut < nSize)
+                    ColumnAfterChar(text.data(), nSize, nCut, 0, nTab, enc);
+                // The combining marks on that character go with it.
+                while (nCut < nSize) {
+                    int nNext = nCut;
+                    if (ColumnAfterChar(text.data(), nSize, nNext, 0, nTab, enc) != 0)
+                        break;
+                    nCut = nNext;
+                }
                 out = out.substr(0, size_t(nCut));
             }
         }

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 #include "tests/app/AppHarness.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MemoryProfile.h"
 #include "tests/support/TempDir.h"
@@ -401,18 +402,6 @@ ReopenItem ReopenItemOf(CSampleDoc& doc)
     return {item.m_bEnabled, item.m_text};
 }
 
-const char* Kind(const CVantorTextBuffer& buffer)
-{
-    switch (buffer.GetEncoding()) {
-    case TextEncoding::Utf8:
-        return "utf8";
-    case TextEncoding::EightBit:
-        return "8-bit";
-    default:
-        return "undecided";
-    }
-}
-
 constexpr const char* kUtf8Bytes = "caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac\n\tret\n";
 const ReopenItem kAs8Bit{true, "R&eopen as 8-bit"};
 const ReopenItem kAsUtf8{true, "R&eopen as UTF-8"};
@@ -424,11 +413,11 @@ TEST_F(DocumentTest, ReopenSwitchesAUtf8FileBetweenTheEncodingsAndKeepsItsBytes)
     CSampleDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(path));
     doc.SetPathName(path);
-    ASSERT_STREQ(Kind(doc.Buffer()), "utf8");
+    ASSERT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
     EXPECT_EQ(ReopenItemOf(doc), kAs8Bit);
 
     ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
-    EXPECT_STREQ(Kind(doc.Buffer()), "8-bit");
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
     EXPECT_EQ(doc.Buffer().LineText(0), "caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(ReopenItemOf(doc), kAsUtf8) << "its bytes are UTF-8, so it can go back";
@@ -436,10 +425,10 @@ TEST_F(DocumentTest, ReopenSwitchesAUtf8FileBetweenTheEncodingsAndKeepsItsBytes)
     // The choice holds for a reload after another program changed the file.
     ASSERT_TRUE(WriteFileBytes(path, std::string(kUtf8Bytes) + "\tnop\n"));
     ASSERT_TRUE(doc.ReloadFromDisk());
-    EXPECT_STREQ(Kind(doc.Buffer()), "8-bit");
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
 
     ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
-    EXPECT_STREQ(Kind(doc.Buffer()), "utf8");
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
     EXPECT_EQ(ReopenItemOf(doc), kAs8Bit);
 
     // Saved in either encoding, the file keeps its bytes.
@@ -454,24 +443,24 @@ TEST_F(DocumentTest, ReopenIsOnlyForAnUnmodifiedFileThatCanBeReadTheOtherWay)
     struct Case {
         const char* pszName;
         const char* pszBytes;
-        const char* pszKind;
+        TextEncoding enc;
         ReopenItem item;
     };
-    for (const Case& c : {Case{"latin1", "caf\xe9\n", "8-bit", {false, "R&eopen as UTF-8"}},
-                          Case{"ascii", "\tnop\n", "undecided", {false, "R&eopen as 8-bit"}},
+    for (const Case& c : {Case{"latin1", "caf\xe9\n", TextEncoding::EightBit, {false, "R&eopen as UTF-8"}},
+                          Case{"ascii", "\tnop\n", TextEncoding::Undecided, {false, "R&eopen as 8-bit"}},
                           // One sequence cut short: the whole file is 8-bit.
-                          Case{"invalid", "caf\xc3\xa9 \xe2\x86 x\n", "8-bit", {false, "R&eopen as UTF-8"}}}) {
+                          Case{"invalid", "caf\xc3\xa9 \xe2\x86 x\n", TextEncoding::EightBit, {false, "R&eopen as UTF-8"}}}) {
         SCOPED_TRACE(c.pszName);
         const std::string path = m_dir / (std::string(c.pszName) + ".kas");
         ASSERT_TRUE(WriteFileBytes(path, c.pszBytes));
         CSampleDoc doc;
         ASSERT_TRUE(doc.OnOpenDocument(path));
         doc.SetPathName(path);
-        EXPECT_STREQ(Kind(doc.Buffer()), c.pszKind);
+        EXPECT_EQ(doc.Buffer().GetEncoding(), c.enc);
         EXPECT_EQ(ReopenItemOf(doc), c.item);
         // The command does nothing while its item is disabled.
         ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
-        EXPECT_STREQ(Kind(doc.Buffer()), c.pszKind);
+        EXPECT_EQ(doc.Buffer().GetEncoding(), c.enc);
     }
 
     const std::string path = m_dir / "utf8.kas";
@@ -482,7 +471,7 @@ TEST_F(DocumentTest, ReopenIsOnlyForAnUnmodifiedFileThatCanBeReadTheOtherWay)
     doc.SetModifiedFlag(true);
     EXPECT_EQ(ReopenItemOf(doc), (ReopenItem{false, "R&eopen as 8-bit"})) << "reading again would lose the changes";
     ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
-    EXPECT_STREQ(Kind(doc.Buffer()), "utf8");
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
 
     CSampleDoc fresh;
     ASSERT_TRUE(fresh.OnNewDocument());
@@ -499,9 +488,9 @@ TEST_F(DocumentTest, OpeningAFileDetectsItsEncodingAfterAReopenAs8Bit)
     ASSERT_TRUE(doc.OnOpenDocument(first));
     doc.SetPathName(first);
     ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
-    ASSERT_STREQ(Kind(doc.Buffer()), "8-bit");
+    ASSERT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
     ASSERT_TRUE(doc.OnOpenDocument(second));
-    EXPECT_STREQ(Kind(doc.Buffer()), "utf8");
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
 }
 
 TEST(SaveFailureMessage, NamesTheFileAndTheSystemsReason)

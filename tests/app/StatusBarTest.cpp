@@ -200,6 +200,36 @@ TEST_F(AppTest, AnLfSourceFileShowsUnix)
     }
 }
 
+// A key whose text is the UTF-8 characters, sent to the pane with the focus as a keyboard layout
+// that has them sends it.
+void TypeCharacters(CAppHarness& h, const char* pszUtf8)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(pszUtf8));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    h.Idle();
+}
+
+// Typed characters as the keyboard gives them: é and → go into a UTF-8 document; in an 8-bit one
+// é is its Latin-1 byte and → is refused, which the message pane says, and the text keeps.
+TEST_F(AppTest, TypedCharactersGoInAsTheDocumentHoldsThemOrTheMessagePaneSaysWhy)
+{
+    const std::string utf8 = m_h.MakeFile("utf8.kas", "; caf\xc3\xa9\n");
+    const std::string latin1 = m_h.MakeFile("latin1.kas", "; caf\xe9\n");
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(utf8)}));
+    m_h.Key(Qt::Key_End);
+    TypeCharacters(m_h, " \xc3\xa9\xe2\x86\x92");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "; caf\xc3\xa9 \xc3\xa9\xe2\x86\x92\n");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 10");
+    m_h.Stop();
+
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(latin1)}));
+    m_h.Key(Qt::Key_End);
+    TypeCharacters(m_h, " \xc3\xa9\xe2\x86\x92");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "; caf\xe9 \xe9\n");
+    EXPECT_EQ(m_h.Frame().MessageText(),
+              "Cannot insert \"\xe2\x86\x92\" (U+2192): an 8-bit document holds characters up to U+00FF");
+}
+
 TEST_F(AppTest, PanesFollowTheActiveDocument)
 {
     const std::string path = m_h.MakeFile("unix.kas", "a\nb\nc\n");

@@ -318,8 +318,7 @@ protected:
         h.view.DisconnectBuffer();
         h.buffer.ReleaseAll();
         FillBuffer(h.buffer, pszLine);
-        h.buffer.SetEncoding(enc);
-        h.view.ConnectBuffer(&h.buffer);
+        UseEncoding(h, enc);
         h.view.PlaceCaret(CPoint(0, 0));
         h.view.SetSelRange(CPoint(0, 0), CPoint(0, 0));
     }

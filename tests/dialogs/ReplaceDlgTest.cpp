@@ -5,6 +5,7 @@
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/edit/EditHarness.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeDialog.h"
 #include "tests/support/MemoryProfile.h"
@@ -371,34 +372,10 @@ TEST(ReplaceDialog, ReplaceAllShowsTheBusyCursorAndEndsItBeforeTheMessage)
 struct CKindReplaceHarness : CReplaceHarness {
     CKindReplaceHarness(TextEncoding enc, std::string_view marked) : CReplaceHarness(marked)
     {
-        buffer.SetEncoding(enc);
-        view.DisconnectBuffer();
-        view.ConnectBuffer(&buffer);
+        UseEncoding(*this, enc);
         Mark(marked);
     }
-    Texts StatusLines() const
-    {
-        Texts lines;
-        for (const std::string& line : wnd.m_log)
-            if (line.rfind("status ", 0) == 0)
-                lines.push_back(line.substr(7));
-        return lines;
-    }
 };
-
-// In an 8-bit document the dialog's é is one byte: each hit is one byte long, and the text after
-// it stays.
-TEST(ReplaceUtf8, HitsInAn8BitDocumentAreTheLatin1Bytes)
-{
-    CKindReplaceHarness h(TextEncoding::EightBit, "|\xe9x \xe9y");
-    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(IDC_FIND_WHAT, "\xc3\xa9");
-        wnd.Type(IDC_REPLACE_WITH, "\xc3\xbc");
-        wnd.Press(IDC_REPLACE_ALL);
-    });
-    EXPECT_EQ(h.buffer.LineText(0), "\xfcx \xfcy");
-    EXPECT_EQ(h.messages, (Texts{Miss("\xc3\xa9")}));
-}
 
 // Replace All stops at the first hit whose replacement the 8-bit document cannot hold: that hit
 // stays selected, the status bar says why, and no miss is reported.
@@ -418,18 +395,45 @@ TEST(ReplaceUtf8, ReplacementThe8BitDocumentCannotHoldStopsAtTheHit)
     EXPECT_EQ(h.StatusLines(), (Texts{refusal, refusal}));
 }
 
-// An undecided (ASCII) document takes the replacement's characters and becomes UTF-8.
-TEST(ReplaceUtf8, UndecidedDocumentBecomesUtf8)
+// Replace All with the dialog's UTF-8 texts: in an 8-bit document é is one byte, so each hit is
+// one byte long and the text after it stays; an undecided (ASCII) document becomes UTF-8.
+struct Utf8ReplaceCase {
+    const char* name;
+    TextEncoding enc;
+    const char* line;
+    const char* find;
+    const char* with;
+    const char* after;
+    TextEncoding encAfter;
+};
+
+const Utf8ReplaceCase kUtf8ReplaceCases[] = {
+    {"8bit_hits_are_latin1_bytes", TextEncoding::EightBit, "\xe9x \xe9y", "\xc3\xa9", "\xc3\xbc", "\xfcx \xfcy",
+     TextEncoding::EightBit},
+    {"utf8_wide_hits", TextEncoding::Utf8, "\xe6\x97\xa5x \xe6\x97\xa5y", "\xe6\x97\xa5", "\xc3\xa9",
+     "\xc3\xa9x \xc3\xa9y", TextEncoding::Utf8},
+    {"undecided_becomes_utf8", TextEncoding::Undecided, "caf caf", "caf", "\xe6\x97\xa5", "\xe6\x97\xa5 \xe6\x97\xa5",
+     TextEncoding::Utf8},
+};
+
+class ReplaceUtf8All : public testing::TestWithParam<Utf8ReplaceCase> {};
+
+TEST_P(ReplaceUtf8All, ReplacesEveryHitInTheDocumentsBytes)
 {
-    CKindReplaceHarness h(TextEncoding::Undecided, "|caf caf");
-    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(IDC_FIND_WHAT, "caf");
-        wnd.Type(IDC_REPLACE_WITH, "\xe6\x97\xa5");
+    const Utf8ReplaceCase& c = GetParam();
+    CKindReplaceHarness h(c.enc, "|" + std::string(c.line));
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        wnd.Type(IDC_REPLACE_WITH, c.with);
         wnd.Press(IDC_REPLACE_ALL);
     });
-    EXPECT_EQ(h.buffer.LineText(0), "\xe6\x97\xa5 \xe6\x97\xa5");
-    EXPECT_TRUE(h.buffer.IsUtf8());
+    EXPECT_EQ(h.buffer.LineText(0), c.after);
+    EXPECT_EQ(h.buffer.GetEncoding(), c.encAfter);
+    EXPECT_EQ(h.messages, (Texts{Miss(c.find)}));
 }
+
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceUtf8All, testing::ValuesIn(kUtf8ReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Texts that older builds stored as Latin-1 bytes come back as their characters.
 TEST(ReplaceUtf8, StoredLatin1TextsAreReadAsTheirCharacters)

@@ -24,16 +24,10 @@ using kxtest::PrintTo;
 #define ACUTE "\xcc\x81"     // U+0301 combining acute, no cell of its own
 #define GRIN "\xf0\x9f\x98\x80" // U+1F600
 
+// For the names of the parameterised cases.
 const char* Name(TextEncoding enc)
 {
-    switch (enc) {
-    case TextEncoding::Utf8:
-        return "utf8";
-    case TextEncoding::EightBit:
-        return "8-bit";
-    default:
-        return "undecided";
-    }
+    return enc == TextEncoding::Utf8 ? "utf8" : enc == TextEncoding::EightBit ? "8bit" : "undecided";
 }
 
 // An edit view whose buffer is of a kind before the view first sees it, with the settings in memory.
@@ -43,23 +37,10 @@ struct CKindHarness : CEditHarness {
     {
         if (pszNewEncoding)
             profile.WriteProfileString("Text", "NewTextEncoding", pszNewEncoding);
-        buffer.SetEncoding(enc);
-        // Connected again, so that the view's line widths are those of the kind.
-        view.DisconnectBuffer();
-        view.ConnectBuffer(&buffer);
+        UseEncoding(*this, enc);
         Mark(marked);
     }
     ~CKindHarness() { EXPECT_EQ(buffer.CheckInvariants(), ""); }
-
-    // The status-bar messages the view gave.
-    std::vector<std::string> StatusLines() const
-    {
-        std::vector<std::string> lines;
-        for (const std::string& line : wnd.m_log)
-            if (line.rfind("status ", 0) == 0)
-                lines.push_back(line.substr(7));
-        return lines;
-    }
 
     CMemoryProfile profile;
     CProfileScope scope{profile};
@@ -186,7 +167,7 @@ TEST_P(Utf8Typing, TextEncodingAndMessage)
     CKindHarness h(c.enc, c.before, c.pszSetting);
     h.view.OnChar(c.nChar);
     EXPECT_EQ(h.Text(), c.after);
-    EXPECT_STREQ(Name(h.buffer.GetEncoding()), Name(c.encAfter));
+    EXPECT_EQ(h.buffer.GetEncoding(), c.encAfter);
     const std::vector<std::string> expected = c.status.empty() ? std::vector<std::string>{}
                                                                : std::vector<std::string>{c.status};
     EXPECT_EQ(h.StatusLines(), expected);
@@ -246,11 +227,7 @@ struct InsertCase {
 
 std::string InsertCaseName(const testing::TestParamInfo<InsertCase>& info)
 {
-    std::string name = std::string(Name(info.param.way)) + "_" + Name(info.param.enc);
-    for (char& c : name)
-        if (c == '-')
-            c = '_';
-    return name;
+    return std::string(Name(info.param.way)) + "_" + Name(info.param.enc);
 }
 
 std::vector<InsertCase> AllInsertCases()
@@ -277,12 +254,12 @@ TEST_P(Utf8Insert, NonLatin1TextComesInOrIsRefusedWhole)
         EXPECT_EQ(h.buffer.LineText(0), "abc");
         EXPECT_FALSE(h.buffer.HasUndo());
         EXPECT_EQ(h.StatusLines(), (std::vector<std::string>{Refusal(ARROW, "U+2192")}));
-        EXPECT_STREQ(Name(h.buffer.GetEncoding()), "8-bit");
+        EXPECT_EQ(h.buffer.GetEncoding(), TextEncoding::EightBit);
         return;
     }
     EXPECT_TRUE(bDone);
     EXPECT_EQ(h.buffer.LineText(0), bReplaces ? "a" ARROW "\xc3\xbc" NI "c" : "a" ARROW "\xc3\xbc" NI "bc");
-    EXPECT_STREQ(Name(h.buffer.GetEncoding()), "utf8");
+    EXPECT_EQ(h.buffer.GetEncoding(), TextEncoding::Utf8);
     EXPECT_TRUE(h.StatusLines().empty());
 }
 

@@ -127,4 +127,15 @@ TEST(StringTable, PromptsHaveOneNonEmptyTooltip) {
     }
 }
 
+// Each "%s" takes the next argument; an argument that holds "%s" is not formatted again, and
+// missing arguments leave the rest of the format as it is.
+TEST(StringTable, FormatFillsTheArgumentsInOrder) {
+    EXPECT_EQ(FormatResString(8615, {"Typing"}), "&Undo Typing\tCtrl+Z");
+    EXPECT_EQ(FormatResString(8615, {""}), "&Undo \tCtrl+Z");
+    EXPECT_EQ(FormatResString(8640, {"%s", "U+2192"}),
+              "Cannot insert \"%s\" (U+2192): an 8-bit document holds characters up to U+00FF");
+    EXPECT_EQ(FormatResString(8640, {"x"}), "Cannot insert \"x\" (%s): an 8-bit document holds characters up to U+00FF");
+    EXPECT_EQ(FormatResString(1, {"x"}), "");
+}
+
 }  // namespace

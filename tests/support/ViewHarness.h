@@ -6,6 +6,7 @@
 #include "tests/support/BufferText.h"
 #include "tests/support/FakePlatform.h"
 
+#include <string>
 #include <string_view>
 
 // A text view whose buffer is given by the test, with its state made public.
@@ -103,6 +104,31 @@ void SetMarked(Harness& h, const Marked& m)
     h.view.PlaceCaret(m.caret);
     h.view.SetSelOrigin(m.anchor);
     h.view.SetSelRange(m.anchor, m.caret);
+}
+
+// The view's text in caret notation: '[' at the selection's start when it is not empty, '|' at
+// the caret. The markers go between bytes, so a caret inside a character of several bytes
+// splits it and matches no text written with whole characters.
+template <class Harness>
+std::string MarkedText(Harness& h)
+{
+    const auto& v = h.view;
+    const bool bSelection = !(v.m_ptSelFrom == v.m_ptSelTo);
+    std::string out;
+    for (int nLine = 0; nLine < h.buffer.LineCount(); ++nLine) {
+        if (nLine > 0)
+            out += '\n';
+        const std::string_view line = h.buffer.LineText(nLine);
+        for (int nChar = 0; nChar <= int(line.size()); ++nChar) {
+            if (bSelection && v.m_ptSelFrom == CPoint(nChar, nLine))
+                out += '[';
+            if (v.m_ptCaret == CPoint(nChar, nLine))
+                out += '|';
+            if (nChar < int(line.size()))
+                out += line[size_t(nChar)];
+        }
+    }
+    return out;
 }
 
 // A harness whose text, caret and anchor come from caret notation, with the view focused.

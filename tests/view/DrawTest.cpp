@@ -635,6 +635,13 @@ TEST(ViewDraw, Utf8OutputIsCutAfterTheCharacterThatReachesTheCellsThatFit)
     EXPECT_EQ(rows[0], (Lines{kMargin, Text(20, kWhite, kBlack, line.substr(0, 39 * 3))}));
     // After x the 39th character reaches cell 78 from cell 77 on: it is the last one out.
     EXPECT_EQ(rows[1], (Lines{kMargin, Text(20, kWhite, kBlack, "x" + line.substr(0, 39 * 3))}));
+
+    // A combining mark on the last character that goes out goes with it.
+    const std::string marked = std::string(77, 'e') + "e\xcc\x81" "f" + std::string(10, 'g');
+    DrawHarness hMarked(marked, 640, 16);
+    UseEncoding(hMarked, TextEncoding::Utf8);
+    EXPECT_EQ(PaintRows(hMarked.wnd, hMarked.view)[0],
+              (Lines{kMargin, Text(20, kWhite, kBlack, std::string(77, 'e') + "e\xcc\x81")}));
 }
 
 // The cells a UTF-8 row shows, each text output laid into 8-pixel cells by the widths of its

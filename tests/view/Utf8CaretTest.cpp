@@ -27,29 +27,6 @@ constexpr CPoint R(int nColumn, int nLine)
     return CPoint(20 + 8 * nColumn + 6, 16 * nLine + 4);
 }
 
-// The text in caret notation ('[' the anchor, '|' the caret), the markers placed at byte
-// positions: a caret inside a character splits its bytes and cannot match an expected text.
-std::string MarkedOf(Harness& h)
-{
-    auto& v = h.view;
-    const bool bSelection = !(v.m_ptSelFrom == v.m_ptSelTo);
-    std::string out;
-    for (int nLine = 0; nLine < h.buffer.LineCount(); ++nLine) {
-        if (nLine > 0)
-            out += '\n';
-        const std::string_view line = h.buffer.LineText(nLine);
-        for (int nChar = 0; nChar <= int(line.size()); ++nChar) {
-            if (bSelection && v.m_ptSelFrom == CPoint(nChar, nLine))
-                out += '[';
-            if (v.m_ptCaret == CPoint(nChar, nLine))
-                out += '|';
-            if (nChar < int(line.size()))
-                out += line[size_t(nChar)];
-        }
-    }
-    return out;
-}
-
 // A focused view of the marked text in a document of the encoding, nRows rows high.
 struct CKindHarness : Harness {
     CKindHarness(std::string_view marked, TextEncoding enc, int nRows = 30)
@@ -120,7 +97,7 @@ TEST_P(Utf8Keys, MoveByCharacters)
     CKindHarness h(c.before, c.enc, c.nRows);
     for (unsigned nID : c.keys)
         h.Command(nID);
-    EXPECT_EQ(MarkedOf(h), c.after);
+    EXPECT_EQ(MarkedText(h), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewUtf8, Utf8Keys, testing::ValuesIn(kKeyCases),
@@ -163,7 +140,7 @@ TEST_P(Utf8Clicks, LandOnCharacterStarts)
     else
         h.view.OnLButtonDown(c.pt);
     h.view.OnLButtonUp(c.pt);
-    EXPECT_EQ(MarkedOf(h), c.after);
+    EXPECT_EQ(MarkedText(h), c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewUtf8, Utf8Clicks, testing::ValuesIn(kClickCases),
@@ -263,6 +240,20 @@ TEST(ViewUtf8, TwoShiftRightsOverWideCharactersCopyBoth)
     h.Command(CMD_EXT_CHAR_RIGHT);
     h.Command(ID_EDIT_COPY);
     EXPECT_EQ(h.wnd.m_clipboard.m_text, "日本");
+}
+
+TEST(ViewUtf8, PrimarySelectionIsUtf8AndKeepsWholeCharacters)
+{
+    CKindHarness latin1("[caf\xe9| x", kLatin1);
+    EXPECT_EQ(latin1.wnd.m_clipboard.PrimaryText(), std::string("café"));
+
+    // The offered range ends inside a character once the line is shorter: the end goes back
+    // to that character's start rather than cut it.
+    CKindHarness utf8("日[本日本|", kUtf8);
+    ASSERT_TRUE(utf8.buffer.DeleteRange(nullptr, 0, 0, 0, 12));
+    int nEndLine = 0, nEndChar = 0;
+    ASSERT_TRUE(utf8.buffer.InsertString(nullptr, 0, 0, "ab日", nEndLine, nEndChar));
+    EXPECT_EQ(utf8.wnd.m_clipboard.PrimaryText(), std::string("日"));
 }
 
 TEST(ViewUtf8, DragPayloadIsUtf8)
