@@ -176,25 +176,35 @@ struct ByteKinds {
 inline ByteKinds KindsOf(const char* p)
 {
     ByteKinds k;
-    const auto below = [](__m128i v, int n) { return _mm_cmplt_epi8(v, _mm_set1_epi8(char(n))); };
-    const auto above = [](__m128i v, int n) { return _mm_cmpgt_epi8(v, _mm_set1_epi8(char(n))); };
     const auto bits = [](__m128i m) { return uint64_t(uint32_t(_mm_movemask_epi8(m))); };
+    // As signed bytes: 80..BF is -128..-65, C0 -64, C2 -62, E0 -32, F0 -16, F5 -11.
+    const __m128i c0 = _mm_set1_epi8(char(0xBF));
+    const __m128i c2 = _mm_set1_epi8(char(0xC1));
+    const __m128i e0 = _mm_set1_epi8(char(0xDF));
+    const __m128i f0 = _mm_set1_epi8(char(0xEF));
+    const __m128i f5 = _mm_set1_epi8(char(0xF4));
+    uint64_t nFromC0 = 0, nFromC2 = 0, nFromE0 = 0, nFromF0 = 0, nFromF5 = 0;
     for (int i = 0; i < 64; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         const uint64_t nHigh = bits(v);
-        k.nHigh |= nHigh << i;
         if (nHigh == 0)
             continue;
-        // As signed bytes: 80..BF is -128..-65, C2..DF -62..-33, E0..EF -32..-17, F0..F4 -16..-12.
-        k.nCont |= bits(below(v, -64)) << i;
-        k.nLead2 |= bits(_mm_and_si128(above(v, -63), below(v, -32))) << i;
-        k.nLead3 |= bits(_mm_and_si128(above(v, -33), below(v, -16))) << i;
-        k.nLead4 |= bits(_mm_and_si128(above(v, -17), below(v, -11))) << i;
-        const __m128i narrow = _mm_or_si128(
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE0))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED)))),
-            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xF0))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xF4)))));
+        k.nHigh |= nHigh << i;
+        nFromC0 |= bits(_mm_cmpgt_epi8(v, c0)) << i;
+        nFromC2 |= bits(_mm_cmpgt_epi8(v, c2)) << i;
+        nFromE0 |= bits(_mm_cmpgt_epi8(v, e0)) << i;
+        nFromF0 |= bits(_mm_cmpgt_epi8(v, f0)) << i;
+        nFromF5 |= bits(_mm_cmpgt_epi8(v, f5)) << i;
+        // E0 and F0 differ in one bit.
+        const __m128i narrow =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x10)), _mm_set1_epi8(char(0xF0))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xF4)))));
         k.nNarrow |= bits(narrow) << i;
     }
+    k.nCont = k.nHigh & ~nFromC0;
+    k.nLead2 = nFromC2 & ~nFromE0;
+    k.nLead3 = nFromE0 & ~nFromF0;
+    k.nLead4 = nFromF0 & ~nFromF5;
     return k;
 }
 
