@@ -6,12 +6,13 @@
 #include "app/FileName.h"
 #include "app/FontSetting.h"
 #include "editor/buffer/BufferFileIo.h"
+#include "editor/buffer/TabStop.h"
 #include "editor/view/VantorTextView.h"
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
 #include "z80/Dialect.h"
-
 
 #include <algorithm>
 
@@ -96,6 +97,7 @@ void CDocBuffer::SetModified(bool bModified)
 
 const CommandEntry<CSampleDoc> CSampleDoc::kCommandMap[] = {
     {CMD_READ_ONLY, CMD_READ_ONLY, &CSampleDoc::OnReadOnly, &CSampleDoc::OnUpdateReadOnly},
+    {CMD_REOPEN_ENCODING, CMD_REOPEN_ENCODING, &CSampleDoc::OnReopenEncoding, &CSampleDoc::OnUpdateReopenEncoding},
 };
 
 CSampleDoc::CSampleDoc(CDocumentHost* pHost) : CDocument(pHost), m_textBuffer(this)
@@ -131,6 +133,8 @@ bool CSampleDoc::OnOpenDocument(const std::string& strPath)
         return false;
     // Taken before reading: a change made while the file is read then shows as a change.
     const FileStamp stamp = FileStamp::Of(strPath);
+    // A file opened anew is read by its bytes, whatever the last one was reopened as.
+    m_textBuffer.SetLoadEncoding(LoadEncoding::Detect);
     if (!RunFileTask(FileTask::Open, strPath))
         return false;
     m_loadedStamp = stamp;
@@ -258,6 +262,27 @@ void CSampleDoc::OnUpdateReadOnly(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_textBuffer.IsReadOnly() ? 1 : 0);
 }
 
+void CSampleDoc::OnReopenEncoding(unsigned /*nID*/)
+{
+    CCmdUI state(CMD_REOPEN_ENCODING);
+    OnUpdateReopenEncoding(&state);
+    if (!state.m_bEnabled)
+        return;
+    m_textBuffer.SetLoadEncoding(m_textBuffer.IsUtf8() ? LoadEncoding::EightBit : LoadEncoding::Detect);
+    ReloadFromDisk();
+}
+
+void CSampleDoc::OnUpdateReopenEncoding(CCmdUI* pCmdUI)
+{
+    // Reading the file again would throw changes away; an ASCII file reads alike both ways, and
+    // one that is not valid UTF-8 can only be 8-bit.
+    const bool bEightBit = m_textBuffer.GetEncoding() == TextEncoding::EightBit;
+    const bool bOtherWay = m_textBuffer.IsUtf8() || (bEightBit && m_textBuffer.LoadedValidUtf8());
+    pCmdUI->Enable(!GetPathName().empty() && !IsModified() && bOtherWay);
+    if (pCmdUI->IsMenuItem())
+        pCmdUI->SetText(ResString(bEightBit ? IDS_REOPEN_AS_UTF8 : IDS_REOPEN_AS_8BIT));
+}
+
 // ---- The file on disk --------------------------------------------------------------------------
 
 DiskCheck CSampleDoc::CheckFileOnDisk()
@@ -328,7 +353,13 @@ bool CSampleDoc::ReloadFromDisk()
     const int nLastLine = m_textBuffer.LineCount() - 1;
     for (const ViewPlace& place : places) {
         const int nLine = std::min(place.ptCaret.y, nLastLine);
-        const CPoint ptCaret(std::min(place.ptCaret.x, m_textBuffer.LineLength(nLine)), nLine);
+        const int nLength = m_textBuffer.LineLength(nLine);
+        int nChar = std::min(place.ptCaret.x, nLength);
+        // The file may now be read in the other encoding, where the old caret's byte can be
+        // inside a character.
+        if (nChar < nLength)
+            nChar = CharStartAt(m_textBuffer.LineChars(nLine), nChar, m_textBuffer.GetEncoding());
+        const CPoint ptCaret(nChar, nLine);
         place.pView->ScrollToTopLine(std::min(place.nTopLine, nLastLine), true, true);
         place.pView->PlaceCaret(ptCaret);
         place.pView->SetSelOrigin(ptCaret);

@@ -89,6 +89,10 @@ public:
 protected:
     void OnReadOnly(unsigned nID);
     void OnUpdateReadOnly(CCmdUI* pCmdUI);
+    // Reads the unmodified file again as 8-bit text when it is UTF-8 now, or as UTF-8 when it
+    // is 8-bit and its bytes are valid UTF-8; the choice holds for the reloads after it.
+    void OnReopenEncoding(unsigned nID);
+    void OnUpdateReopenEncoding(CCmdUI* pCmdUI);
 
     CDocBuffer m_textBuffer;
     LOGFONT m_defaultFont;

@@ -2,10 +2,11 @@
 // plain reading and writing of the same bytes, the memory a loaded file takes, and the cost of
 // a line break typed at the top of a large buffer against a small one.
 //
-// Usage: buffer_bench [--kx_size_mb=N] [--kx_lf] [Google Benchmark flags]
+// Usage: buffer_bench [--kx_size_mb=N] [--kx_lf] [--kx_utf8] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated file in MiB (default 64); the benchmark names keep
 //                   saying 64MB whatever the size.
 //   --kx_lf         LF line ends instead of CR LF.
+//   --kx_utf8       the UTF-8 variant: a UTF-8 comment on every line.
 // The file is generated once per run in a scratch directory under $TMPDIR (or /tmp) and
 // removed at exit. Every benchmark reports figures; none of them judges a time.
 #include "bench/BenchMain.h"

@@ -10,9 +10,11 @@
 // happened, as a user sees it) and the key path alone (the key's handlers only; the paints wait
 // until the scenario ends). Each iteration is one key, so the time is per key.
 //
-// Usage: view_bench [--kx_size_mb=N] [Google Benchmark flags]
+// Usage: view_bench [--kx_size_mb=N] [--kx_utf8] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated source in MiB (default 64); the benchmark names keep
 //                   saying 64MB whatever the size.
+//   --kx_utf8       the UTF-8 variant: a UTF-8 comment on every line, and an arrow typed in
+//                   each line of BM_TypeAtEnd.
 // The source is written once to a scratch directory under $TMPDIR (or /tmp) and loaded by the
 // buffer; the directory is removed at exit. Every benchmark reports figures; none judges a time.
 #include "bench/BenchAsmView.h"
@@ -277,6 +279,9 @@ void BM_TypeAtEnd(benchmark::State& state, KeyTiming timing)
         state, timing, [](int64_t) {},
         [](int64_t n) {
             const size_t i = size_t(n % 32);
+            // The UTF-8 variant types one arrow in each line, through the same key path.
+            if (i == 0 && kxbench::Utf8CommentsRequested())
+                return TypedKey{Qt::Key_unknown, QString(QChar(0x2192))};
             return i < kLine.size() ? CharKey(kLine[i]) : TypedKey{Qt::Key_Return, QStringLiteral("\r")};
         });
 }

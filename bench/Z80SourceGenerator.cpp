@@ -148,6 +148,8 @@ private:
     void Put(char c) { m_unit += c; }
     void EndLine()
     {
+        if (m_options.utf8Comments)
+            Utf8Comment();
         m_unit += m_eol;
         ++m_unitLines;
     }
@@ -205,6 +207,29 @@ private:
                 Put(' ');
             Put(m_random.Pick(kCommentWords));
         }
+    }
+    // The UTF-8 text of the variant at the end of the line being made: into its comment, or as
+    // a comment of its own. A ';' inside quotes starts no comment, nor does one before the end
+    // of a block comment on the line.
+    void Utf8Comment()
+    {
+        const size_t nNewline = m_unit.rfind('\n');
+        const size_t lineStart = nNewline == std::string::npos ? 0 : nNewline + 1;
+        bool bComment = false;
+        char quote = 0;
+        for (size_t i = lineStart; i < m_unit.size() && !bComment; ++i) {
+            const char c = m_unit[i];
+            if (quote)
+                quote = c == quote ? 0 : quote;
+            else if (c == '"' || c == '\'')
+                quote = c;
+            else
+                bComment = c == ';';
+        }
+        if (m_unit.find("*/", lineStart) != std::string::npos)
+            bComment = false;
+        Put(bComment ? " caf\xC3\xA9 \xE2\x86\x92 \xE2\x94\x80 \xE6\x97\xA5\xE6\x9C\xAC"
+                     : "\t; \xE2\x94\x80 caf\xC3\xA9 \xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC");
     }
     // A comment after the code of a line, tab-aligned to column 32 (tabs of 8) as most sources
     // do, or one tab after the code when the code is too long for that.
@@ -739,6 +764,15 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes)
     return ok;
 }
 
+namespace {
+bool g_bUtf8Comments = false;
+}  // namespace
+
+bool Utf8CommentsRequested()
+{
+    return g_bUtf8Comments;
+}
+
 bool TakeSourceFlags(int& argc, char** argv, const char* pszProgram, size_t& nSizeBytes, bool* pbCrLf)
 {
     int nOut = 1;
@@ -752,6 +786,8 @@ bool TakeSourceFlags(int& argc, char** argv, const char* pszProgram, size_t& nSi
                 return false;
             }
             nSizeBytes = size_t(nMiB * 1048576.0);
+        } else if (arg == "--kx_utf8") {
+            g_bUtf8Comments = true;
         } else if (pbCrLf && arg == "--kx_lf") {
             *pbCrLf = false;
         } else {

@@ -12,6 +12,10 @@
 
 namespace kxbench {
 
+// Whether --kx_utf8 was given (TakeSourceFlags): the default of Z80SourceOptions::utf8Comments,
+// so that every benchmark program generates the UTF-8 variant on that flag.
+bool Utf8CommentsRequested();
+
 struct Z80SourceOptions {
     // The text grows until it holds at least this many bytes (it ends at a line end, so it
     // may exceed the target by less than one line). Ignored when maxLines is set.
@@ -20,6 +24,10 @@ struct Z80SourceOptions {
     size_t maxLines = 0;
     // CR LF line ends, otherwise LF.
     bool crlf = true;
+    // Every line carries UTF-8 text in a comment: " café → ─ 日本" after its own comment, or
+    // "\t; ─ café → 日本" when it has none (two-, three-byte and wide characters). The size
+    // target still holds, so the text has fewer lines.
+    bool utf8Comments = Utf8CommentsRequested();
     uint64_t seed = 0x5A3830534F555243ull;
 };
 
@@ -55,8 +63,9 @@ bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 bool ReadWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // Takes the benchmarks' own flags out of argv before Google Benchmark sees them:
-// --kx_size_mb=N (size of the generated source in MiB) and, when pbCrLf is given, --kx_lf (LF
-// line ends). False, with a message naming the program, on a bad value.
+// --kx_size_mb=N (size of the generated source in MiB), --kx_utf8 (the UTF-8 variant) and, when
+// pbCrLf is given, --kx_lf (LF line ends). False, with a message naming the program, on a bad
+// value.
 bool TakeSourceFlags(int& argc, char** argv, const char* pszProgram, size_t& nSizeBytes, bool* pbCrLf = nullptr);
 
 }  // namespace kxbench

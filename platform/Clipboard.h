@@ -1,5 +1,6 @@
-// The desktop clipboard holding plain 8-bit text, and the X primary selection. Qt: platform/qt/QtClipboard.cpp.
-// Text goes in and comes out with CR LF line breaks; other programs see LF.
+// The desktop clipboard holding plain text, and the X primary selection. Qt: platform/qt/QtClipboard.cpp.
+// Text is UTF-8 (the view maps an 8-bit document's bytes as Latin-1, so every byte survives) and
+// goes in and comes out with CR LF line breaks; other programs see LF.
 #pragma once
 
 #include <functional>

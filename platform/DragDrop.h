@@ -20,8 +20,8 @@ constexpr unsigned MK_SHIFT = 0x04;
 constexpr unsigned MK_CONTROL = 0x08;
 constexpr unsigned MK_MBUTTON = 0x10;
 
-// The data of a drag as a target sees it. Text has CR LF line breaks, as on the clipboard;
-// one byte is one character, and zero bytes are kept.
+// The data of a drag as a target sees it. Text has CR LF line breaks, as on the clipboard; it
+// is UTF-8 (the view maps an 8-bit document's bytes as Latin-1), and zero bytes are kept.
 class CDataObject {
 public:
     virtual ~CDataObject() = default;

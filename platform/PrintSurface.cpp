@@ -2,9 +2,26 @@
 // conversion from hundredths of a millimetre.
 #include "platform/PrintSurface.h"
 
-#include <array>
+#include "platform/Utf8.h"
 
-TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int(char)>& charWidth)
+#include <array>
+#include <unordered_map>
+
+namespace {
+
+// The character at byte i and its length; a stray byte is its Latin-1 character.
+int CharAt(std::string_view text, size_t i, char32_t& cp)
+{
+    const int nLength = utf8::Decode(text.data() + i, text.size() - i, cp);
+    if (nLength > 0)
+        return nLength;
+    cp = static_cast<unsigned char>(text[i]);
+    return 1;
+}
+
+}  // namespace
+
+TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int(char32_t)>& charWidth)
 {
     TextRows rows;
     const int nLength = int(text.size());
@@ -17,11 +34,13 @@ TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int
         int nEnd = nStart;
         int x = 0;
         while (nEnd < nLength) {
-            const int w = charWidth(text[size_t(nEnd)]);
+            char32_t cp;
+            const int nChar = CharAt(text, size_t(nEnd), cp);
+            const int w = charWidth(cp);
             if (x + w > nWidth && nEnd > nStart)
                 break;
             x += w;
-            ++nEnd;
+            nEnd += nChar;
         }
         if (nEnd == nLength) {
             rows.emplace_back(nStart, nLength - nStart);
@@ -65,13 +84,17 @@ int CPrintSurface::DrawText(std::string_view text, CRect& rc, unsigned uFormat)
     if ((uFormat & DT_SINGLELINE) || !(uFormat & DT_WORDBREAK)) {
         rows.emplace_back(0, int(text.size()));
     } else {
-        // Character widths asked once per byte value and call.
+        // Character widths asked once per code point and call.
         std::array<int, 256> anWidths;
         anWidths.fill(-1);
-        rows = WrapTextRows(text, rc.Width(), [&](char ch) {
-            int& w = anWidths[static_cast<unsigned char>(ch)];
-            if (w < 0)
-                w = GetTextExtent(std::string_view(&ch, 1)).cx;
+        std::unordered_map<char32_t, int> others;
+        rows = WrapTextRows(text, rc.Width(), [&](char32_t cp) {
+            int& w = cp < 256 ? anWidths[cp] : others.try_emplace(cp, -1).first->second;
+            if (w < 0) {
+                char bytes[4];
+                const int n = utf8::EncodeUtf8(cp, bytes);
+                w = GetTextExtent(std::string_view(bytes, size_t(n))).cx;
+            }
             return w;
         });
     }

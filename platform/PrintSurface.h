@@ -37,15 +37,16 @@ constexpr int MulDiv(int nNumber, int nNumerator, int nDenominator)
     return int(nRounded / nDenominator);
 }
 
-// Where each row of a wrapped text starts and how many characters it shows: [first, count).
+// Where each row of a wrapped text starts and how many bytes it shows: [first, count).
 using TextRows = std::vector<std::pair<int, int>>;
 
-// The rows of text within nWidth device units when every character advances by what
-// nCharWidth says of it: a row ends before the word that would cross the edge, and the spaces
-// at the break go with it (they are not shown at the start of the next row); a word wider
-// than the whole width is broken at the last character that fits, so that no text is lost.
-// Every row holds at least one character.
-TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int(char)>& charWidth);
+// The rows of UTF-8 text within nWidth device units when every character advances by what
+// charWidth says of its code point (a byte that is no UTF-8 sequence is its Latin-1
+// character): a row ends before the word that would cross the edge, and the spaces at the
+// break go with it (they are not shown at the start of the next row); a word wider than the
+// whole width is broken after the last character that fits, never inside one, so that no
+// text is lost. Every row holds at least one character.
+TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int(char32_t)>& charWidth);
 
 class CPrintSurface {
 public:

@@ -22,7 +22,8 @@ public:
     // Returns the previously selected font (null when none was).
     virtual CFont* SelectFont(CFont* pFont) = 0;
     // Text output with its top-left corner at (x, y), clipped to rcClip; every character cell
-    // is painted opaquely in the background colour first. One byte is one character.
+    // is painted opaquely in the background colour first. The text is UTF-8 (the view maps an
+    // 8-bit document's bytes as Latin-1); each character takes utf8::CellsOf cells.
     virtual void ExtTextOut(int x, int y, const CRect& rcClip, std::string_view text) = 0;
     // Copies a whole bitmap with its top-left corner at (x, y).
     virtual void DrawBitmap(int x, int y, const CBitmap& bitmap) = 0;

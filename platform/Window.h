@@ -126,6 +126,9 @@ public:
     // in pixels mean in length.
     static constexpr CSize kDefaultLogPixels{96, 96};
     virtual CSize GetLogPixels() const { return kDefaultLogPixels; }
+    // Tells the user something in the status bar of the window's frame (UTF-8); nothing where
+    // there is no status bar.
+    virtual void SetMessageText(std::string_view /*text*/) {}
 };
 
 // The busy cursor for as long as the scope lasts, on the window when there is one.

@@ -56,6 +56,7 @@ constexpr MenuItem kFile129[] = {
     Cmd(ID_FILE_OPEN, "&Open...\tCtrl+O"),
     Cmd(ID_FILE_SAVE, "&Save\tCtrl+S"),
     Cmd(ID_FILE_SAVE_AS, "Save &As..."),
+    Cmd(CMD_REOPEN_ENCODING, "R&eopen as 8-bit"),
     Separator(),
     Cmd(ID_FILE_PRINT, "&Print...\tCtrl+P"),
     Cmd(ID_FILE_PRINT_PREVIEW, "Print Preview"),

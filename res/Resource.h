@@ -52,6 +52,14 @@ constexpr unsigned IDS_ACTION_DRAG_DROP = 8627;
 constexpr unsigned IDS_ACTION_REPLACE = 8628;
 constexpr unsigned IDS_ACTION_AUTO_INDENT = 8629;
 
+// Why text did not go into a document, shown in the status bar: "%s" is the character, then its
+// code ("U+2192").
+constexpr unsigned IDS_CHAR_NOT_IN_8BIT = 8640;
+constexpr unsigned IDS_TEXT_NOT_UTF8 = 8641;
+// The two texts of the File menu's item that reads the file again in the other encoding.
+constexpr unsigned IDS_REOPEN_AS_8BIT = 8642;
+constexpr unsigned IDS_REOPEN_AS_UTF8 = 8643;
+
 constexpr unsigned IDS_APP_TITLE = 57344;
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;
 
@@ -66,6 +74,8 @@ constexpr unsigned CMD_READ_ONLY = 32795;
 constexpr unsigned CMD_BACKSPACE_AT_LINE_START = 32796;
 constexpr unsigned CMD_DRAG_DROP_EDITING = 32797;  // no handler: always disabled
 constexpr unsigned CMD_SET_FONT = 32800;
+// Reads the unmodified document's file again as 8-bit text, or as UTF-8.
+constexpr unsigned CMD_REOPEN_ENCODING = 32801;
 
 constexpr unsigned CMD_DELETE_CHAR = 37000;
 constexpr unsigned CMD_DELETE_BACK = 37001;

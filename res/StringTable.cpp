@@ -40,8 +40,13 @@ constexpr StringEntry kStrings[] = {
     {IDS_ACTION_DRAG_DROP, "Drag And Drop"},
     {IDS_ACTION_REPLACE, "Replace"},
     {IDS_ACTION_AUTO_INDENT, "Auto Indent"},
+    {IDS_CHAR_NOT_IN_8BIT, "Cannot insert \"%s\" (%s): an 8-bit document holds characters up to U+00FF"},
+    {IDS_TEXT_NOT_UTF8, "Cannot insert the text: it is not valid UTF-8"},
+    {IDS_REOPEN_AS_8BIT, "R&eopen as 8-bit"},
+    {IDS_REOPEN_AS_UTF8, "R&eopen as UTF-8"},
 
     {CMD_SET_FONT, "Set default font"},
+    {CMD_REOPEN_ENCODING, "Read the file again with its bytes taken as 8-bit text, or as UTF-8\nReopen"},
     {CMD_FIND_PREVIOUS, "Find the previous occurrence of the specified text\nFind Previous"},
     {CMD_GOTO_DEFINITION, "Go to the line that defines the label at the caret, or open the file a %include line names\nGo to Definition"},
     {CMD_GOTO_LABEL, "Choose a label of the document from a list and go to its line\nGo to Label"},
@@ -54,7 +59,8 @@ constexpr StringEntry kStrings[] = {
     // for the texts that the update handlers set later.
     {IND_BLANK, "========="},
     {IND_READ_ONLY, "Read"},
-    {IND_EOL_STYLE, "========"},
+    // The line ends and the encoding: "UNIX / UTF-8".
+    {IND_EOL_STYLE, "==========="},
     {IND_POSITION, "============"},
     {IND_TIMING, "T 99999/99999, 9999 B"},
 
@@ -146,4 +152,17 @@ bool LoadResString(unsigned nID, std::string& out) {
 std::string_view ResString(unsigned nID) {
     const StringEntry* p = FindEntry(nID);
     return p != nullptr ? p->text : std::string_view{};
+}
+
+std::string FormatResString(unsigned nID, std::initializer_list<std::string_view> args) {
+    std::string text(ResString(nID));
+    size_t nFrom = 0;
+    for (const std::string_view arg : args) {
+        const size_t nAt = text.find("%s", nFrom);
+        if (nAt == std::string::npos)
+            break;
+        text.replace(nAt, 2, arg);
+        nFrom = nAt + arg.size();
+    }
+    return text;
 }

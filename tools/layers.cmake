@@ -16,7 +16,7 @@ res             res/                std
 platform        platform/           res
 platform/qt     platform/qt/        Qt platform
 editor/colors   editor/colors/      std
-editor/buffer   editor/buffer/      res platform/Geometry.h platform/CmdTarget.h platform/Forward.h platform/ViewNotify.h
+editor/buffer   editor/buffer/      res platform/Geometry.h platform/CmdTarget.h platform/Forward.h platform/ViewNotify.h platform/Utf8.h
 z80/bytes       z80/ByteRules.h     std
 z80/parser      z80/LineParser.     editor/colors z80/bytes z80/Dialect.h
 z80             z80/                editor/buffer editor/colors z80/parser z80/bytes

@@ -50,3 +50,17 @@ enum : int {
 // Undo record flags.
 constexpr uint32_t UNDO_INSERT = 0x0001;       // an insertion; clear for a deletion
 constexpr uint32_t UNDO_GROUP_START = 0x0100;  // the first record of its group
+
+// How a buffer's bytes are characters. The buffer keeps the file's bytes either way and its
+// positions stay byte offsets; only the views read them differently.
+enum class TextEncoding : uint8_t {
+    Undecided,  // ASCII alone: laid out as 8-bit text until a non-ASCII character comes in
+    EightBit,   // one byte, one character (Latin-1 on screen and on the clipboard)
+    Utf8,       // valid UTF-8: a character is one code point of one to four bytes
+};
+
+// What a load makes of a file's bytes.
+enum class LoadEncoding : uint8_t {
+    Detect,    // UTF-8 when the file is valid UTF-8 and holds a byte above 0x7F
+    EightBit,  // 8-bit whatever the bytes
+};

@@ -2,6 +2,8 @@
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include "editor/buffer/BufferFileIo.h"
+#include "editor/buffer/TabStop.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +12,8 @@
 #include <cstring>
 #include <bit>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -104,33 +108,59 @@ int64_t WidthOf(const char* p, size_t n, int nTabSize)
     return nColumn + (pEnd - p);
 }
 
-// The bytes of a group of 64 that are the separator's first byte and those that are tabs,
-// one bit each, the first byte lowest.
+// The same under the UTF-8 rule: a character takes the cells of its code point.
+inline int64_t WidthOfUtf8(const char* p, size_t n, int nTabSize)
+{
+    return WidthFrom(p, n, 0, nTabSize, TextEncoding::Utf8);
+}
+
+// A bound on a line's width under the UTF-8 rule from its length, tabs and high bytes: a
+// character of two bytes takes at most one cell, one of three or four at most two, so h high
+// bytes give at most 2h/3 cells.
+inline int64_t Utf8WidthBound(int64_t nLength, int64_t nTabs, int64_t nHigh, int nTabSize)
+{
+    return nLength - nHigh + nHigh * 2 / 3 + nTabs * (nTabSize - 1);
+}
+
+// The bytes of a group of 64 that are the separator's first byte, those that are tabs and,
+// with kHigh, those above 0x7F, one bit each, the first byte lowest; without kHigh, nHighs is
+// not zero when the group holds a byte above 0x7F at all.
 constexpr size_t kGroup = 64;
 struct Marks {
     uint64_t nSeps;
     uint64_t nTabs;
+    uint64_t nHighs;
 };
 #if defined(__SSE2__)
+template <bool kHigh>
 inline Marks MarksOf(const char* p, char chSep)
 {
     const __m128i sep = _mm_set1_epi8(chSep);
     const __m128i tab = _mm_set1_epi8('\t');
-    Marks marks{0, 0};
+    Marks marks{0, 0, 0};
+    __m128i any = _mm_setzero_si128();
     for (size_t i = 0; i < kGroup; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         marks.nSeps |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep)))) << i;
         marks.nTabs |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))) << i;
+        if constexpr (kHigh)
+            marks.nHighs |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
+        else
+            any = _mm_or_si128(any, v);
     }
+    if constexpr (!kHigh)
+        marks.nHighs = uint64_t(uint32_t(_mm_movemask_epi8(any)));
     return marks;
 }
 #else
+template <bool kHigh>
 inline Marks MarksOf(const char* p, char chSep)
 {
-    Marks marks{0, 0};
+    Marks marks{0, 0, 0};
     for (size_t i = 0; i < kGroup; ++i) {
         marks.nSeps |= uint64_t(p[i] == chSep) << i;
         marks.nTabs |= uint64_t(p[i] == '\t') << i;
+        marks.nHighs |= uint64_t(static_cast<unsigned char>(p[i]) >> 7) << i;
     }
     return marks;
 }
@@ -162,38 +192,46 @@ public:
     {
     }
 
-    // Calls onLine(pPast, nTabs) for each separator that ends in [pBegin, pEnd), in order,
-    // with the byte past it and the number of tabs of the line in this block (0 unless tabs
-    // are counted), until onLine returns false.
-    template <class OnLine>
+    // Calls onLine(pPast, nTabs, nHigh) for each separator that ends in [pBegin, pEnd), in
+    // order, with the byte past it and the numbers of tabs (0 unless tabs are counted) and, with
+    // kHigh, of bytes above 0x7F (else 0) of the line in this block, until onLine returns false.
+    template <bool kHigh, class OnLine>
     bool Split(const char* pBegin, const char* pEnd, OnLine&& onLine)
     {
         int64_t nTabs = 0;  // of the line so far
+        int64_t nHigh = 0;
         const char* pNoStart = nullptr;
         if (m_bInMatch && pBegin < pEnd) {
             m_bInMatch = false;
             if (*pBegin != m_chSecond)
                 pNoStart = pBegin;
-            else if (!onLine(pBegin + 1, int64_t(0)))
+            else if (!onLine(pBegin + 1, int64_t(0), int64_t(0), std::bool_constant<kHigh>{}))
                 return false;
         }
         for (const char* pGroup = pBegin; pGroup < pEnd; pGroup += kGroup) {
             Marks marks;
             if (size_t(pEnd - pGroup) >= kGroup) {
-                marks = MarksOf(pGroup, m_chFirst);
+                marks = MarksOf<kHigh>(pGroup, m_chFirst);
             } else {
                 // Zeros mark nothing.
                 char tail[kGroup] = {};
                 std::memcpy(tail, pGroup, size_t(pEnd - pGroup));
-                marks = MarksOf(tail, m_chFirst);
+                marks = MarksOf<kHigh>(tail, m_chFirst);
             }
             if (!m_bCountTabs)
                 marks.nTabs = 0;
+            if constexpr (!kHigh)
+                m_nAnyHigh |= marks.nHighs;
             for (; marks.nSeps; marks.nSeps &= marks.nSeps - 1) {
                 // The tabs before the separator byte belong to the line it may end.
                 const uint64_t nBefore = marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1);
                 marks.nTabs ^= nBefore;
                 nTabs += BitCount(nBefore);
+                if constexpr (kHigh) {
+                    const uint64_t nHighBefore = marks.nHighs & ((marks.nSeps & -marks.nSeps) - 1);
+                    marks.nHighs ^= nHighBefore;
+                    nHigh += BitCount(nHighBefore);
+                }
                 const char* q = pGroup + std::countr_zero(marks.nSeps);
                 const char* pPast = q + 1;
                 if (m_bPair) {
@@ -209,17 +247,22 @@ public:
                     }
                     ++pPast;
                 }
-                if (!onLine(pPast, nTabs))
+                if (!onLine(pPast, nTabs, nHigh, std::bool_constant<kHigh>{}))
                     return false;
                 nTabs = 0;
+                nHigh = 0;
             }
             nTabs += BitCount(marks.nTabs);
+            if constexpr (kHigh)
+                nHigh += BitCount(marks.nHighs);
         }
         return true;
     }
 
     // Whether the last block ended in the first byte of a two-byte separator.
     bool InMatch() const { return m_bInMatch; }
+    // Whether a block split without kHigh held a byte above 0x7F; cleared by asking.
+    bool TakeSawHigh() { return std::exchange(m_nAnyHigh, 0) != 0; }
 
 private:
     const char m_chFirst;
@@ -227,6 +270,7 @@ private:
     const bool m_bPair;
     const bool m_bCountTabs;
     bool m_bInMatch = false;
+    uint64_t m_nAnyHigh = 0;
 };
 
 // Whether the line being assembled, nHave bytes so far (a partial separator among them),
@@ -310,12 +354,23 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     const int nTabSize = m_nLoadTabWidth;
     const bool bMeasure = nTabSize > 0;
     int64_t nWidest = 0;
+    // The widest under the UTF-8 rule, kept once a high byte has been seen in a file that is
+    // valid so far (until then every line is as wide under both rules); a line with high bytes
+    // is measured again only when its bound passes it.
+    int64_t nWidestU = 0;
+    bool bHighMode = false;
+    const auto measureWhole = [&](const char* p, size_t n) {
+        nWidest = std::max(nWidest, WidthOf(p, n, nTabSize));
+        if (bHighMode)
+            nWidestU = std::max(nWidestU, WidthOfUtf8(p, n, nTabSize));
+    };
 
     // The file is read straight into the arena, and a line that is not long stays where it
     // was read, separator and all. The start of a line whose end is not read yet stays
     // before the next block (and moves with it to a new chunk); only a long line is
     // assembled, in an area that grows geometrically, and then has a block of its own.
     CLineSplitter splitter(sep, bMeasure);
+    utf8::CValidator validator;
     std::string area;
     bool bLookedAhead = false;
     size_t nRoom;
@@ -328,13 +383,15 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     for (;;) {
         char* const pEnd = pBegin + nRead;
         char* pLine = pBegin - nKept;
+        const int64_t nWidestBefore = nWidest;
+        const int nLinesBefore = m_lines.Count();
         // A line that began in an earlier block: measured whole, or assembled when long.
         const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
             if (area.empty()) {
                 const size_t nLength = size_t(pNext - pLine) - nSep;
                 if (bMeasure)
-                    nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                    measureWhole(pLine, nLength);
                 bAdded = AppendLineReadInPlace(pLine, nLength);
             } else {
                 // The separator may have begun at the end of the previous block.
@@ -344,7 +401,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 else
                     area.erase(area.size() - (nSep - nInBlock));
                 if (bMeasure)
-                    nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+                    measureWhole(area.data(), area.size());
                 bAdded = AppendLoadedLine(area.data(), area.size());
                 area.clear();
                 bLookedAhead = false;
@@ -352,19 +409,54 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             pLine = pNext;
             return bAdded;
         };
-        const bool bSplit = splitter.Split(pBegin, pEnd, [&](const char* pPast, int64_t nTabs) {
+        const auto onLine = [&](const char* pPast, int64_t nTabs, int64_t nHigh, auto kHigh) {
             char* const pNext = pBegin + (pPast - pBegin);
             if (pLine < pBegin || !area.empty()) [[unlikely]]
                 return endOfLineFromBefore(pNext);
             const size_t nLength = size_t(pNext - pLine) - nSep;
-            if (bMeasure && int64_t(nLength) + nTabs * (nTabSize - 1) > nWidest)
-                nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+            if (bMeasure) {
+                const int64_t nBound = int64_t(nLength) + nTabs * (nTabSize - 1);
+                if constexpr (!kHigh) {
+                    if (nBound > nWidest)
+                        nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                } else if (nHigh == 0) {
+                    // As wide under both rules; nWidestU is never above nWidest.
+                    if (nBound > nWidestU) {
+                        const int64_t nWidth = WidthOf(pLine, nLength, nTabSize);
+                        nWidest = std::max(nWidest, nWidth);
+                        nWidestU = std::max(nWidestU, nWidth);
+                    }
+                } else {
+                    if (nBound > nWidest)
+                        nWidest = std::max(nWidest, WidthOf(pLine, nLength, nTabSize));
+                    if (Utf8WidthBound(int64_t(nLength), nTabs, nHigh, nTabSize) > nWidestU)
+                        nWidestU = std::max(nWidestU, WidthOfUtf8(pLine, nLength, nTabSize));
+                }
+            }
             const bool bAdded = AppendLineReadInPlace(pLine, nLength);
             pLine = pNext;
             return bAdded;
-        });
+        };
+        const bool bSplit =
+            bHighMode ? splitter.Split<true>(pBegin, pEnd, onLine) : splitter.Split<false>(pBegin, pEnd, onLine);
         if (!bSplit)
             return FailLoad(EFBIG);
+        // The block is checked as UTF-8 while it is still in the cache, once the splitter has
+        // seen a byte above 0x7F: an ASCII file is never checked byte by byte a second time.
+        if (validator.SawHigh() || splitter.TakeSawHigh()) {
+            validator.Feed(pBegin, size_t(nRead));
+            if (validator.Invalid()) {
+                bHighMode = false;
+            } else if (!bHighMode) {
+                // The first high bytes: this block's lines were measured by bytes alone, so
+                // they are measured again by characters.
+                bHighMode = true;
+                nWidestU = nWidestBefore;
+                if (bMeasure)
+                    for (int i = nLinesBefore; i < m_lines.Count(); ++i)
+                        nWidestU = std::max(nWidestU, WidthOfUtf8(m_lines[i].chars, size_t(m_lines[i].length), nTabSize));
+            }
+        }
         // The rest of the block begins the next line, perhaps with the first byte of its
         // separator. It stays in place while it may yet end as a line that is not long (one
         // longer than the largest arena block by more than a separator is long whatever
@@ -401,21 +493,29 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     if (area.empty()) {
         char* const pLine = pBegin + nRead - nKept;
         if (bMeasure)
-            nWidest = std::max(nWidest, WidthOf(pLine, nKept, nTabSize));
+            measureWhole(pLine, nKept);
         if (!AppendLineReadInPlace(pLine, nKept))
             return FailLoad(EFBIG);
     } else {
         if (bMeasure)
-            nWidest = std::max(nWidest, WidthOf(area.data(), area.size(), nTabSize));
+            measureWhole(area.data(), area.size());
         if (!AppendLoadedLine(area.data(), area.size()))
             return FailLoad(EFBIG);
     }
 
     m_bReadOnly = bReadOnly;
     m_bModified = false;
+    m_bLoadedValidUtf8 = validator.Valid() && validator.SawHigh();
+    if (!validator.SawHigh())
+        m_encoding = TextEncoding::Undecided;
+    else if (m_bLoadedValidUtf8 && m_loadEncoding == LoadEncoding::Detect)
+        m_encoding = TextEncoding::Utf8;
+    else
+        m_encoding = TextEncoding::EightBit;
     if (bMeasure) {
         m_nLoadedTabWidth = nTabSize;
         m_nLoadedWidestColumns = int(std::min<int64_t>(nWidest, INT_MAX));
+        m_nLoadedWidestUtf8Columns = bHighMode ? int(std::min<int64_t>(nWidestU, INT_MAX)) : m_nLoadedWidestColumns;
     }
     ResetHistoryState();
     NotifyViews(nullptr, nullptr, HINT_RESET, -1);

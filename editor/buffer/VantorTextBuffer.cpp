@@ -1,6 +1,7 @@
 // The line store: lines, insertion and deletion, line flags and view notification.
 #include "editor/buffer/VantorTextBuffer.h"
 
+#include "platform/Utf8.h"
 #include "platform/ViewNotify.h"
 
 #include <cassert>
@@ -135,6 +136,8 @@ void CVantorTextBuffer::FreeAllLines()
         pListener->OnLinesReset();
     m_nLoadedTabWidth = -1;
     m_nLoadedWidestColumns = -1;
+    m_encoding = TextEncoding::Undecided;
+    m_bLoadedValidUtf8 = false;
 }
 
 void CVantorTextBuffer::AppendChars(TextLine& line, const char* pChars, int nLength)
@@ -197,6 +200,7 @@ bool CVantorTextBuffer::CreateEmpty(EolStyle style)
 {
     InsertLine("", 0, -1);
     m_eolStyle = style;
+    m_encoding = TextEncoding::Undecided;
     m_bReadOnly = false;
     m_bModified = false;
     ResetHistoryState();
@@ -564,6 +568,8 @@ std::string CVantorTextBuffer::CheckInvariants() const
             return "line " + std::to_string(i) + ": bad block, length or capacity";
         if (line.flags & ~kKnownFlags)
             return "line " + std::to_string(i) + ": unknown flag bits";
+        if (m_encoding == TextEncoding::Utf8 && !utf8::IsValid({line.chars, size_t(line.length)}))
+            return "line " + std::to_string(i) + ": not valid UTF-8 in a UTF-8 document";
     }
     if (m_lines.IsEmpty())
         return {};

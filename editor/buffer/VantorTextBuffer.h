@@ -45,6 +45,12 @@ public:
     void SetReadOnly(bool bReadOnly = true) { m_bReadOnly = bReadOnly; }
     bool IsModified() const { return m_bModified; }
     EolStyle GetEolStyle() const { return m_eolStyle; }
+    TextEncoding GetEncoding() const { return m_encoding; }
+    bool IsUtf8() const { return m_encoding == TextEncoding::Utf8; }
+    // Decides how the bytes are read, for the text as it is: the views' input (the first
+    // non-ASCII character into undecided text) and a reopen. Tells no view: undecided text is
+    // ASCII and lays out alike under both rules.
+    void SetEncoding(TextEncoding encoding) { m_encoding = encoding; }
 
     // Lines and text.
     bool CreateEmpty(EolStyle style = EOL_DOS);
@@ -111,13 +117,21 @@ public:
     // The tab size at which a load measures its lines' screen width (the tab rule of the
     // views), so that the views need no pass of their own over a loaded file.
     void SetLoadTabWidth(int nTabWidth) { m_nLoadTabWidth = nTabWidth; }
-    // The screen width of the widest line of the last load at nTabWidth, found while reading;
-    // -1 when that load measured at another tab size, or the text was not loaded or has been
-    // edited since.
+    // The screen width of the widest line of the last load at nTabWidth, found while reading,
+    // under the rule of the text's encoding (cells in UTF-8); -1 when that load measured at
+    // another tab size, or the text was not loaded or has been edited since.
     int LoadedWidestColumns(int nTabWidth) const
     {
-        return nTabWidth == m_nLoadedTabWidth ? m_nLoadedWidestColumns : -1;
+        if (nTabWidth != m_nLoadedTabWidth)
+            return -1;
+        return m_encoding == TextEncoding::Utf8 ? m_nLoadedWidestUtf8Columns : m_nLoadedWidestColumns;
     }
+    // How the following loads read a file (Detect unless a reopen asked for 8-bit).
+    void SetLoadEncoding(LoadEncoding load) { m_loadEncoding = load; }
+    LoadEncoding GetLoadEncoding() const { return m_loadEncoding; }
+    // Whether the last load read a file that is valid UTF-8 with a byte above 0x7F, whatever
+    // it made of it: such a file can be reopened as UTF-8.
+    bool LoadedValidUtf8() const { return m_bLoadedValidUtf8; }
     using FileProgress = std::function<bool(uint64_t nDone, uint64_t nTotal)>;
     void SetFileProgress(FileProgress fnProgress) { m_fnProgress = std::move(fnProgress); }
 
@@ -139,6 +153,9 @@ protected:
     bool m_bReadOnly = false;
     bool m_bModified = false;
     EolStyle m_eolStyle = EOL_AUTOMATIC;
+    TextEncoding m_encoding = TextEncoding::Undecided;
+    LoadEncoding m_loadEncoding = LoadEncoding::Detect;
+    bool m_bLoadedValidUtf8 = false;
 
     CUndoHistory m_undo;
     int m_nUndoPos = 0;
@@ -197,6 +214,8 @@ private:
     int m_nLoadTabWidth = 4;
     int m_nLoadedTabWidth = -1;
     int m_nLoadedWidestColumns = -1;
+    // The same under the UTF-8 rule; the 8-bit figure when the file had no high byte.
+    int m_nLoadedWidestUtf8Columns = -1;
     // Whether a load or save of nDone of nTotal bytes may go on; asks the callback about
     // every megabyte.
     bool KeepGoing(uint64_t nDone, uint64_t nTotal);

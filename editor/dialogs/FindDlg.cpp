@@ -43,9 +43,13 @@ void CFindDlg::OnOK()
     if (!UpdateData(true))
         return;
     const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, m_iDirection == 0);
+    // The dialog's text is UTF-8; the search and the hit's length are in the document's bytes. A
+    // text that an 8-bit document cannot hold is nowhere in it.
+    std::string strPattern;
     CPoint ptFound;
-    if (m_pTargetView->SearchText(m_strFindWhat, m_ptSearchFrom, uFlags, true, ptFound)) {
-        m_pTargetView->SelectMatch(ptFound, int(m_strFindWhat.size()));
+    if (m_pTargetView->DocumentTextOf(m_strFindWhat, strPattern) &&
+        m_pTargetView->SearchText(strPattern, m_ptSearchFrom, uFlags, true, ptFound)) {
+        m_pTargetView->SelectMatch(ptFound, int(strPattern.size()));
         CDialog::OnOK();
         return;
     }

@@ -4,6 +4,7 @@
 
 #include "editor/dialogs/DialogIds.h"
 
+#include "editor/buffer/TabStop.h"
 #include "platform/Window.h"
 
 CReplaceDlg::CReplaceDlg(CVantorEditView* pView) : CReplaceDlgBase(pView) {}
@@ -55,16 +56,20 @@ bool CReplaceDlg::SelectNextHit(bool bShow)
 {
     // Always downward and never around the end: Replace All must stop after the last hit.
     const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, false);
+    // The dialog's text is UTF-8, the search and the hit's length are in the document's bytes;
+    // a text that an 8-bit document cannot hold is nowhere in it.
+    if (!m_pTargetView->DocumentTextOf(m_strFindWhat, m_strPattern))
+        return false;
     CPoint ptFound;
     const bool bFound =
         m_iScope == 0
-            ? m_pTargetView->SearchInRange(m_strFindWhat, m_ptMatchAt, m_ptRangeFrom, m_ptRangeTo, uFlags, false,
+            ? m_pTargetView->SearchInRange(m_strPattern, m_ptMatchAt, m_ptRangeFrom, m_ptRangeTo, uFlags, false,
                                            ptFound)
-            : m_pTargetView->SearchText(m_strFindWhat, m_ptMatchAt, uFlags, false, ptFound);
+            : m_pTargetView->SearchText(m_strPattern, m_ptMatchAt, uFlags, false, ptFound);
     if (!bFound)
         return false;
     m_ptMatchAt = ptFound;
-    m_pTargetView->SelectMatch(m_ptMatchAt, int(m_strFindWhat.size()), bShow);
+    m_pTargetView->SelectMatch(m_ptMatchAt, int(m_strPattern.size()), bShow);
     return true;
 }
 
@@ -88,16 +93,19 @@ void CReplaceDlg::OnFindNext()
         return;
     // One character on from the pending hit, so that overlapping hits are found.
     if (m_bMatchPending)
-        m_ptMatchAt.x += 1;
+        m_ptMatchAt.x = NextCharStart(m_pTargetView->LineTextAt(m_ptMatchAt.y),
+                                      m_pTargetView->LineLengthAt(m_ptMatchAt.y), m_ptMatchAt.x,
+                                      m_pTargetView->Encoding());
     else
         m_ptMatchAt = m_ptSearchFrom;
     m_bMatchPending = FindAndSelectNext();
 }
 
-void CReplaceDlg::ReplacePendingHit(bool bShow)
+bool CReplaceDlg::ReplacePendingHit(bool bShow)
 {
-    const CPoint ptHitEnd(m_ptMatchAt.x + int(m_strFindWhat.size()), m_ptMatchAt.y);
-    m_pTargetView->SubstituteSelection(m_strReplaceWith, bShow);
+    const CPoint ptHitEnd(m_ptMatchAt.x + int(m_strPattern.size()), m_ptMatchAt.y);
+    if (!m_pTargetView->SubstituteSelection(m_strReplaceWith, bShow))
+        return false;
     // The caret ends behind the inserted text, which a CR in it may have carried onto later
     // lines; the search goes on from there, so that a replacement holding the search text is
     // not found again, and the range's ends behind the hit move as the text behind it moved.
@@ -111,6 +119,7 @@ void CReplaceDlg::ReplacePendingHit(bool bShow)
         }
     }
     m_ptMatchAt = ptEnd;
+    return true;
 }
 
 void CReplaceDlg::OnReplace()
@@ -123,8 +132,9 @@ void CReplaceDlg::OnReplace()
         m_bMatchPending = FindAndSelectNext();
         return;
     }
-    ReplacePendingHit();
-    m_bMatchPending = FindAndSelectNext();
+    // A replacement the document cannot hold leaves the hit selected and pending.
+    if (ReplacePendingHit())
+        m_bMatchPending = FindAndSelectNext();
 }
 
 void CReplaceDlg::OnReplaceAll()
@@ -142,10 +152,15 @@ void CReplaceDlg::OnReplaceAll()
         // The view scrolls once, to the last replacement, not to every hit on the way: a
         // scroll per hit moves the whole window each time.
         CWaitCursor wait(m_pTargetView->GetWindow());
+        bool bReplaced = true;
         do
-            ReplacePendingHit(false);
-        while (SelectNextHit(false));
+            bReplaced = ReplacePendingHit(false);
+        while (bReplaced && SelectNextHit(false));
         m_pTargetView->MakePosVisible(m_pTargetView->CaretPosition());
+        // The first replacement the document cannot hold stops the run at its hit, which stays
+        // selected; the status bar says why, and no miss is reported.
+        if (!bReplaced)
+            return;
     }
     m_bMatchPending = false;
     ReportMiss();

@@ -28,8 +28,12 @@ private:
     bool SelectNextHit(bool bShow = true);
     void ReportMiss();
     // Replaces the pending hit, moves the range's ends on its line by the change of length,
-    // and puts the next search right behind the inserted text.
-    void ReplacePendingHit(bool bShow = true);
+    // and puts the next search right behind the inserted text. False, changing nothing, when
+    // the document cannot hold the replacement (the edit view tells the user why).
+    bool ReplacePendingHit(bool bShow = true);
+
+    // The find text in the document's bytes, as the last search looked for it.
+    std::string m_strPattern;
 };
 
 // Lets the edit views' Replace command show this dialog.

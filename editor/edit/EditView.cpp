@@ -4,9 +4,13 @@
 
 #include "editor/buffer/UndoGroup.h"
 #include "editor/buffer/TabStop.h"
+#include "platform/Profile.h"
+#include "platform/Utf8.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
 
+#include <cstdio>
 #include <string>
 
 const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
@@ -25,6 +29,35 @@ const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
     {ID_EDIT_REDO, ID_EDIT_REDO, &CVantorEditView::OnEditRedo, &CVantorEditView::OnUpdateEditRedo},
     {ID_EDIT_REPLACE, ID_EDIT_REPLACE, &CVantorEditView::OnEditReplace, nullptr},
 };
+
+namespace {
+
+// The encoding that undecided (ASCII) text takes with its first non-ASCII character:
+// "UTF-8" (also when the value is missing or unknown) or "8-bit".
+constexpr const char* kTextSection = "Text";
+constexpr const char* kNewEncodingEntry = "NewTextEncoding";
+
+bool IsAsciiText(std::string_view text)
+{
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (fold(a[i]) != fold(b[i]))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 CVantorEditView::CVantorEditView() = default;
 CVantorEditView::~CVantorEditView() = default;
@@ -74,6 +107,68 @@ bool CVantorEditView::RemoveSelectedText(bool bShow)
     return true;
 }
 
+// ---- Text coming in ----------------------------------------------------------------------------
+
+TextEncoding CVantorEditView::EncodingForNewText()
+{
+    const std::string strSetting = AfxGetProfile().GetProfileString(kTextSection, kNewEncodingEntry, "UTF-8");
+    if (EqualsNoCase(strSetting, "8-bit"))
+        return TextEncoding::EightBit;
+    // Undecided text is laid out as 8-bit text, and only ASCII looks the same as UTF-8. A loaded
+    // file is undecided only when it is ASCII, but a buffer filled through its interface is
+    // undecided whatever bytes it holds: with one above 0x7F it is 8-bit text already. Scanned
+    // once, when the first non-ASCII character comes in.
+    for (int nLine = 0; nLine < m_pBuffer->LineCount(); ++nLine)
+        if (!IsAsciiText(std::string_view(m_pBuffer->LineChars(nLine), size_t(m_pBuffer->LineLength(nLine)))))
+            return TextEncoding::EightBit;
+    return TextEncoding::Utf8;
+}
+
+bool CVantorEditView::DocumentTextForInsert(std::string_view text, std::string& strOut)
+{
+    if (!m_pBuffer)
+        return false;
+    // ASCII is the same in every document and decides nothing.
+    if (IsAsciiText(text)) {
+        strOut.assign(text);
+        return true;
+    }
+    if (!utf8::IsValid(text)) {
+        ShowStatusMessage(ResString(IDS_TEXT_NOT_UTF8));
+        return false;
+    }
+    const TextEncoding before = m_pBuffer->GetEncoding();
+    if (before == TextEncoding::Undecided)
+        m_pBuffer->SetEncoding(EncodingForNewText());
+    char32_t cpRefused = 0;
+    if (DocumentTextOf(text, strOut, &cpRefused))
+        return true;
+    // Nothing comes in, so undecided text stays undecided.
+    m_pBuffer->SetEncoding(before);
+    char szChar[4];
+    const int nBytes = utf8::EncodeUtf8(cpRefused, szChar);
+    char szCode[16];
+    std::snprintf(szCode, sizeof szCode, "U+%04X", unsigned(cpRefused));
+    ShowStatusMessage(FormatResString(IDS_CHAR_NOT_IN_8BIT, {std::string_view(szChar, size_t(nBytes)), szCode}));
+    return false;
+}
+
+void CVantorEditView::ShowStatusMessage(std::string_view text)
+{
+    if (m_pWnd)
+        m_pWnd->SetMessageText(text);
+}
+
+int CVantorEditView::NextCharIndex(int nLine, int nChar)
+{
+    return NextCharStart(LineTextAt(nLine), LineLengthAt(nLine), nChar, Encoding());
+}
+
+int CVantorEditView::PrevCharIndex(int nLine, int nChar)
+{
+    return PrevCharStart(LineTextAt(nLine), nChar, Encoding());
+}
+
 // ---- Typed characters and Enter ---------------------------------------------------------------
 
 void CVantorEditView::OnChar(unsigned nChar)
@@ -90,19 +185,23 @@ void CVantorEditView::OnChar(unsigned nChar)
         return;
     }
     // Tab and Backspace come as commands from the key table; the other control characters
-    // do nothing.
-    if (nChar < 32 || nChar > 255)
+    // do nothing, nor does a value that is no character (a surrogate, or past U+10FFFF).
+    if (nChar < 32 || nChar > 0x10FFFF || (nChar >= 0xD800 && nChar <= 0xDFFF))
         return;
     if (!CanEdit())
         return;
-    TypeCharacter(char(nChar));
+    char szUtf8[4];
+    const int nBytes = utf8::EncodeUtf8(char32_t(nChar), szUtf8);
+    std::string strBytes;
+    if (DocumentTextForInsert(std::string_view(szUtf8, size_t(nBytes)), strBytes))
+        TypeText(strBytes);
 }
 
-void CVantorEditView::TypeCharacter(char c)
+void CVantorEditView::TypeText(std::string_view text)
 {
     // A space starts a new undo step; the characters after it join that step, so Undo takes
     // typed text back word by word.
-    CUndoGroup group(*m_pBuffer, this, c != ' ');
+    CUndoGroup group(*m_pBuffer, this, text != " ");
 
     CPoint ptFirst, ptLast;
     GetSelRange(ptFirst, ptLast);
@@ -115,11 +214,11 @@ void CVantorEditView::TypeCharacter(char c)
         pt = CaretPosition();
         // At the end of the line there is nothing to overwrite: the character is appended.
         if (m_bOverwrite && pt.x < LineLengthAt(pt.y))
-            m_pBuffer->DeleteRange(this, pt.y, pt.x, pt.y, pt.x + 1, ACTION_TYPING);
+            m_pBuffer->DeleteRange(this, pt.y, pt.x, pt.y, NextCharIndex(pt.y, pt.x), ACTION_TYPING);
     }
 
     int nEndLine = pt.y, nEndChar = pt.x;
-    m_pBuffer->InsertString(this, pt.y, pt.x, std::string(1, c), nEndLine, nEndChar, ACTION_TYPING);
+    m_pBuffer->InsertString(this, pt.y, pt.x, text, nEndLine, nEndChar, ACTION_TYPING);
     CollapseAt(CPoint(nEndChar, nEndLine));
 }
 
@@ -200,7 +299,7 @@ void CVantorEditView::OnDeleteChar(unsigned)
                 return;
             ptLast = CPoint(0, ptLast.y + 1);
         } else {
-            ++ptLast.x;
+            ptLast.x = NextCharIndex(ptLast.y, ptLast.x);
         }
     }
     CollapseAt(ptFirst);
@@ -220,7 +319,7 @@ void CVantorEditView::OnDeleteBack(unsigned)
     const CPoint pt = CaretPosition();
     CPoint ptStart = pt;
     if (pt.x > 0)
-        ptStart.x = pt.x - 1;
+        ptStart.x = PrevCharIndex(pt.y, pt.x);
     else if (!m_bBackspaceStopsAtLineStart && pt.y > 0)
         ptStart = CPoint(LineLengthAt(pt.y - 1), pt.y - 1);
 
@@ -301,16 +400,18 @@ void CVantorEditView::MoveToNextTabStop()
 {
     const CPoint ptCaret = CaretPosition();
     const int nTab = TabWidth();
-    const int nColumn = ScreenColumnOf(ptCaret.y, ptCaret.x);
-    int nColumnsLeft = NextTabStop(nColumn, nTab) - nColumn;
+    int nColumn = ScreenColumnOf(ptCaret.y, ptCaret.x);
+    const int nStop = NextTabStop(nColumn, nTab);
     const char* pChars = LineTextAt(ptCaret.y);
     const int nLength = LineLengthAt(ptCaret.y);
+    const TextEncoding enc = Encoding();
     int nChar = ptCaret.x;
     while (nChar < nLength) {
-        // A tab always reaches the stop, however few columns were left.
-        if (pChars[nChar++] == '\t')
-            break;
-        if (--nColumnsLeft == 0)
+        // A tab always reaches the stop, however few columns were left; a wide character that
+        // crosses the stop ends the move behind it.
+        const bool bTab = pChars[nChar] == '\t';
+        nColumn = ColumnAfterChar(pChars, nLength, nChar, nColumn, nTab, enc);
+        if (bTab || nColumn >= nStop)
             break;
     }
     CollapseAt(CPoint(nChar, ptCaret.y));
@@ -357,9 +458,10 @@ void CVantorEditView::MoveToPrevTabStop()
 
     const char* pChars = LineTextAt(pt.y);
     const int nLength = LineLengthAt(pt.y);
+    const TextEncoding enc = Encoding();
     int nChar = 0;
-    for (int c = 0; c < nStop && nChar < nLength; ++nChar)
-        c = ColumnAfter(pChars[nChar], c, nTab);
+    for (int c = 0; c < nStop && nChar < nLength;)
+        c = ColumnAfterChar(pChars, nLength, nChar, c, nTab, enc);
     pt.x = nChar;
     CollapseAt(pt);
 }

@@ -11,16 +11,6 @@
 
 namespace {
 
-// The string-table format with its "%s" replaced by the argument. An empty argument still
-// leaves the space before it: "&Undo \tCtrl+Z".
-std::string FormatResString(unsigned nID, std::string_view arg)
-{
-    std::string text(ResString(nID));
-    if (const size_t nAt = text.find("%s"); nAt != std::string::npos)
-        text.replace(nAt, 2, arg);
-    return text;
-}
-
 // Enables an Undo or Redo item; a menu item also shows what the step would do.
 void UpdateStepItem(CCmdUI* pCmdUI, bool bEnabled, unsigned nFormatID, unsigned nDisabledID,
                     const std::string& strLabel)
@@ -28,7 +18,7 @@ void UpdateStepItem(CCmdUI* pCmdUI, bool bEnabled, unsigned nFormatID, unsigned 
     pCmdUI->Enable(bEnabled);
     if (!pCmdUI->IsMenuItem())
         return;
-    pCmdUI->SetText(bEnabled ? FormatResString(nFormatID, strLabel) : std::string(ResString(nDisabledID)));
+    pCmdUI->SetText(bEnabled ? FormatResString(nFormatID, {strLabel}) : std::string(ResString(nDisabledID)));
 }
 
 }  // namespace
@@ -57,12 +47,17 @@ void CVantorEditView::OnEditPaste(unsigned)
 {
     if (!CanEdit())
         return;
+    // Text the document cannot hold changes nothing at all, not even the selection (the status
+    // bar says why); an empty clipboard still takes the selection away.
+    std::string strDesktop, strText;
+    const bool bRead = ReadTextFromClipboard(strDesktop);
+    if (bRead && !DocumentTextForInsert(strDesktop, strText))
+        return;
     // Removing the selection and inserting the text are one undo step, named after its first
     // record: "Delete Selection" when a selection was replaced.
     CUndoGroup group(*m_pBuffer, this);
     RemoveSelectedText();
-    std::string strText;
-    if (ReadTextFromClipboard(strText)) {
+    if (bRead) {
         const CPoint pt = CaretPosition();
         int nEndLine = pt.y, nEndChar = pt.x;
         m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_PASTE);
@@ -77,8 +72,9 @@ void CVantorEditView::OnUpdateEditPaste(CCmdUI* pCmdUI)
 
 void CVantorEditView::OnMButtonDown(const CPoint& pt)
 {
-    std::string strText;
-    if (!CanEdit() || !m_pWnd || !m_pWnd->GetClipboard().GetPrimaryText(strText) || strText.empty())
+    std::string strDesktop, strText;
+    if (!CanEdit() || !m_pWnd || !m_pWnd->GetClipboard().GetPrimaryText(strDesktop) || strDesktop.empty() ||
+        !DocumentTextForInsert(strDesktop, strText))
         return;
     // The text goes where the pointer is, not to the caret, and the selection stays in the
     // text: only Paste replaces it.

@@ -103,8 +103,12 @@ bool CVantorEditView::InsertDroppedText(CDataObject& data, const CPoint& pt)
         CollapseAt(ptAt);
         return false;
     }
+    // Text the document cannot hold is refused as a drop, so that a move leaves it at its source.
+    std::string strText;
+    if (!DocumentTextForInsert(*text, strText))
+        return false;
     int nEndLine = ptAt.y, nEndChar = ptAt.x;
-    m_pBuffer->InsertString(this, ptAt.y, ptAt.x, *text, nEndLine, nEndChar, ACTION_DRAG_DROP);
+    m_pBuffer->InsertString(this, ptAt.y, ptAt.x, strText, nEndLine, nEndChar, ACTION_DRAG_DROP);
     const CPoint ptEnd(nEndChar, nEndLine);
     SetSelOrigin(ptAt);
     SetSelRange(ptAt, ptEnd);

@@ -5,6 +5,7 @@
 
 #include "editor/buffer/ChangeContext.h"
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 #include "res/Resource.h"
 
 namespace {
@@ -15,6 +16,14 @@ ReplaceDialogFactory& Factory()
 {
     static ReplaceDialogFactory factory;
     return factory;
+}
+
+// A stored dialog text, UTF-8 as the dialog gives it; a value that older builds stored as Latin-1
+// bytes is not UTF-8, and is read as Latin-1 rather than shown broken.
+std::string StoredDialogText(CProfile& profile, const char* pszEntry)
+{
+    const std::string strValue = profile.GetProfileString(kReplaceSection, pszEntry, "");
+    return utf8::IsValid(strValue) ? strValue : utf8::Latin1ToUtf8(strValue);
 }
 
 }  // namespace
@@ -41,8 +50,8 @@ void CVantorEditView::OnEditReplace(unsigned)
     CProfile& profile = AfxGetProfile();
     pDlg->m_bCaseSensitive = profile.GetProfileInt(kReplaceSection, "MatchCase", 0) != 0;
     pDlg->m_bWholeWordsOnly = profile.GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
-    pDlg->m_strFindWhat = profile.GetProfileString(kReplaceSection, "FindWhat", "");
-    pDlg->m_strReplaceWith = profile.GetProfileString(kReplaceSection, "ReplaceWith", "");
+    pDlg->m_strFindWhat = StoredDialogText(profile, "FindWhat");
+    pDlg->m_strReplaceWith = StoredDialogText(profile, "ReplaceWith");
 
     if (HasSelection()) {
         GetSelRange(m_ptReplaceRangeFrom, m_ptReplaceRangeTo);
@@ -76,14 +85,15 @@ void CVantorEditView::OnEditReplace(unsigned)
 
 bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow)
 {
-    if (!HasSelection())
+    std::string strText;
+    if (!HasSelection() || !DocumentTextForInsert(text, strText))
         return false;
     // No undo group: the deletion and the insertion stay two steps, so the first Undo takes the
     // inserted text away and the second brings the replaced text back.
     RemoveSelectedText(bShow);
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
-    m_pBuffer->InsertString(this, pt.y, pt.x, text, nEndLine, nEndChar, ACTION_REPLACE);
+    m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_REPLACE);
     const CPoint ptEnd(nEndChar, nEndLine);
     SetSelOrigin(ptEnd);
     SetSelRange(pt, ptEnd);

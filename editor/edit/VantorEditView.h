@@ -72,6 +72,13 @@ public:
     // Deletes the selected text as one change; false when nothing is selected. The caret goes
     // to where the text was, scrolled into view unless bShow is false.
     bool RemoveSelectedText(bool bShow = true);
+    // The document's bytes for text that comes in from the desktop as UTF-8 (typed, pasted,
+    // dropped, or a replacement from the dialog). ASCII passes in every document. Undecided text
+    // first takes the encoding of the settings (section "Text", value "NewTextEncoding": "UTF-8",
+    // the default, or "8-bit"); an 8-bit document takes each character's Latin-1 byte. False,
+    // with the reason in the status bar, when the document cannot hold the text: a character
+    // above U+00FF in 8-bit text, or text that is not UTF-8 at all.
+    bool DocumentTextForInsert(std::string_view text, std::string& strOut);
     bool SetBackspaceStopsAtLineStart(bool bValue);
     bool GetBackspaceStopsAtLineStart() const { return m_bBackspaceStopsAtLineStart; }
     bool IsOverwrite() const { return m_bOverwrite; }
@@ -89,8 +96,9 @@ public:
     bool InsertDroppedText(CDataObject& data, const CPoint& pt);
 
     // ---- Replace ----------------------------------------------------------------------------
-    // Replaces the selected text by text and selects what was inserted, as two undo steps;
-    // false, changing nothing, without a selection. bShow false leaves the view where it is.
+    // Replaces the selected text by text (UTF-8, as the dialog gives it) and selects what was
+    // inserted, as two undo steps; false, changing nothing, without a selection or when the
+    // document cannot hold the text. bShow false leaves the view where it is.
     bool SubstituteSelection(std::string_view text, bool bShow = true);
     // The text view's handling, then the kept replace range follows the change.
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
@@ -136,8 +144,15 @@ protected:
     CPoint m_ptReplaceRangeTo;
 
 private:
-    // Steps of the typed-character and the Tab and Shift+Tab handlers.
-    void TypeCharacter(char c);
+    // The encoding undecided text takes with its first non-ASCII character.
+    TextEncoding EncodingForNewText();
+    void ShowStatusMessage(std::string_view text);
+    // The start of the character after, or before, the one at nChar of the line.
+    int NextCharIndex(int nLine, int nChar);
+    int PrevCharIndex(int nLine, int nChar);
+    // Steps of the typed-character and the Tab and Shift+Tab handlers. The text is one
+    // character in the document's bytes.
+    void TypeText(std::string_view text);
     void TypeEnter();
     // Widens a selection that spans lines to whole lines and returns the block's last line.
     int PrepareLineBlock(CPoint& ptFirst, CPoint& ptLast);

@@ -89,26 +89,11 @@ CVantorTextBuffer* CVantorTextView::FindTextBuffer()
 
 namespace {
 
-// The screen column after nCount characters that start at nColumn: the tab-free stretches are
-// skipped with a search for the next tab.
-int WidthFrom(const char* p, int nCount, int nColumn, int nTab)
+// The screen column after the nCount bytes at p that start at nColumn. A line's width fits an
+// int: a view line holds at most INT_MAX bytes, and the width caches stop at that.
+int WidthOf(const char* p, int nCount, int nColumn, int nTab, TextEncoding enc)
 {
-    const char* const pEnd = p + nCount;
-    while (p < pEnd) {
-        const char* pTab = static_cast<const char*>(std::memchr(p, '\t', size_t(pEnd - p)));
-        if (!pTab)
-            return nColumn + int(pEnd - p);
-        nColumn = NextTabStop(nColumn + int(pTab - p), nTab);
-        p = pTab + 1;
-    }
-    return nColumn;
-}
-
-// The index of the last tab among nCount characters, or -1.
-int LastTab(const char* p, int nCount)
-{
-    const void* pTab = nCount > 0 ? memrchr(p, '\t', size_t(nCount)) : nullptr;
-    return pTab ? int(static_cast<const char*>(pTab) - p) : -1;
+    return int(WidthFrom(p, size_t(nCount), nColumn, nTab, enc));
 }
 
 }  // namespace
@@ -120,7 +105,7 @@ int CVantorTextView::ExpandedLineLength(int nLine)
     if (nCached >= 0)
         return nCached;
     const int nLength = LineLengthAt(nLine);
-    const int nWidth = nLength > 0 ? WidthFrom(LineTextAt(nLine), nLength, 0, TabWidth()) : 0;
+    const int nWidth = nLength > 0 ? WidthOf(LineTextAt(nLine), nLength, 0, TabWidth(), Encoding()) : 0;
     StoreWidth(nLine, nWidth);
     TrackWidth(nWidth);
     return nWidth;
@@ -169,7 +154,7 @@ int CVantorTextView::CachedWidth(int nLine)
     return pWide ? pWide->nWidth : -1;
 }
 
-void CVantorTextView::StoreWidth(int nLine, int nWidth, int nLastTab)
+void CVantorTextView::StoreWidth(int nLine, int nWidth, int nLastSpecial)
 {
     WideLine* pWide = FindWideLine(nLine);
     if (nWidth < kWidthWide) {
@@ -179,15 +164,15 @@ void CVantorTextView::StoreWidth(int nLine, int nWidth, int nLastTab)
         return;
     }
     m_pwLineWidths[nLine] = kWidthWide;
-    if (nLastTab == kFindLastTab)
-        nLastTab = LastTab(LineTextAt(nLine), LineLengthAt(nLine));
+    if (nLastSpecial == kFindLastSpecial)
+        nLastSpecial = LastSpecial(LineTextAt(nLine), LineLengthAt(nLine), Encoding());
     if (pWide) {
-        *pWide = {nLine, nWidth, nLastTab};
+        *pWide = {nLine, nWidth, nLastSpecial};
         return;
     }
     auto it = std::lower_bound(m_wideLines.begin(), m_wideLines.end(), nLine,
                                [](const WideLine& w, int n) { return w.nLine < n; });
-    m_wideLines.insert(it, {nLine, nWidth, nLastTab});
+    m_wideLines.insert(it, {nLine, nWidth, nLastSpecial});
 }
 
 void CVantorTextView::TrackWidth(int nWidth)
@@ -309,44 +294,47 @@ int CVantorTextView::RemeasureLine(int nLine, const WideLine* pOld, int nOldLeng
     const char* p = LineTextAt(nLine);
     const int nLength = LineLengthAt(nLine);
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
     int nWidth = -1;
-    int nLastTab = kFindLastTab;
+    int nLastSpecial = kFindLastSpecial;
     if (pOld && nOldLength >= 0) {
         // A wide line changed within itself: the width follows from the cached one and the
         // characters from the edit to the next tab, not from a walk over the line.
         if (const auto* pIns = dynamic_cast<const CInsertChange*>(pChange)) {
             const int x = pIns->start.x, nAdded = pIns->end.x - x;
-            if (x > pOld->nLastTab) {
-                // No tab from the edit on: the rest keeps its width.
+            if (x > pOld->nLastSpecial) {
+                // Only characters of one column from the edit on: the rest keeps its width.
                 const int nRest = nOldLength - x;
-                nWidth = WidthFrom(p + x, nAdded, pOld->nWidth - nRest, nTab) + nRest;
-                const int nTabAdded = LastTab(p + x, nAdded);
-                nLastTab = nTabAdded >= 0 ? x + nTabAdded : pOld->nLastTab;
+                nWidth = WidthOf(p + x, nAdded, pOld->nWidth - nRest, nTab, enc) + nRest;
+                const int nSpecialAdded = LastSpecial(p + x, nAdded, enc);
+                nLastSpecial = nSpecialAdded >= 0 ? x + nSpecialAdded : pOld->nLastSpecial;
             } else {
                 // The first tab after the inserted text ends at another stop; every column
-                // after it moves by the same whole number of stops.
+                // after it moves by the same whole number of stops. The characters up to that
+                // tab take the same cells wherever they start.
                 const int nAfter = x + nAdded;
                 const void* pTab = std::memchr(p + nAfter, '\t', size_t(nLength - nAfter));
                 if (pTab) {
-                    const int nColumn = WidthFrom(p, x, 0, nTab);
-                    const int nToTab = int(static_cast<const char*>(pTab) - (p + nAfter));
+                    const int nColumn = WidthOf(p, x, 0, nTab, enc);
+                    const int nToTab = WidthOf(p + nAfter, int(static_cast<const char*>(pTab) - (p + nAfter)), 0,
+                                               nTab, enc);
                     const int nOldStop = NextTabStop(nColumn + nToTab, nTab);
-                    const int nNewStop = NextTabStop(WidthFrom(p + x, nAdded, nColumn, nTab) + nToTab, nTab);
+                    const int nNewStop = NextTabStop(WidthOf(p + x, nAdded, nColumn, nTab, enc) + nToTab, nTab);
                     nWidth = pOld->nWidth + nNewStop - nOldStop;
-                    nLastTab = pOld->nLastTab + nAdded;
+                    nLastSpecial = pOld->nLastSpecial + nAdded;
                 }
             }
         } else if (const auto* pDel = dynamic_cast<const CDeleteChange*>(pChange)) {
-            // Behind the last tab every character takes one column.
-            if (pDel->start.x > pOld->nLastTab) {
+            // Behind the last tab (and high byte) every character takes one column.
+            if (pDel->start.x > pOld->nLastSpecial) {
                 nWidth = pOld->nWidth - (pDel->end.x - pDel->start.x);
-                nLastTab = pOld->nLastTab;
+                nLastSpecial = pOld->nLastSpecial;
             }
         }
     }
     if (nWidth < 0)
-        nWidth = nLength > 0 ? WidthFrom(p, nLength, 0, nTab) : 0;
-    StoreWidth(nLine, nWidth, nLastTab);
+        nWidth = nLength > 0 ? WidthOf(p, nLength, 0, nTab, enc) : 0;
+    StoreWidth(nLine, nWidth, nLastSpecial);
     return nWidth;
 }
 
@@ -431,9 +419,10 @@ void CVantorTextView::AdjustLineWidths(unsigned nHints, int nLine, const CChange
             UntrackWidth(nOld);
         } else {
             // The old line was the text before the insertion and the text after its end.
-            const int nBefore = WidthFrom(LineTextAt(y), pIns->start.x, 0, nTab);
-            UntrackUnmeasured(WidthFrom(LineTextAt(nEndLine) + pIns->end.x, LineLengthAt(nEndLine) - pIns->end.x,
-                                        nBefore, nTab));
+            const TextEncoding enc = Encoding();
+            const int nBefore = WidthOf(LineTextAt(y), pIns->start.x, 0, nTab, enc);
+            UntrackUnmeasured(WidthOf(LineTextAt(nEndLine) + pIns->end.x, LineLengthAt(nEndLine) - pIns->end.x,
+                                      nBefore, nTab, enc));
         }
         return;
     }
@@ -633,20 +622,26 @@ int CVantorTextView::ScreenColumnOf(int nLine, int nChar)
 {
     const char* pChars = LineTextAt(nLine);
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
     const CaretColumn& mark = m_caretColumn;
     int nColumn = -1;
     if (mark.nLine == nLine && mark.nTab == nTab && nChar > 0 && mark.nChar <= LineLengthAt(nLine)) {
         if (mark.nChar <= nChar) {
             nColumn = mark.nColumn;
-            for (int i = mark.nChar; i < nChar; ++i)
-                nColumn = ColumnAfter(pChars[i], nColumn, nTab);
-        } else if (!std::memchr(pChars + nChar, '\t', size_t(mark.nChar - nChar))) {
+            if (IsUtf8Text(enc)) {
+                for (int i = mark.nChar; i < nChar;)
+                    nColumn = Utf8ColumnAfter(pChars, nChar, i, nColumn, nTab);
+            } else {
+                for (int i = mark.nChar; i < nChar; ++i)
+                    nColumn = ColumnAfter(pChars[i], nColumn, nTab);
+            }
+        } else if (LastSpecial(pChars + nChar, mark.nChar - nChar, enc) < 0) {
             // Back over characters of one column each; a tab's width depends on what precedes it.
             nColumn = mark.nColumn - (mark.nChar - nChar);
         }
     }
     if (nColumn < 0)
-        nColumn = ColumnOf(pChars, nChar, nTab);
+        nColumn = ColumnOf(pChars, nChar, nTab, enc);
     if (nLine == m_ptCaret.y && nChar == m_ptCaret.x)
         m_caretColumn = CaretColumn{nLine, nChar, nColumn, nTab};
     return nColumn;
@@ -674,12 +669,28 @@ int CVantorTextView::CharIndexAtColumn(int nLine, int nColumn)
         return 0;
     const int nLength = LineLengthAt(nLine);
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
+    const char* pChars = LineTextAt(nLine);
     int nEnd = 0;
-    const int nChar = CharReachingColumn(LineTextAt(nLine), nLength, nColumn, nTab, nEnd);
+    const int nChar = CharReachingColumn(pChars, nLength, nColumn, nTab, nEnd, enc);
     if (nChar == nLength)
         return nLength;
     // Inside a tab the nearer edge wins.
-    return nColumn <= nEnd - nTab / 2 ? nChar : nChar + 1;
+    if (!IsUtf8Text(enc) || pChars[nChar] == '\t')
+        return nColumn <= nEnd - nTab / 2 ? nChar : nChar + 1;
+    // So it does inside a wide character; one of a single cell that reaches the column ends there.
+    int nNext = nChar;
+    const int nCells = Utf8ColumnAfter(pChars, nLength, nNext, 0, nTab);
+    if (nCells > 1 && nColumn <= nEnd - nCells / 2)
+        return nChar;
+    // The combining marks on the character end where it does: the caret goes after them.
+    while (nNext < nLength) {
+        int nAfter = nNext;
+        if (Utf8ColumnAfter(pChars, nLength, nAfter, 0, nTab) != 0)
+            break;
+        nNext = nAfter;
+    }
+    return nNext;
 }
 
 void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, std::string& strOut)
@@ -687,28 +698,45 @@ void CVantorTextView::ExpandTabs(const char* pChars, int nOffset, int nCount, st
     strOut.clear();
     if (nCount <= 0)
         return;
-    ExpandTabsFrom(ColumnOf(pChars, nOffset, TabWidth()), pChars + nOffset, nCount, strOut);
+    ExpandTabsFrom(ColumnOf(pChars, nOffset, TabWidth(), Encoding()), pChars + nOffset, nCount, strOut);
 }
 
-void CVantorTextView::ExpandTabsFrom(int nStart, const char* p, int nCount, std::string& strOut)
+int CVantorTextView::ExpandTabsFrom(int nStart, const char* p, int nCount, std::string& strOut)
 {
     strOut.clear();
     if (nCount <= 0)
-        return;
+        return 0;
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
     if (!std::memchr(p, '\t', size_t(nCount))) {
         strOut.assign(p, size_t(nCount));
-        return;
+        return IsUtf8Text(enc) ? WidthOf(p, nCount, 0, nTab, enc) : nCount;
     }
     strOut.reserve(size_t(nCount) + size_t(nTab));
-    for (int i = 0; i < nCount; ++i) {
-        if (p[i] == '\t') {
-            const int nColumn = nStart + int(strOut.size());
-            strOut.append(size_t(NextTabStop(nColumn, nTab) - nColumn), ' ');
-        } else {
-            strOut += p[i];
+    if (!IsUtf8Text(enc)) {
+        for (int i = 0; i < nCount; ++i) {
+            if (p[i] == '\t') {
+                const int nColumn = nStart + int(strOut.size());
+                strOut.append(size_t(NextTabStop(nColumn, nTab) - nColumn), ' ');
+            } else {
+                strOut += p[i];
+            }
         }
+        return int(strOut.size());
     }
+    // A tab's stop follows from the cells before it, which a wide character makes more than
+    // its bytes and a combining mark fewer.
+    int nColumn = nStart;
+    for (int i = 0; i < nCount;) {
+        const int nFrom = i;
+        const int nNext = Utf8ColumnAfter(p, nCount, i, nColumn, nTab);
+        if (p[nFrom] == '\t')
+            strOut.append(size_t(nNext - nColumn), ' ');
+        else
+            strOut.append(p + nFrom, size_t(i - nFrom));
+        nColumn = nNext;
+    }
+    return nColumn - nStart;
 }
 
 CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
@@ -723,7 +751,8 @@ CPoint CVantorTextView::PointToTextPos(const CPoint& ptClient)
 
     // The character whose cells cover the column.
     int nEnd = 0;
-    return CPoint(CharReachingColumn(LineTextAt(nLine), LineLengthAt(nLine), nColumn + 1, TabWidth(), nEnd), nLine);
+    return CPoint(CharReachingColumn(LineTextAt(nLine), LineLengthAt(nLine), nColumn + 1, TabWidth(), nEnd, Encoding()),
+                  nLine);
 }
 
 CPoint CVantorTextView::TextPosToPoint(const CPoint& ptText)
@@ -801,9 +830,13 @@ void CVantorTextView::PublishSelection()
         std::string strText;
         if (pAlive.expired() || !m_pBuffer || CountLines() <= 0)
             return strText;
+        // An end cut to a shorter line by an edit since stays at a character start.
         const auto clamp = [this](CPoint pt) {
             pt.y = std::clamp(pt.y, 0, CountLines() - 1);
-            pt.x = std::clamp(pt.x, 0, LineLengthAt(pt.y));
+            const int nLength = LineLengthAt(pt.y);
+            pt.x = std::clamp(pt.x, 0, nLength);
+            if (pt.x < nLength)
+                pt.x = CharStartAt(LineTextAt(pt.y), pt.x, Encoding());
             return pt;
         };
         // Both ends may be cut to one line with the first behind the last: nothing is left.
@@ -811,7 +844,7 @@ void CVantorTextView::PublishSelection()
         if (ptTo.y == ptFrom.y && ptTo.x < ptFrom.x)
             return strText;
         ExtractText(ptFrom, ptTo, strText);
-        return strText;
+        return DesktopTextOf(strText);
     });
 }
 

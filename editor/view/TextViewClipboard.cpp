@@ -1,6 +1,24 @@
-// Text exchange: taking ranges out of the buffer, the clipboard, the text a drag carries, and
-// the Copy and Select All commands.
+// Text exchange: taking ranges out of the buffer, the document's text as the desktop's UTF-8
+// and back, the clipboard, the text a drag carries, and the Copy and Select All commands.
 #include "editor/view/VantorTextView.h"
+
+#include "platform/Utf8.h"
+
+std::string CVantorTextView::DesktopTextOf(std::string_view text) const
+{
+    // Every byte of an 8-bit document has its Latin-1 character, so nothing is lost on the way out.
+    if (Encoding() == TextEncoding::EightBit)
+        return utf8::Latin1ToUtf8(text);
+    return std::string(text);
+}
+
+bool CVantorTextView::DocumentTextOf(std::string_view desktop, std::string& strOut, char32_t* pRefused) const
+{
+    if (Encoding() == TextEncoding::EightBit)
+        return utf8::Utf8ToLatin1(desktop, strOut, pRefused);
+    strOut.assign(desktop);
+    return true;
+}
 
 void CVantorTextView::ExtractText(const CPoint& ptFrom, const CPoint& ptTo, std::string& strText)
 {
@@ -16,7 +34,8 @@ bool CVantorTextView::ClipboardHasText()
 }
 
 // Clipboard text keeps every byte, zero bytes included: lines may hold them, and cutting such
-// a line must not put only part of it on the clipboard.
+// a line must not put only part of it on the clipboard. The text is the document's; the
+// clipboard gets it as UTF-8.
 bool CVantorTextView::CopyTextToClipboard(std::string_view text)
 {
     // Nothing to copy leaves the clipboard's old content in place.
@@ -28,12 +47,13 @@ bool CVantorTextView::CopyTextToClipboard(std::string_view text)
     CClipboard& clipboard = m_pWnd->GetClipboard();
     if (clipboard.Open()) {
         clipboard.Empty();
-        bResult = clipboard.SetText(text);
+        bResult = clipboard.SetText(DesktopTextOf(text));
         clipboard.Close();
     }
     return bResult;
 }
 
+// The desktop's text as it is (UTF-8): what a document makes of it is for the edit view to decide.
 bool CVantorTextView::ReadTextFromClipboard(std::string& strText)
 {
     if (!m_pWnd)
@@ -59,7 +79,7 @@ std::optional<std::string> CVantorTextView::MakeDragPayload()
     // The range stays known so that a move can delete it once the text is dropped.
     m_ptDragFrom = m_ptSelFirst;
     m_ptDragTo = m_ptSelLast;
-    return strText;
+    return DesktopTextOf(strText);
 }
 
 void CVantorTextView::CopySelection()

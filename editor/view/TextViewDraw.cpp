@@ -3,6 +3,7 @@
 #include "editor/view/VantorTextView.h"
 
 #include "editor/buffer/TabStop.h"
+#include "platform/Utf8.h"
 #include "res/Resource.h"
 
 #include <algorithm>
@@ -132,7 +133,7 @@ int CVantorTextView::ColoredPrefixLength(const char* pChars, int nLength, int nV
         return nLength;
     // The character under the last column that shows, found by the tab rule from the start.
     int nEnd = 0;
-    int nChar = CharReachingColumn(pChars, nLength, m_nFirstColumn + nVisibleColumns, TabWidth(), nEnd);
+    int nChar = CharReachingColumn(pChars, nLength, m_nFirstColumn + nVisibleColumns, TabWidth(), nEnd, Encoding());
     // A parser colours the characters up to a blank without looking past it.
     for (; nChar < nLength; ++nChar) {
         if (pChars[nChar] == ' ' || pChars[nChar] == '\t')
@@ -272,14 +273,21 @@ void CVantorTextView::DrawLine(CSurface& dc, const CRect& rc, int nLine)
     // measured from the line's start again: those far left of the view only move the origin, and
     // the walk ends at the view's right edge.
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
     m_nDrawColumn = 0;
     auto drawStretch = [&](int nIndex, int nStart, int nCount) {
         if (nCount <= 0)
             return;
+        // A character takes at most a tab's cells (a wide one two cells of its three bytes or more).
         if (nCell > 0 && m_nDrawColumn + nCount * nTab < m_nFirstColumn - kFarLeftColumns) {
             int c = m_nDrawColumn;
-            for (int i = nStart; i < nStart + nCount; ++i)
-                c = ColumnAfter(pChars[i], c, nTab);
+            if (IsUtf8Text(enc)) {
+                for (int i = nStart; i < nStart + nCount;)
+                    c = Utf8ColumnAfter(pChars, nStart + nCount, i, c, nTab);
+            } else {
+                for (int i = nStart; i < nStart + nCount; ++i)
+                    c = ColumnAfter(pChars[i], c, nTab);
+            }
             if (c < m_nFirstColumn - kFarLeftColumns) {
                 ptOrigin.x += (c - m_nDrawColumn) * nCell;
                 m_nDrawColumn = c;
@@ -292,11 +300,17 @@ void CVantorTextView::DrawLine(CSurface& dc, const CRect& rc, int nLine)
         DrawStretch(dc, ptOrigin, rc, nIndex, pChars, nStart, nCount, CPoint(nStart, nLine));
     };
     if (nRuns > 0) {
+        // The runs are byte offsets; in UTF-8 text one that falls inside a character starts at
+        // the next character, so that a character is drawn whole in one colour.
         const ColorRun* pRuns = m_pRunBuffer.get();
-        drawStretch(CI_NORMALTEXT, 0, std::min(pRuns[0].charPos, nLength));
+        auto runStart = [&](int k) {
+            const int nAt = std::clamp(pRuns[k].charPos, 0, nLength);
+            return IsUtf8Text(enc) ? CharStartFrom(pChars, nLength, nAt, enc) : nAt;
+        };
+        drawStretch(CI_NORMALTEXT, 0, runStart(0));
         for (int k = 0; k < nRuns && !(nCell > 0 && ptOrigin.x >= rc.right); ++k) {
-            const int nFrom = std::clamp(pRuns[k].charPos, 0, nLength);
-            const int nEnd = k + 1 < nRuns ? std::clamp(pRuns[k + 1].charPos, nFrom, nLength) : nLength;
+            const int nFrom = runStart(k);
+            const int nEnd = k + 1 < nRuns ? std::max(runStart(k + 1), nFrom) : nLength;
             drawStretch(pRuns[k].colorIndex, nFrom, nEnd - nFrom);
         }
     } else {
@@ -358,35 +372,68 @@ void CVantorTextView::DrawExpandedText(CSurface& dc, CPoint& ptOrigin, const CRe
         return;
     const int nCell = CellWidth();
     const int nTab = TabWidth();
+    const TextEncoding enc = Encoding();
+    const bool bUtf8 = IsUtf8Text(enc);
 
     // The stretch's starting column on the line, and how many whole columns lie left of the
     // clip; a stretch far to the left is cut at a tab-aligned column before the visible text.
     int nSkipColumns = 0;
     int nFirst = nOffset;
     // DrawLine walks the line and knows where the stretch starts; other callers measure it.
-    const int nStart = m_nDrawColumn >= 0 ? m_nDrawColumn : ColumnOf(pChars, nOffset, nTab);
+    const int nStart = m_nDrawColumn >= 0 ? m_nDrawColumn : ColumnOf(pChars, nOffset, nTab, enc);
     if (nCell > 0 && rcClip.left - ptOrigin.x > kFarLeftColumns * nCell) {
         const int nWanted = (rcClip.left - ptOrigin.x) / nCell - nTab;
+        const int nStretchEnd = nOffset + nCount;
         int c = nStart;
-        for (; nFirst < nOffset + nCount; ++nFirst) {
-            const int nNext = ColumnAfter(pChars[nFirst], c, nTab);
+        while (nFirst < nStretchEnd) {
+            int nNextChar = nFirst;
+            const int nNext = ColumnAfterChar(pChars, nStretchEnd, nNextChar, c, nTab, enc);
             if (nNext - nStart > nWanted)
                 break;
             c = nNext;
+            nFirst = nNextChar;
         }
         nSkipColumns = c - nStart;
     }
 
     std::string text;
-    ExpandTabsFrom(nStart + nSkipColumns, pChars + nFirst, nOffset + nCount - nFirst, text);
+    const int nCells = ExpandTabsFrom(nStart + nSkipColumns, pChars + nFirst, nOffset + nCount - nFirst, text);
     const int x = ptOrigin.x + nSkipColumns * nCell;
     if (rcClip.right - x > 0) {
-        size_t nOut = text.size();
-        if (nCell > 0)
-            nOut = std::min(nOut, size_t((rcClip.right - x) / nCell + 1));
-        dc.ExtTextOut(x, ptOrigin.y, rcClip, std::string_view(text).substr(0, nOut));
+        std::string_view out(text);
+        if (nCell > 0) {
+            // Only the cells up to the clip's right edge, and the one it cuts, go out; in UTF-8
+            // the cut falls after the character that reaches them.
+            const int nShown = (rcClip.right - x) / nCell + 1;
+            if (!bUtf8) {
+                out = out.substr(0, std::min(out.size(), size_t(nShown)));
+            } else if (nCells > nShown) {
+                int nEndColumn = 0;
+                const int nReach = CharReachingColumn(text.data(), int(text.size()), nShown, nTab, nEndColumn, enc);
+                const int nSize = int(text.size());
+                int nCut = nReach;
+                if (nCut < nSize)
+                    ColumnAfterChar(text.data(), nSize, nCut, 0, nTab, enc);
+                // The combining marks on that character go with it.
+                while (nCut < nSize) {
+                    int nNext = nCut;
+                    if (ColumnAfterChar(text.data(), nSize, nNext, 0, nTab, enc) != 0)
+                        break;
+                    nCut = nNext;
+                }
+                out = out.substr(0, size_t(nCut));
+            }
+        }
+        // The surface takes UTF-8: an 8-bit document's bytes go out as their Latin-1 characters.
+        if (enc == TextEncoding::EightBit &&
+            std::any_of(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            const std::string strShown = utf8::Latin1ToUtf8(out);
+            dc.ExtTextOut(x, ptOrigin.y, rcClip, strShown);
+        } else {
+            dc.ExtTextOut(x, ptOrigin.y, rcClip, out);
+        }
     }
-    ptOrigin.x = x + nCell * int(text.size());
+    ptOrigin.x = x + nCell * nCells;
     if (m_nDrawColumn >= 0)
-        m_nDrawColumn = nStart + nSkipColumns + int(text.size());
+        m_nDrawColumn = nStart + nSkipColumns + nCells;
 }

@@ -17,7 +17,8 @@ CPoint CVantorTextView::WordStartBefore(const CPoint& pt)
 {
     const char* pChars = LineTextAt(pt.y);
     int nChar = std::min(pt.x, LineLengthAt(pt.y));
-    while (nChar > 0 && IsWordChar(pChars[nChar - 1]))
+    const TextEncoding enc = Encoding();
+    while (nChar > 0 && IsWordChar(pChars[nChar - 1], enc))
         --nChar;
     return CPoint(nChar, pt.y);
 }
@@ -27,7 +28,8 @@ CPoint CVantorTextView::WordEndAfter(const CPoint& pt)
     const char* pChars = LineTextAt(pt.y);
     const int nLength = LineLengthAt(pt.y);
     int nChar = std::min(pt.x, nLength);
-    while (nChar < nLength && IsWordChar(pChars[nChar]))
+    const TextEncoding enc = Encoding();
+    while (nChar < nLength && IsWordChar(pChars[nChar], enc))
         ++nChar;
     return CPoint(nChar, pt.y);
 }

@@ -2,6 +2,7 @@
 // plain or extending the selection; scrolling by one line or column without moving the caret.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/buffer/TabStop.h"
 #include "editor/view/CharClass.h"
 #include "res/Resource.h"
 
@@ -24,7 +25,7 @@ void CVantorTextView::MoveCharLeft(bool bExtend)
     if (!bExtend && m_ptSelFirst != m_ptSelLast) {
         m_ptCaret = m_ptSelFirst;
     } else if (m_ptCaret.x > 0) {
-        --m_ptCaret.x;
+        m_ptCaret.x = PrevCharStart(LineTextAt(m_ptCaret.y), m_ptCaret.x, Encoding());
     } else if (m_ptCaret.y > 0) {
         --m_ptCaret.y;
         m_ptCaret.x = LineLengthAt(m_ptCaret.y);
@@ -41,7 +42,7 @@ void CVantorTextView::MoveCharRight(bool bExtend)
         if (m_ptCaret.y + 1 < CountLines())
             m_ptCaret = CPoint(0, m_ptCaret.y + 1);
     } else {
-        ++m_ptCaret.x;
+        m_ptCaret.x = NextCharStart(LineTextAt(m_ptCaret.y), LineLengthAt(m_ptCaret.y), m_ptCaret.x, Encoding());
     }
     FinishMove(bExtend);
 }
@@ -63,14 +64,17 @@ void CVantorTextView::MoveToPrevWord(bool bExtend)
         m_ptCaret.x = LineLengthAt(m_ptCaret.y);
     }
 
+    // Word classes are those of bytes; in UTF-8 every byte of a character beyond ASCII is a
+    // word byte, so the walk stops only at character starts.
+    const TextEncoding enc = Encoding();
     const char* pChars = LineTextAt(m_ptCaret.y);
     int nChar = m_ptCaret.x;
-    while (nChar > 0 && ClassOf(pChars[nChar - 1]) == CharClass::Blank)
+    while (nChar > 0 && ClassOf(pChars[nChar - 1], enc) == CharClass::Blank)
         --nChar;
     if (nChar > 0) {
-        const CharClass cls = ClassOf(pChars[nChar - 1]);
+        const CharClass cls = ClassOf(pChars[nChar - 1], enc);
         --nChar;
-        while (nChar > 0 && ClassOf(pChars[nChar - 1]) == cls)
+        while (nChar > 0 && ClassOf(pChars[nChar - 1], enc) == cls)
             --nChar;
     }
     m_ptCaret.x = nChar;
@@ -100,12 +104,13 @@ void CVantorTextView::MoveToNextWord(bool bExtend)
         return;
     }
 
+    const TextEncoding enc = Encoding();
     const char* pChars = LineTextAt(m_ptCaret.y);
     int nChar = m_ptCaret.x;
-    const CharClass cls = ClassOf(pChars[nChar]) == CharClass::Word ? CharClass::Word : CharClass::Other;
-    while (nChar < nLength && ClassOf(pChars[nChar]) == cls)
+    const CharClass cls = ClassOf(pChars[nChar], enc) == CharClass::Word ? CharClass::Word : CharClass::Other;
+    while (nChar < nLength && ClassOf(pChars[nChar], enc) == cls)
         ++nChar;
-    while (nChar < nLength && ClassOf(pChars[nChar]) == CharClass::Blank)
+    while (nChar < nLength && ClassOf(pChars[nChar], enc) == CharClass::Blank)
         ++nChar;
     m_ptCaret.x = nChar;
     FinishMove(bExtend);
@@ -141,6 +146,21 @@ void CVantorTextView::MoveLineDown(bool bExtend)
     FinishMove(bExtend, false);
 }
 
+int CVantorTextView::SameCharOnLine(int nLine, int nChar, int nNewLine)
+{
+    const TextEncoding enc = Encoding();
+    const int nNewLength = LineLengthAt(nNewLine);
+    if (!IsUtf8Text(enc))
+        return std::min(nChar, nNewLength);
+    // The page moves keep the character count, so that the caret never lands inside a character.
+    int nCount = CharCountOf(LineTextAt(nLine), nChar, enc);
+    const char* pNew = LineTextAt(nNewLine);
+    int x = 0;
+    while (nCount-- > 0 && x < nNewLength)
+        x = NextCharStart(pNew, nNewLength, x, enc);
+    return x;
+}
+
 void CVantorTextView::MovePageUp(bool bExtend)
 {
     // One line of the old page stays in view. In a window lower than one line the page is
@@ -153,8 +173,9 @@ void CVantorTextView::MovePageUp(bool bExtend)
         ScrollToTopLine(nTopLine, false, true);
         SyncSplitterSiblings(true);
     }
+    const int nOldLine = m_ptCaret.y;
     m_ptCaret.y = std::clamp(m_ptCaret.y - nPage, 0, nLastLine);
-    m_ptCaret.x = std::min(m_ptCaret.x, LineLengthAt(m_ptCaret.y));
+    m_ptCaret.x = SameCharOnLine(nOldLine, m_ptCaret.x, m_ptCaret.y);
     FinishMove(bExtend);
 }
 
@@ -169,8 +190,9 @@ void CVantorTextView::MovePageDown(bool bExtend)
         ScrollToTopLine(nTopLine, false, true);
         SyncSplitterSiblings(true);
     }
+    const int nOldLine = m_ptCaret.y;
     m_ptCaret.y = std::clamp(m_ptCaret.y + nPage, 0, nLastLine);
-    m_ptCaret.x = std::min(m_ptCaret.x, LineLengthAt(m_ptCaret.y));
+    m_ptCaret.x = SameCharOnLine(nOldLine, m_ptCaret.x, m_ptCaret.y);
     FinishMove(bExtend);
 }
 

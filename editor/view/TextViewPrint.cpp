@@ -101,7 +101,7 @@ void CVantorTextView::OnPrint(CPrintSurface& dc, CPrintInfo& info)
         }
         ExpandTabs(LineTextAt(nLine), 0, nLength, strText);
         CRect rc(m_rcPrintArea.left, y, m_rcPrintArea.right, m_rcPrintArea.bottom);
-        y += dc.DrawText(strText, rc, DT_WORDBREAK | DT_NOPREFIX);
+        y += dc.DrawText(DesktopTextOf(strText), rc, DT_WORDBREAK | DT_NOPREFIX);
     }
     dc.SetClipRect(nullptr);
 }
@@ -178,8 +178,9 @@ int CVantorTextView::PrintedLineHeight(CPrintSurface& dc, int nLine)
         return m_nPrintLineHeight;
     std::string strText;
     ExpandTabs(LineTextAt(nLine), 0, nLength, strText);
+    // The print surface takes UTF-8, as the screen's does.
     CRect rc = m_rcPrintArea;
-    dc.DrawText(strText, rc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    dc.DrawText(DesktopTextOf(strText), rc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     return rc.Height();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 #include "res/Resource.h"
 #include "res/StringTable.h"
 #include "z80/ByteRules.h"
@@ -17,7 +18,9 @@
 namespace {
 
 // Upper-casing folds the ASCII letters only: bytes 0x80 to 0xFF have no case of their own in
-// an 8-bit text whose code page nobody told us, so they compare as they are.
+// an 8-bit text whose code page nobody told us, so they compare as they are; in UTF-8 text
+// they are parts of characters beyond ASCII, which compare exactly. A valid pattern in valid
+// UTF-8 text can only match at character starts, so the byte search holds for both.
 constexpr std::array<char, 256> MakeUpperTable()
 {
     std::array<char, 256> table{};
@@ -99,14 +102,14 @@ private:
 
 // The first occurrence of the finder's pattern in text that whole-word search accepts (any,
 // without it), or -1.
-int FirstAcceptable(const CPatternFinder& finder, std::string_view text, bool bWholeWord)
+int FirstAcceptable(const CPatternFinder& finder, std::string_view text, bool bWholeWord, TextEncoding enc)
 {
     for (size_t nAt = finder.Find(text, 0); nAt != std::string_view::npos; nAt = finder.Find(text, nAt + 1)) {
         if (!bWholeWord)
             return int(nAt);
         const size_t nEnd = nAt + finder.Size();
-        const bool bWordBefore = nAt > 0 && IsWordChar(text[nAt - 1]);
-        const bool bWordAfter = nEnd < text.size() && IsWordChar(text[nEnd]);
+        const bool bWordBefore = nAt > 0 && IsWordChar(text[nAt - 1], enc);
+        const bool bWordAfter = nEnd < text.size() && IsWordChar(text[nEnd], enc);
         if (!bWordBefore && !bWordAfter)
             return int(nAt);
     }
@@ -121,7 +124,8 @@ constexpr size_t WAIT_CURSOR_BYTES = size_t(1) << 20;
 class CLineSearch {
 public:
     CLineSearch(CVantorTextView& view, std::string_view pattern, unsigned uFlags)
-        : m_view(view), m_finder(pattern, uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD)
+        : m_view(view), m_finder(pattern, uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD),
+          m_encoding(view.Encoding())
     {
     }
     CLineSearch(const CLineSearch&) = delete;
@@ -139,7 +143,7 @@ public:
             return -1;
         const size_t nCount = size_t(nLength - nFrom);
         NoteScanned(nCount);
-        const int nAt = FirstAcceptable(m_finder, std::string_view(pChars + nFrom, nCount), m_bWholeWord);
+        const int nAt = FirstAcceptable(m_finder, std::string_view(pChars + nFrom, nCount), m_bWholeWord, m_encoding);
         return nAt < 0 ? -1 : nFrom + nAt;
     }
 
@@ -154,6 +158,7 @@ private:
     CVantorTextView& m_view;
     const CPatternFinder m_finder;
     const bool m_bWholeWord;
+    const TextEncoding m_encoding;
     size_t m_nScanned = 0;
     std::optional<CWaitCursor> m_wait;
 };
@@ -166,9 +171,9 @@ FindDialogRunner& FindRunner()
 
 }  // namespace
 
-int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord)
+int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord, TextEncoding enc)
 {
-    return FirstAcceptable(CPatternFinder(pattern, true), text, bWholeWord);
+    return FirstAcceptable(CPatternFinder(pattern, true), text, bWholeWord, enc);
 }
 
 void ShowNotFoundMessage(std::string_view text)
@@ -274,13 +279,19 @@ void CVantorTextView::OnEditFind(unsigned nID)
         fields.bMatchCase = profile.GetProfileInt("Find", "MatchCase", 0) != 0;
         fields.bWholeWord = profile.GetProfileInt("Find", "WholeWord", 0) != 0;
         fields.strFindWhat = profile.GetProfileString("Find", "FindWhat", "");
+        // Older builds stored the text as 8-bit bytes; such a value is read as Latin-1.
+        if (!utf8::IsValid(fields.strFindWhat))
+            fields.strFindWhat = utf8::Latin1ToUtf8(fields.strFindWhat);
     }
     // A selection within one line is what the user wants to find; one over several lines is not.
     if (HasSelection()) {
         CPoint ptFirst, ptLast;
         GetSelRange(ptFirst, ptLast);
-        if (ptFirst.y == ptLast.y)
-            ExtractText(ptFirst, ptLast, fields.strFindWhat);
+        if (ptFirst.y == ptLast.y) {
+            std::string strSelected;
+            ExtractText(ptFirst, ptLast, strSelected);
+            fields.strFindWhat = DesktopTextOf(strSelected);
+        }
     }
     fields.ptSearchFrom = m_ptCaret;
 
@@ -306,9 +317,12 @@ void CVantorTextView::OnEditRepeat(unsigned nID)
         return;
     // Find Previous runs against the last dialog's direction.
     const unsigned uFlags = nID == CMD_FIND_PREVIOUS ? m_uFindFlags ^ SEARCH_UPWARD : m_uFindFlags;
+    // The text is the dialog's (UTF-8); the search is over the document's bytes. A pattern that
+    // an 8-bit document cannot hold is found nowhere in it.
     CPoint ptFound;
-    if (SearchText(m_strFindText, m_ptCaret, uFlags, true, ptFound))
-        SelectMatch(ptFound, int(m_strFindText.size()));
+    std::string strPattern;
+    if (DocumentTextOf(m_strFindText, strPattern) && SearchText(strPattern, m_ptCaret, uFlags, true, ptFound))
+        SelectMatch(ptFound, int(strPattern.size()));
     else
         ShowNotFoundMessage(m_strFindText);
 }

@@ -1,13 +1,19 @@
-// The status-bar panes that show the caret's position and the buffer's line-ending style.
+// The status-bar panes that show the caret's position and the buffer's line-ending style with
+// its encoding.
 #include "editor/view/VantorTextView.h"
 
+#include "editor/buffer/TabStop.h"
+
 #include <cstdio>
+#include <string>
 
 void CVantorTextView::OnUpdatePositionPane(CCmdUI* pCmdUI)
 {
-    // The column is the character index, not the screen column: a tab counts as one.
+    // The column counts characters, not screen columns: a tab counts as one, and so does a
+    // character of several bytes.
+    const int nColumn = CharCountOf(LineTextAt(m_ptCaret.y), m_ptCaret.x, Encoding()) + 1;
     char szText[64];
-    std::snprintf(szText, sizeof szText, "Ln %d, Col %d", m_ptCaret.y + 1, m_ptCaret.x + 1);
+    std::snprintf(szText, sizeof szText, "Ln %d, Col %d", m_ptCaret.y + 1, nColumn);
     pCmdUI->SetText(szText);
 }
 
@@ -29,6 +35,23 @@ void CVantorTextView::OnUpdateEolPane(CCmdUI* pCmdUI)
             break;
         }
     }
-    pCmdUI->SetText(pszStyle ? pszStyle : "");
-    pCmdUI->Enable(pszStyle != nullptr);
+    if (!pszStyle) {
+        pCmdUI->SetText("");
+        pCmdUI->Enable(false);
+        return;
+    }
+    // An undecided (ASCII) text reads the same either way, so it shows the style alone.
+    std::string strText = pszStyle;
+    switch (Encoding()) {
+    case TextEncoding::Utf8:
+        strText += " / UTF-8";
+        break;
+    case TextEncoding::EightBit:
+        strText += " / 8-bit";
+        break;
+    case TextEncoding::Undecided:
+        break;
+    }
+    pCmdUI->SetText(strText);
+    pCmdUI->Enable(true);
 }

@@ -36,8 +36,10 @@ constexpr unsigned SearchFlags(bool bMatchCase, bool bWholeWord, bool bUpward)
 }
 
 // The offset of the first occurrence of the pattern in the text that is acceptable (with
-// bWholeWord: not touching a word character on either side), or -1. An empty pattern has none.
-int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord);
+// bWholeWord: not touching a word character of the encoding on either side), or -1. An empty
+// pattern has none.
+int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWord,
+                  TextEncoding enc = TextEncoding::EightBit);
 // Tells the user that a search for the text found nothing ("Cannot find string" and the text
 // in double quotation marks).
 void ShowNotFoundMessage(std::string_view text);
@@ -46,7 +48,7 @@ class CVantorTextView;
 
 // What the Find command hands to the Find dialog and reads back when it closes.
 struct FindDialogFields {
-    std::string strFindWhat;
+    std::string strFindWhat;  // UTF-8, as the dialog shows it
     bool bMatchCase = false;
     bool bWholeWord = false;
     bool bUpward = false;
@@ -157,6 +159,18 @@ public:
     void ConnectBuffer(CVantorTextBuffer* pBuffer);
     void DisconnectBuffer();
     CVantorTextBuffer* GetBuffer() const { return m_pBuffer; }
+
+    // ---- Text encoding --------------------------------------------------------------------
+    // How the buffer's bytes are characters; undecided (laid out as 8-bit) without a buffer.
+    TextEncoding Encoding() const { return m_pBuffer ? m_pBuffer->GetEncoding() : TextEncoding::Undecided; }
+    // The document's bytes as the desktop's UTF-8 (clipboard, drags, dialogs, print): a UTF-8
+    // document's as they are, an 8-bit one's each read as its Latin-1 character.
+    std::string DesktopTextOf(std::string_view text) const;
+    // Desktop UTF-8 as the document's bytes: as it is, but in an 8-bit document as Latin-1
+    // bytes. False, with the first character that has no Latin-1 byte in *pRefused, when an
+    // 8-bit document cannot hold the text. Undecided text takes it as it is: what it turns into
+    // is the edit view's decision.
+    bool DocumentTextOf(std::string_view desktop, std::string& strOut, char32_t* pRefused = nullptr) const;
 
     // ---- Drawing --------------------------------------------------------------------------
     uint32_t LineEndState(int nLine);
@@ -283,6 +297,9 @@ protected:
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.
     void FinishMove(bool bExtend, bool bRememberColumn = true);
+    // The start of the character on nNewLine that has as many characters before it as nChar
+    // has on nLine, its end at most.
+    int SameCharOnLine(int nLine, int nChar, int nNewLine);
 
     // Members, in the order of the view's data model.
     bool m_bFindDone = false;
@@ -317,12 +334,13 @@ protected:
     static constexpr uint16_t kWidthUnknown = 0xFFFF;
     CGapArray<uint16_t> m_pwLineWidths;
     int m_nExpandedLengthCount = 0;
-    // A line too wide for its entry, with its last tab (-1: none), so that an edit behind that
-    // tab finds the new width without a walk over the line. In line order.
+    // A line too wide for its entry, with its last tab (in a UTF-8 document also its last byte
+    // above 0x7F; -1: none), so that an edit behind it finds the new width without a walk over
+    // the line: there every byte is a character of one column. In line order.
     struct WideLine {
         int nLine;
         int nWidth;
-        int nLastTab;
+        int nLastSpecial;
     };
     std::vector<WideLine> m_wideLines;
     bool m_bDragPending = false;
@@ -359,7 +377,8 @@ protected:
     std::vector<PrintPageStart> m_pnPageStarts;
     int m_nTopLine = 0;
     int m_nFirstColumn = 0;
-    // The last Find dialog's flags (its direction included) and text; a reset keeps them.
+    // The last Find dialog's flags (its direction included) and text (UTF-8, as the dialog had
+    // it); a reset keeps them.
     unsigned m_uFindFlags = 0;
     std::string m_strFindText;
 
@@ -394,8 +413,8 @@ private:
     // The width measured for the line, or -1.
     int CachedWidth(int nLine);
     WideLine* FindWideLine(int nLine);
-    static constexpr int kFindLastTab = -2;
-    void StoreWidth(int nLine, int nWidth, int nLastTab = kFindLastTab);
+    static constexpr int kFindLastSpecial = -2;
+    void StoreWidth(int nLine, int nWidth, int nLastSpecial = kFindLastSpecial);
     // The new width of a changed line (the text is the buffer's now), stored, and measured
     // from the edit only when the line is wide and the change allows it.
     int RemeasureLine(int nLine, const WideLine* pOldWide, int nOldLength, const CChangeContext* pChange);
@@ -456,7 +475,8 @@ private:
     // How much of a line DrawLine parses: the whole line, or for a very long one the prefix
     // that covers the visible columns and ends just after a blank.
     int ColoredPrefixLength(const char* pChars, int nLength, int nVisibleColumns);
-    void ExpandTabsFrom(int nStartColumn, const char* p, int nCount, std::string& strOut);
+    // The characters with their tabs expanded from nStartColumn on; returns the cells they take.
+    int ExpandTabsFrom(int nStartColumn, const char* p, int nCount, std::string& strOut);
 
     static const CommandEntry<CVantorTextView> kCommandMap[];
     // The bookmark commands with their own map, asked after kCommandMap.

@@ -2,6 +2,8 @@
 // each way.
 #include "platform/qt/QtClipboard.h"
 
+#include "platform/qt/QtText.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -93,7 +95,7 @@ protected:
             return {};
         if (m_provider) {
             const std::string text = QtClipboard::ToDesktopText(m_provider());
-            m_text = QString::fromLatin1(text.data(), qsizetype(text.size()));
+            m_text = QStringFromUtf8Text(text);
             m_provider = nullptr;
         }
         return m_text;
@@ -117,12 +119,12 @@ bool QtClipboard::GetPrimaryText(std::string& text)
     return QGuiApplication::clipboard()->supportsSelection() && ReadText(text, QClipboard::Selection);
 }
 
-// Text as the desktop takes it: LF line breaks, one Latin-1 character per byte.
+// Text as the desktop takes it: LF line breaks, the characters of the view's UTF-8.
 QMimeData* MimeDataFromViewText(std::string_view text)
 {
     const std::string desktop = QtClipboard::ToDesktopText(text);
     auto* pData = new QMimeData;
-    pData->setText(QString::fromLatin1(desktop.data(), qsizetype(desktop.size())));
+    pData->setText(QStringFromUtf8Text(desktop));
     return pData;
 }
 
@@ -130,11 +132,9 @@ std::optional<std::string> ViewTextFromMimeData(const QMimeData* pData)
 {
     if (!pData || !pData->hasText())
         return std::nullopt;
-    // Characters beyond Latin-1 cannot be one byte each; they arrive as '?'.
-    const QByteArray bytes = pData->text().toLatin1();
-    // Zero bytes are characters like any other, so a line that holds one survives a cut and a
-    // paste whole.
-    return QtClipboard::FromDesktopText(std::string_view(bytes.constData(), size_t(bytes.size())));
+    // UTF-8 for the view, which makes of it what its document can hold. Zero bytes are
+    // characters like any other, so a line that holds one survives a cut and a paste whole.
+    return QtClipboard::FromDesktopText(Utf8TextFromQString(pData->text()));
 }
 
 std::string QtClipboard::ToDesktopText(std::string_view text)

@@ -1,6 +1,5 @@
 // The desktop clipboard and the X primary selection through QGuiApplication::clipboard(). Views
-// exchange CR LF text; the desktop sees LF, and every byte is one Latin-1 character, so any byte
-// survives a round trip.
+// exchange CR LF text in UTF-8; the desktop sees LF and the characters.
 #pragma once
 
 #include "platform/Clipboard.h"
@@ -11,9 +10,9 @@
 
 class QMimeData;
 
-// Text as views exchange it (CR LF, one byte per character) to and from the desktop's mime data
-// (LF, Latin-1), for the clipboard and for drag and drop. Null data or data without text gives
-// nothing; characters beyond Latin-1 arrive as '?'.
+// Text as views exchange it (CR LF, UTF-8) to and from the desktop's mime data (LF), for the
+// clipboard and for drag and drop. Null data or data without text gives nothing; a byte of the
+// view's text that is no UTF-8 sequence goes out as its Latin-1 character.
 QMimeData* MimeDataFromViewText(std::string_view text);
 std::optional<std::string> ViewTextFromMimeData(const QMimeData* pData);
 

@@ -1,6 +1,7 @@
 // Dialogs as QDialog: controls placed from the template in dialog units, labels as buddies of
 // the edits after them, radio groups, the default button, tab order, and the handlers wired.
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/QtText.h"
 
 #include "platform/Dialog.h"
 #include "platform/MessageBox.h"
@@ -79,16 +80,16 @@ public:
     {
         QWidget* pWidget = Item(nID);
         if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
-            return pEdit->text().toLatin1().toStdString();
+            return Utf8TextFromQString(pEdit->text());
         if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
-            return pButton->text().toLatin1().toStdString();
+            return Utf8TextFromQString(pButton->text());
         if (auto* pLabel = qobject_cast<QLabel*>(pWidget))
-            return pLabel->text().toLatin1().toStdString();
+            return Utf8TextFromQString(pLabel->text());
         return std::string();
     }
     void SetItemText(int nID, std::string_view text) override
     {
-        const QString value = QString::fromLatin1(text.data(), qsizetype(text.size()));
+        const QString value = QStringFromUtf8Text(text);
         QWidget* pWidget = Item(nID);
         if (auto* pEdit = qobject_cast<QLineEdit*>(pWidget))
             pEdit->setText(value);
@@ -137,7 +138,7 @@ public:
         QTreeWidget* pList = ListBox(nID);
         if (!pList)
             return;
-        const QStringList columns = QString::fromLatin1(text.data(), qsizetype(text.size())).split(QLatin1Char('\t'));
+        const QStringList columns = QStringFromUtf8Text(text).split(QLatin1Char('\t'));
         if (columns.size() > pList->columnCount())
             SetListColumns(*pList, int(columns.size()));
         const QSignalBlocker blocker(pList);

@@ -3,8 +3,10 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <atomic>
@@ -125,4 +127,31 @@ void QtFont::MapGlyphs()
         const qreal advance = c < advances.size() ? advances[c].x() : m_nCellWidth;
         m_aGlyphOffsets[size_t(c)] = int(std::floor((m_nCellWidth - advance) / 2 + 0.5));
     }
+}
+
+const QtFont::CodeGlyph& QtFont::GlyphFor(char32_t cp) const
+{
+    if (auto it = m_codeGlyphs.find(cp); it != m_codeGlyphs.end())
+        return it->second;
+    CodeGlyph glyph;
+    glyph.rawFont = m_rawFont;
+    // A one-character layout goes through Qt's font fallback, which asks fontconfig for a face
+    // that has the character when this one has not.
+    const char32_t ucs4[1] = {cp};
+    QTextLayout layout(QString::fromUcs4(ucs4, 1), m_font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const QList<quint32> indexes = run.glyphIndexes();
+        if (indexes.isEmpty() || indexes[0] == 0 || !run.rawFont().isValid())
+            continue;
+        glyph.rawFont = run.rawFont();
+        glyph.nGlyph = indexes[0];
+        const QList<QPointF> advances = glyph.rawFont.advancesForGlyphIndexes(QList<quint32>{glyph.nGlyph});
+        glyph.advance = advances.isEmpty() ? 0 : advances[0].x();
+        glyph.bFound = true;
+        break;
+    }
+    return m_codeGlyphs.emplace(cp, std::move(glyph)).first->second;
 }

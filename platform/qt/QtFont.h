@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 
 // The family the text of a face name is drawn in. A face the user chose that is installed and
 // fixed pitch stays. The editor's own names ("Courier New", "FixedSys", no name) and any face
@@ -51,6 +52,18 @@ public:
     quint32 GlyphOf(unsigned char ch) const { return m_aGlyphs[ch]; }
     int GlyphOffsetOf(unsigned char ch) const { return m_aGlyphOffsets[ch]; }
 
+    // The glyph of a code point from U+0100 on: from this font when it has one, else from the
+    // font that Qt's fallback finds for it (a CJK face for 日), so that wide characters are
+    // drawn. Looked up once per code point and kept. Without any font that has it: this
+    // font's missing glyph, bFound false.
+    struct CodeGlyph {
+        QRawFont rawFont;
+        quint32 nGlyph = 0;
+        qreal advance = 0;
+        bool bFound = false;
+    };
+    const CodeGlyph& GlyphFor(char32_t cp) const;
+
 private:
     void Measure();
     void MapGlyphs();
@@ -63,4 +76,5 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 256> m_aGlyphs{};
     std::array<int, 256> m_aGlyphOffsets{};
+    mutable std::unordered_map<char32_t, CodeGlyph> m_codeGlyphs;
 };

@@ -1,9 +1,10 @@
 // Text on a printer through QPainter: fonts in the printer's own units, extents measured for
-// the printer, one byte per Latin-1 character.
+// the printer, UTF-8 text (QPainter finds a fallback face for characters the font lacks).
 #include "platform/qt/QtPrintSurface.h"
 
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtSurface.h"
+#include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -13,7 +14,7 @@ namespace {
 
 QString TextFromBytes(std::string_view text)
 {
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+    return QStringFromUtf8Text(text);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
 inline QColor QColorFromColorRef(COLORREF clr)
 {
@@ -41,9 +42,19 @@ public:
     COLORREF GetBkColor() const override { return m_clrBk; }
     COLORREF GetTextColor() const override { return m_clrText; }
     CFont* SelectFont(CFont* pFont) override;
-    // Character i sits in the cell at x + i × CellWidth, whether the font is fixed pitch or not;
-    // cells are filled in the background colour first, and everything is clipped to rcClip.
+    // The text is UTF-8 (a byte that is no valid sequence shows as its Latin-1 character): a
+    // character that starts at cell c sits at x + c × CellWidth, whether the font is fixed pitch
+    // or not, and takes the cells utf8::CellsOf gives (a wide one is centred in its two, a
+    // combining mark stands after its base); cells are filled in the background colour first,
+    // and everything is clipped to rcClip.
     void ExtTextOut(int x, int y, const CRect& rcClip, std::string_view text) override;
+
+    // A character of text to draw and the cells it takes from nCell.
+    struct CellChar {
+        char32_t cp;
+        int nCell;
+        int nCells;
+    };
     void DrawBitmap(int x, int y, const CBitmap& bitmap) override;
     bool GetClipBox(CRect& rc) const override;
     // What a paint event repaints: the painter clips to it already, so drawing may skip the rest.
@@ -59,6 +70,9 @@ private:
     // font's glyphs in one call, or laid out one by one when the font cannot give its glyphs.
     void DrawGlyphs(const QtFont& font, int x, int yBaseline, std::string_view text, int nFirst, int nEnd);
     void DrawCharacters(const QtFont& font, int x, int yBaseline, std::string_view text, int nFirst, int nEnd);
+    // The same for characters of any code point, each in its cells.
+    void DrawCodeGlyphs(const QtFont& font, int x, int yBaseline, std::span<const CellChar> chars);
+    void DrawCodeCharacters(const QtFont& font, int x, int yBaseline, std::span<const CellChar> chars);
 
     QPainter& m_painter;
     COLORREF m_clrBk = RGB(255, 255, 255);

@@ -2,6 +2,7 @@
 #include "platform/qt/ViewHost.h"
 
 #include "platform/Color.h"
+#include "platform/Utf8.h"
 #include "platform/qt/QtImageList.h"
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtResources.h"
@@ -27,6 +28,7 @@
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QSignalBlocker>
 #include <QStyleHints>
 #include <QWheelEvent>
@@ -873,6 +875,16 @@ int ViewHost::GetDragDistance() const
     return QApplication::startDragDistance();
 }
 
+void ViewHost::SetMessageText(std::string_view text)
+{
+    // The frame's own status bar, if it has one; asking QMainWindow for it would make one.
+    QWidget* pTop = window();
+    if (!pTop)
+        return;
+    if (auto* pBar = pTop->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+        pBar->showMessage(QString::fromUtf8(text.data(), qsizetype(text.size())));
+}
+
 void ViewHost::SetCapture()
 {
     m_bCaptured = true;
@@ -961,7 +973,7 @@ CSize ViewHost::GetTextExtent(CFont* pFont, std::string_view text)
     auto* pQtFont = dynamic_cast<QtFont*>(pFont);
     if (!pQtFont)
         pQtFont = static_cast<QtFont*>(GetWindowFont());
-    return CSize(pQtFont->CellWidth() * int(text.size()), pQtFont->CellHeight());
+    return CSize(pQtFont->CellWidth() * utf8::TextCells(text), pQtFont->CellHeight());
 }
 
 std::unique_ptr<CBitmap> ViewHost::CreateBitmap(int nWidth, int nHeight)
@@ -1051,13 +1063,14 @@ bool ViewHost::DeliverTypedText(QKeyEvent* pEvent)
         m_pView->OnChar(13);
         return true;
     }
-    const QString text = pEvent->text();
+    // The key's text by code point: a character beyond the first plane (a surrogate pair in
+    // Qt's text) is one character. Whether the document can hold it is the view's to say.
+    const QList<uint> codePoints = pEvent->text().toUcs4();
     bool bDelivered = false;
-    for (const QChar ch : text) {
-        // One byte is one character: what Latin-1 cannot hold cannot be typed into the text.
-        if (ch.unicode() == 0 || ch.unicode() > 0xFF)
+    for (const uint cp : codePoints) {
+        if (cp == 0)
             continue;
-        m_pView->OnChar(ch.unicode());
+        m_pView->OnChar(cp);
         bDelivered = true;
     }
     return bDelivered;

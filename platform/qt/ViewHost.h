@@ -144,6 +144,7 @@ public:
 
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
+    void SetMessageText(std::string_view text) override;
     CSize GetLogPixels() const override { return CSize(viewport()->logicalDpiX(), viewport()->logicalDpiY()); }
 
 protected:

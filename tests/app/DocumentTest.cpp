@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
 #include "tests/app/AppHarness.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MemoryProfile.h"
 #include "tests/support/TempDir.h"
@@ -370,6 +371,126 @@ TEST_F(DocumentTest, WithoutAHostSaveAsSavesNothingAndSavingToAPathStillWorks)
     EXPECT_TRUE(doc.DoSave(path));
     EXPECT_EQ(doc.GetPathName(), path);
     EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+// ---- Reopen as 8-bit / as UTF-8 ------------------------------------------------------------------
+
+// What the Reopen item of the File menu shows for the document.
+struct ReopenItem {
+    bool bEnabled;
+    std::string text;
+    bool operator==(const ReopenItem&) const = default;
+};
+
+void PrintTo(const ReopenItem& item, std::ostream* os)
+{
+    *os << (item.bEnabled ? "enabled " : "disabled ") << item.text;
+}
+
+class CMenuItemCmdUI : public CCmdUI {
+public:
+    using CCmdUI::CCmdUI;
+    void SetText(std::string_view text) override { m_text = text; }
+    bool IsMenuItem() const override { return true; }
+    std::string m_text;
+};
+
+ReopenItem ReopenItemOf(CSampleDoc& doc)
+{
+    CMenuItemCmdUI item(CMD_REOPEN_ENCODING);
+    EXPECT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, &item));
+    return {item.m_bEnabled, item.m_text};
+}
+
+constexpr const char* kUtf8Bytes = "caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac\n\tret\n";
+const ReopenItem kAs8Bit{true, "R&eopen as 8-bit"};
+const ReopenItem kAsUtf8{true, "R&eopen as UTF-8"};
+
+TEST_F(DocumentTest, ReopenSwitchesAUtf8FileBetweenTheEncodingsAndKeepsItsBytes)
+{
+    const std::string path = m_dir / "utf8.kas";
+    ASSERT_TRUE(WriteFileBytes(path, kUtf8Bytes));
+    CSampleDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetPathName(path);
+    ASSERT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ReopenItemOf(doc), kAs8Bit);
+
+    ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
+    EXPECT_EQ(doc.Buffer().LineText(0), "caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(ReopenItemOf(doc), kAsUtf8) << "its bytes are UTF-8, so it can go back";
+
+    // The choice holds for a reload after another program changed the file.
+    ASSERT_TRUE(WriteFileBytes(path, std::string(kUtf8Bytes) + "\tnop\n"));
+    ASSERT_TRUE(doc.ReloadFromDisk());
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
+
+    ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
+    EXPECT_EQ(ReopenItemOf(doc), kAs8Bit);
+
+    // Saved in either encoding, the file keeps its bytes.
+    ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+    ASSERT_TRUE(doc.OnSaveDocument(path));
+    EXPECT_EQ(ReadFileBytes(path), std::string(kUtf8Bytes) + "\tnop\n");
+    EXPECT_TRUE(m_messages.Shown().empty());
+}
+
+TEST_F(DocumentTest, ReopenIsOnlyForAnUnmodifiedFileThatCanBeReadTheOtherWay)
+{
+    struct Case {
+        const char* pszName;
+        const char* pszBytes;
+        TextEncoding enc;
+        ReopenItem item;
+    };
+    for (const Case& c : {Case{"latin1", "caf\xe9\n", TextEncoding::EightBit, {false, "R&eopen as UTF-8"}},
+                          Case{"ascii", "\tnop\n", TextEncoding::Undecided, {false, "R&eopen as 8-bit"}},
+                          // One sequence cut short: the whole file is 8-bit.
+                          Case{"invalid", "caf\xc3\xa9 \xe2\x86 x\n", TextEncoding::EightBit, {false, "R&eopen as UTF-8"}}}) {
+        SCOPED_TRACE(c.pszName);
+        const std::string path = m_dir / (std::string(c.pszName) + ".kas");
+        ASSERT_TRUE(WriteFileBytes(path, c.pszBytes));
+        CSampleDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(path));
+        doc.SetPathName(path);
+        EXPECT_EQ(doc.Buffer().GetEncoding(), c.enc);
+        EXPECT_EQ(ReopenItemOf(doc), c.item);
+        // The command does nothing while its item is disabled.
+        ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+        EXPECT_EQ(doc.Buffer().GetEncoding(), c.enc);
+    }
+
+    const std::string path = m_dir / "utf8.kas";
+    ASSERT_TRUE(WriteFileBytes(path, kUtf8Bytes));
+    CSampleDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path));
+    doc.SetPathName(path);
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(ReopenItemOf(doc), (ReopenItem{false, "R&eopen as 8-bit"})) << "reading again would lose the changes";
+    ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
+
+    CSampleDoc fresh;
+    ASSERT_TRUE(fresh.OnNewDocument());
+    EXPECT_EQ(ReopenItemOf(fresh), (ReopenItem{false, "R&eopen as 8-bit"})) << "no file to read";
+}
+
+TEST_F(DocumentTest, OpeningAFileDetectsItsEncodingAfterAReopenAs8Bit)
+{
+    const std::string first = m_dir / "first.kas";
+    const std::string second = m_dir / "second.kas";
+    ASSERT_TRUE(WriteFileBytes(first, kUtf8Bytes));
+    ASSERT_TRUE(WriteFileBytes(second, kUtf8Bytes));
+    CSampleDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(first));
+    doc.SetPathName(first);
+    ASSERT_TRUE(doc.OnCmdMsg(CMD_REOPEN_ENCODING, nullptr));
+    ASSERT_EQ(doc.Buffer().GetEncoding(), TextEncoding::EightBit);
+    ASSERT_TRUE(doc.OnOpenDocument(second));
+    EXPECT_EQ(doc.Buffer().GetEncoding(), TextEncoding::Utf8);
 }
 
 TEST(SaveFailureMessage, NamesTheFileAndTheSystemsReason)

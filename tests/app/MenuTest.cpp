@@ -83,6 +83,7 @@ std::vector<std::string> Menu129()
         "  &Open...\tCtrl+O [57601]",
         "  &Save\tCtrl+S [57603]",
         "  Save &As... [57604]",
+        "  R&eopen as 8-bit [32801]",
         "  ---",
         "  &Print...\tCtrl+P [57607]",
         "  Print Preview [57609]",
@@ -341,6 +342,8 @@ TEST_F(AppTest, OpeningAMenuUpdatesItsItems)
                            {ID_FILE_OPEN, true, -1},
                            {ID_FILE_SAVE, true, -1},
                            {ID_FILE_SAVE_AS, true, -1},
+                           // A new document has no file to read again.
+                           {CMD_REOPEN_ENCODING, false, -1},
                            {ID_APP_EXIT, true, -1},
                            // Nothing to undo, redo, cut or copy in a new document.
                            {ID_EDIT_UNDO, false, -1},
@@ -371,6 +374,47 @@ TEST_F(AppTest, OpeningAMenuUpdatesItsItems)
     ASSERT_TRUE(frame.ExecuteCommand(ID_EDIT_SELECT_ALL));
     OpenMenu(TopMenu(frame, "&Edit"));
     ExpectItems(frame, {{ID_EDIT_COPY, true, -1}, {ID_EDIT_CUT, true, -1}});
+}
+
+// File > Reopen reads a UTF-8 file as 8-bit text and back: the item names the other way, the
+// line-end pane the encoding, the column counts its characters, and a caret inside a character
+// of the new reading goes to that character's start.
+TEST_F(AppTest, ReopenSwitchesTheEncodingOfTheActiveDocument)
+{
+    const std::string path = m_h.MakeFile("wide.kas", "\xe6\x97\xa5\xe6\x9c\xacx\n");
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(path)}));
+    CMainFrame& frame = m_h.Frame();
+    QAction* pReopen = frame.FindMenuAction(CMD_REOPEN_ENCODING);
+    ASSERT_NE(pReopen, nullptr);
+    enum { kPosition = 1, kEol = 3 };
+    m_h.Key(Qt::Key_End);
+    OpenMenu(TopMenu(frame, "&File"));
+    EXPECT_TRUE(pReopen->isEnabled());
+    EXPECT_EQ(pReopen->text(), "R&eopen as 8-bit");
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX / UTF-8");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 4");
+
+    ASSERT_TRUE(frame.ExecuteCommand(CMD_REOPEN_ENCODING));
+    m_h.Idle();
+    OpenMenu(TopMenu(frame, "&File"));
+    EXPECT_EQ(pReopen->text(), "R&eopen as UTF-8");
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX / 8-bit");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 8");
+
+    // In the 8-bit reading the caret can stand on the second byte of 日.
+    m_h.Key(Qt::Key_Home);
+    m_h.Key(Qt::Key_Right);
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 2");
+    ASSERT_TRUE(frame.ExecuteCommand(CMD_REOPEN_ENCODING));
+    m_h.Idle();
+    EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX / UTF-8");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
+    EXPECT_FALSE(m_h.ActiveDocument()->IsModified());
+
+    // A change makes the item unavailable: reading again would lose it.
+    m_h.Type("a");
+    OpenMenu(TopMenu(frame, "&File"));
+    EXPECT_FALSE(pReopen->isEnabled());
 }
 
 TEST_F(AppTest, ADisabledCommandDoesNotRun)

@@ -90,6 +90,30 @@ TEST_F(PdfPrintFixture, OnePageTextWithItsFooter)
     EXPECT_EQ(Trimmed(pages[0]), (Lines{"start: ld a,42", "ret", "Page 1/1"}));
 }
 
+// The printout shows characters: a UTF-8 document's as they are, an 8-bit document's bytes as
+// their Latin-1 characters.
+TEST_F(PdfPrintFixture, CharactersOfUtf8And8BitDocuments)
+{
+    SetText("caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac\nret");
+    view.DisconnectBuffer();
+    buffer.SetEncoding(TextEncoding::Utf8);
+    view.ConnectBuffer(&buffer);
+    std::vector<Lines> pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Trimmed(pages[0]), (Lines{"caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac",
+                                        "ret", "Page 1/1"}));
+
+    view.DisconnectBuffer();
+    buffer.ReleaseAll();
+    SetText("caf\xe9 \xd7 2");
+    view.DisconnectBuffer();
+    buffer.SetEncoding(TextEncoding::EightBit);
+    view.ConnectBuffer(&buffer);
+    pages = PrintedPages();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(Trimmed(pages[0]), (Lines{"caf\xc3\xa9 \xc3\x97 2", "Page 1/1"}));
+}
+
 TEST_F(PdfPrintFixture, EmptyTextPrintsOnePageWithOnlyTheFooter)
 {
     SetText("");

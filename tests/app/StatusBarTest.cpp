@@ -12,6 +12,9 @@
 #include <QKeyEvent>
 #include <QStatusBar>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using kxtest::PrintTo;
@@ -51,9 +54,12 @@ TEST_F(AppTest, EachPaneIsAsWideAsItsStringAndTheMessagePaneTakesTheRest)
         EXPECT_LE(pLabel->width(), nTextWidth + 24) << sizing.toStdString();
         widths.push_back(pLabel->width());
     }
-    // "============" is wider than "=========", which is wider than "========".
-    EXPECT_GT(widths[kPosition - 1], widths[kBlank - 1]);
-    EXPECT_GT(widths[kBlank - 1], widths[kEol - 1]);
+    // "============" is wider than "===========", which is wider than "=========".
+    EXPECT_GT(widths[kPosition - 1], widths[kEol - 1]);
+    EXPECT_GT(widths[kEol - 1], widths[kBlank - 1]);
+    // The line-end pane's widest text fits.
+    QLabel* pEol = frame.StatusPaneLabel(kEol);
+    EXPECT_GE(pEol->width(), pEol->fontMetrics().horizontalAdvance(QStringLiteral("UNIX / UTF-8")));
 
     // A wider window widens the message pane only (from a width at which every pane fits).
     frame.resize(1000, frame.height());
@@ -170,24 +176,58 @@ TEST_P(EolFileTest, TheEolPaneNamesTheLoadedFilesStyle)
 INSTANTIATE_TEST_SUITE_P(Styles, EolFileTest,
                          testing::Values(EolFileCase{"lf", "\tld a,1\n\tret\n", "UNIX"},
                                          EolFileCase{"crlf", "\tld a,1\r\n\tret\r\n", "DOS"},
-                                         EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"}),
+                                         EolFileCase{"lfcr", "\tld a,1\n\r\tret\n\r", "MAC"},
+                                         // With a byte above 0x7F the pane names the encoding too.
+                                         EolFileCase{"utf8_lf", "; caf\xc3\xa9\n\tret\n", "UNIX / UTF-8"},
+                                         EolFileCase{"latin1_crlf", "; caf\xe9\r\n\tret\r\n", "DOS / 8-bit"}),
                          [](const testing::TestParamInfo<EolFileCase>& info) { return info.param.pszName; });
 
 // A whole source from disk rather than one made by the test: our LF fixture, and an LF file of
 // the corpus when it is there.
 TEST_F(AppTest, AnLfSourceFileShowsUnix)
 {
-    QStringList paths{QString::fromStdString(FixturePath("lf.kas"))};
+    // Our fixture holds a byte that is no UTF-8, so it is an 8-bit document; the corpus file is ASCII.
+    std::vector<std::pair<QString, QString>> paths{{QString::fromStdString(FixturePath("lf.kas")), "UNIX / 8-bit"}};
     const QString corpusFile = QStringLiteral(KX_CORPUS_DIR "/KnightOS_kernel/src/00/boot.asm");
     if (QFileInfo::exists(corpusFile))
-        paths.push_back(corpusFile);
-    for (const QString& path : paths) {
+        paths.push_back({corpusFile, "UNIX"});
+    for (const auto& [path, eol] : paths) {
         SCOPED_TRACE(path.toStdString());
         ASSERT_TRUE(m_h.Start({path}));
-        EXPECT_EQ(m_h.PaneTexts()[kEol], "UNIX");
+        EXPECT_EQ(m_h.PaneTexts()[kEol], eol);
         EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 1");
         m_h.Stop();
     }
+}
+
+// A key whose text is the UTF-8 characters, sent to the pane with the focus as a keyboard layout
+// that has them sends it.
+void TypeCharacters(CAppHarness& h, const char* pszUtf8)
+{
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8(pszUtf8));
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
+    h.Idle();
+}
+
+// Typed characters as the keyboard gives them: é and → go into a UTF-8 document; in an 8-bit one
+// é is its Latin-1 byte and → is refused, which the message pane says, and the text keeps.
+TEST_F(AppTest, TypedCharactersGoInAsTheDocumentHoldsThemOrTheMessagePaneSaysWhy)
+{
+    const std::string utf8 = m_h.MakeFile("utf8.kas", "; caf\xc3\xa9\n");
+    const std::string latin1 = m_h.MakeFile("latin1.kas", "; caf\xe9\n");
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(utf8)}));
+    m_h.Key(Qt::Key_End);
+    TypeCharacters(m_h, " \xc3\xa9\xe2\x86\x92");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "; caf\xc3\xa9 \xc3\xa9\xe2\x86\x92\n");
+    EXPECT_EQ(m_h.PaneTexts()[kPosition], "Ln 1, Col 10");
+    m_h.Stop();
+
+    ASSERT_TRUE(m_h.Start({QString::fromStdString(latin1)}));
+    m_h.Key(Qt::Key_End);
+    TypeCharacters(m_h, " \xc3\xa9\xe2\x86\x92");
+    EXPECT_EQ(CAppHarness::DocumentText(m_h.ActiveDocument()), "; caf\xe9 \xe9\n");
+    EXPECT_EQ(m_h.Frame().MessageText(),
+              "Cannot insert \"\xe2\x86\x92\" (U+2192): an 8-bit document holds characters up to U+00FF");
 }
 
 TEST_F(AppTest, PanesFollowTheActiveDocument)

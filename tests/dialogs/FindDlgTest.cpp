@@ -3,6 +3,7 @@
 #include "editor/dialogs/DialogIds.h"
 #include "editor/dialogs/FindDlg.h"
 #include "res/Resource.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/FakeDialog.h"
 #include "tests/support/FakeMessageBox.h"
 #include "tests/support/MemoryProfile.h"
@@ -305,6 +306,59 @@ TEST_F(FindCommand, FindNextButtonOnlyWithText)
     h.Command(ID_EDIT_FIND);
     EXPECT_FALSE(script.SeenOpen()[0].IsItemEnabled(IDOK));
     EXPECT_TRUE(messages.Take().empty());
+}
+
+// The dialog's text is UTF-8. The hit is that text in the document's bytes: one byte for é in an
+// 8-bit document, two in a UTF-8 one; only ASCII letters fold without Match Case.
+class FindUtf8 : public FindCommand {
+protected:
+    FindUtf8() : FindCommand("x CAF\xc3\xa9 caf\xc3\xa9") {}
+    void MakeKind(TextEncoding enc, const char* pszLine)
+    {
+        h.view.DisconnectBuffer();
+        h.buffer.ReleaseAll();
+        FillBuffer(h.buffer, pszLine);
+        UseEncoding(h, enc);
+        h.view.PlaceCaret(CPoint(0, 0));
+        h.view.SetSelRange(CPoint(0, 0), CPoint(0, 0));
+    }
+};
+
+TEST_F(FindUtf8, HitIsTheTextInTheDocumentsBytes)
+{
+    MakeKind(TextEncoding::Utf8, "x CAF\xc3\xa9 caf\xc3\xa9");
+    FindOnce("caf\xc3\xa9");
+    EXPECT_EQ(SelFirst(), CPoint(2, 0)) << "ASCII letters fold";
+    EXPECT_EQ(Selected(), "CAF\xc3\xa9");
+    FindOnce("\xc3\xa9", SEARCH_MATCH_CASE);
+    EXPECT_EQ(Selected(), "\xc3\xa9");
+
+    MakeKind(TextEncoding::EightBit, "x caf\xe9 \xc3\xa9");
+    FindOnce("\xc3\xa9");
+    EXPECT_EQ(SelFirst(), CPoint(5, 0));
+    EXPECT_EQ(Selected(), "\xe9");
+    EXPECT_TRUE(messages.Take().empty());
+}
+
+TEST_F(FindUtf8, OtherLettersCompareExactlyAndATextThe8BitDocumentCannotHoldIsAMiss)
+{
+    MakeKind(TextEncoding::Utf8, "x caf\xc3\xa9");
+    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "CAF\xc3\x89");  // CAFÉ: é does not fold to É
+        wnd.Press(IDOK);
+        wnd.Press(IDCANCEL);
+    });
+    h.Command(ID_EDIT_FIND);
+    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"CAF\xc3\x89\""});
+
+    MakeKind(TextEncoding::EightBit, "x \xe2\x86\x92");
+    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "\xe2\x86\x92");  // →, which no 8-bit byte is
+        wnd.Press(IDOK);
+        wnd.Press(IDCANCEL);
+    });
+    h.Command(ID_EDIT_FIND);
+    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"\xe2\x86\x92\""});
 }
 
 TEST(FindDialog, ExchangesItsMembersWithTheControls)

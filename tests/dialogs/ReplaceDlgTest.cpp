@@ -5,6 +5,7 @@
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/MessageBox.h"
 #include "tests/edit/EditHarness.h"
+#include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/FakeDialog.h"
 #include "tests/support/MemoryProfile.h"
@@ -363,6 +364,87 @@ TEST(ReplaceDialog, ReplaceAllShowsTheBusyCursorAndEndsItBeforeTheMessage)
         if (line.rfind("wait", 0) == 0 || line.rfind("message", 0) == 0)
             order.push_back(line);
     EXPECT_EQ(order, (Texts{"wait begin", "wait end", "message " + Miss("a")}));
+}
+
+// ---- UTF-8 and 8-bit documents --------------------------------------------------------------------
+
+// A harness whose document is of a kind from the start.
+struct CKindReplaceHarness : CReplaceHarness {
+    CKindReplaceHarness(TextEncoding enc, std::string_view marked) : CReplaceHarness(marked)
+    {
+        UseEncoding(*this, enc);
+        Mark(marked);
+    }
+};
+
+// Replace All stops at the first hit whose replacement the 8-bit document cannot hold: that hit
+// stays selected, the status bar says why, and no miss is reported.
+TEST(ReplaceUtf8, ReplacementThe8BitDocumentCannotHoldStopsAtTheHit)
+{
+    CKindReplaceHarness h(TextEncoding::EightBit, "|a\xe9 a\xe9");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "\xc3\xa9");
+        wnd.Type(IDC_REPLACE_WITH, "\xe2\x86\x92");
+        wnd.Press(IDC_REPLACE_ALL);
+        wnd.Press(IDC_REPLACE);
+    });
+    EXPECT_EQ(h.Text(), "a[\xe9| a\xe9");
+    EXPECT_TRUE(h.messages.empty());
+    const std::string refusal =
+        "Cannot insert \"\xe2\x86\x92\" (U+2192): an 8-bit document holds characters up to U+00FF";
+    EXPECT_EQ(h.StatusLines(), (Texts{refusal, refusal}));
+}
+
+// Replace All with the dialog's UTF-8 texts: in an 8-bit document é is one byte, so each hit is
+// one byte long and the text after it stays; an undecided (ASCII) document becomes UTF-8.
+struct Utf8ReplaceCase {
+    const char* name;
+    TextEncoding enc;
+    const char* line;
+    const char* find;
+    const char* with;
+    const char* after;
+    TextEncoding encAfter;
+};
+
+const Utf8ReplaceCase kUtf8ReplaceCases[] = {
+    {"8bit_hits_are_latin1_bytes", TextEncoding::EightBit, "\xe9x \xe9y", "\xc3\xa9", "\xc3\xbc", "\xfcx \xfcy",
+     TextEncoding::EightBit},
+    {"utf8_wide_hits", TextEncoding::Utf8, "\xe6\x97\xa5x \xe6\x97\xa5y", "\xe6\x97\xa5", "\xc3\xa9",
+     "\xc3\xa9x \xc3\xa9y", TextEncoding::Utf8},
+    {"undecided_becomes_utf8", TextEncoding::Undecided, "caf caf", "caf", "\xe6\x97\xa5", "\xe6\x97\xa5 \xe6\x97\xa5",
+     TextEncoding::Utf8},
+};
+
+class ReplaceUtf8All : public testing::TestWithParam<Utf8ReplaceCase> {};
+
+TEST_P(ReplaceUtf8All, ReplacesEveryHitInTheDocumentsBytes)
+{
+    const Utf8ReplaceCase& c = GetParam();
+    CKindReplaceHarness h(c.enc, "|" + std::string(c.line));
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        wnd.Type(IDC_REPLACE_WITH, c.with);
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.buffer.LineText(0), c.after);
+    EXPECT_EQ(h.buffer.GetEncoding(), c.encAfter);
+    EXPECT_EQ(h.messages, (Texts{Miss(c.find)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, ReplaceUtf8All, testing::ValuesIn(kUtf8ReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Texts that older builds stored as Latin-1 bytes come back as their characters.
+TEST(ReplaceUtf8, StoredLatin1TextsAreReadAsTheirCharacters)
+{
+    CKindReplaceHarness h(TextEncoding::Utf8, "|x");
+    h.profile.WriteProfileString("Replace", "FindWhat", "caf\xe9");
+    h.profile.WriteProfileString("Replace", "ReplaceWith", "\xc3\xa9");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_EQ(wnd.GetItemText(IDC_FIND_WHAT), "caf\xc3\xa9");
+        EXPECT_EQ(wnd.GetItemText(IDC_REPLACE_WITH), "\xc3\xa9");
+    });
 }
 
 }  // namespace

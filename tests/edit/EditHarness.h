@@ -115,6 +115,16 @@ struct CEditHarness : CViewHarness<CEditProbe> {
         return trail;
     }
 
+    // The messages the view gave in the status bar, in order.
+    std::vector<std::string> StatusLines() const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : wnd.m_log)
+            if (line.rfind("status ", 0) == 0)
+                lines.push_back(line.substr(7));
+        return lines;
+    }
+
     // The action of the last applied record, or -1 without one.
     int LastAction() const
     {

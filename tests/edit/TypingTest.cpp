@@ -23,7 +23,8 @@ struct TypeCase {
 const TypeCase kTypeCases[] = {
     {"InsertsAtCaret", "ld a|", false, ",b", "ld a,b|"},
     {"InsertsIntoEmptyText", "|", false, "nop", "nop|"},
-    {"InsertsHighBytes", "d|", false, "\xe9\xff", "d\xe9\xff|"},
+    // Characters beyond ASCII make the undecided text UTF-8 (the default setting).
+    {"InsertsLatin1CharactersAsUtf8", "d|", false, "\xe9\xff", "d\xc3\xa9\xc3\xbf|"},
     {"ReplacesSelection", "ld [b|,a", false, "c", "ld c|,a"},
     {"ReplacesBackwardSelection", "ld |b[,a", false, "c", "ld c|,a"},
     {"ReplacesSelectionAcrossLines", "a[b\ncd|e", false, "x", "ax|e"},

@@ -3,13 +3,15 @@
 // of the selection within the view or into a second view of the buffer, text dropped from
 // outside, the Replace dialog (Find Next, Replace, Replace All), bookmarks and marks, undo and
 // redo, and painting. After every step the buffer's invariants hold, both views keep their caret
-// and selection inside the text, and their caches (line-end parse states, expanded lengths, the
-// longest line) agree with the text; at the end undoing everything gives back the first text.
+// and selection inside the text (in UTF-8 text at character starts), and their caches (line-end
+// parse states, expanded lengths, the longest line) agree with the text; at the end undoing
+// everything gives back the first text.
 #include "z80/LineParser.h"
 #include "editor/buffer/TabStop.h"
 #include "editor/dialogs/DialogIds.h"
 #include "editor/dialogs/ReplaceDlg.h"
 #include "editor/edit/VantorEditView.h"
+#include "platform/Utf8.h"
 #include "res/Accelerators.h"
 #include "res/Resource.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -293,6 +295,11 @@ private:
         KX_FUZZ_CHECK(IsInside(buf, view.m_ptSelFrom) && IsInside(buf, view.m_ptSelTo),
                       which + ": selection " + Where(view.m_ptSelFrom) + "-" + Where(view.m_ptSelTo));
         KX_FUZZ_CHECK(IsInside(buf, view.m_ptSelOrigin), which + ": anchor at " + Where(view.m_ptSelOrigin));
+        // In UTF-8 text no caret, anchor or selection end stands inside a character.
+        if (buf.IsUtf8())
+            for (const CPoint& pt : {view.m_ptCaret, view.m_ptSelOrigin, view.m_ptSelFrom, view.m_ptSelTo})
+                KX_FUZZ_CHECK(pt.x == buf.LineLength(pt.y) || !utf8::IsContinuation(buf.LineChars(pt.y)[pt.x]),
+                              which + ": inside a character at " + Where(pt));
         KX_FUZZ_CHECK(view.m_nTopLine >= 0 && view.m_nTopLine < buf.LineCount(),
                       which + ": top line " + std::to_string(view.m_nTopLine));
         // Long texts are checked near the caret only, so that a step stays cheap.
@@ -306,7 +313,7 @@ private:
             KX_FUZZ_CHECK(view.LineEndState(nLine) == dwState,
                           which + ": kept parse state " + std::to_string(view.LineEndState(nLine)) + " of line " +
                               std::to_string(nLine) + ", the text gives " + std::to_string(dwState));
-            const int nColumns = ColumnOf(buf.LineChars(nLine), buf.LineLength(nLine), view.TabWidth());
+            const int nColumns = ColumnOf(buf.LineChars(nLine), buf.LineLength(nLine), view.TabWidth(), buf.GetEncoding());
             KX_FUZZ_CHECK(view.ExpandedLineLength(nLine) == nColumns,
                           which + ": kept length " + std::to_string(view.ExpandedLineLength(nLine)) + " of line " +
                               std::to_string(nLine) + ", the text gives " + std::to_string(nColumns));

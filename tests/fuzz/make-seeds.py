@@ -280,6 +280,20 @@ def write_view_scripts():
         "second_view_edits": View(start).type(b"abc\r", pane=True).key("tab", pane=True).op(8, 0, 0, 5, 3)
         .key("tab").command("select_all", pane=True).command("cut", pane=True).command("undo"),
     }
+    # UTF-8 text: pasted into ASCII text, it makes the text UTF-8; then the keys, the mouse, the
+    # clipboard, drops and the dialog work over two-, three- and four-byte characters, a wide pair,
+    # a tab after a wide character and a combining mark; a drop of bytes that are not UTF-8 is refused.
+    utf8 = View(start)
+    for part in ("; caf\u00e9 \u2192 ", "\u2500 \u65e5\u672c\r\n", "\tx \u65e5\tx\r\n", "e\u0301 \U0001F600"):
+        utf8.clipboard(part.encode()).command("paste")
+    scripts["utf8_edits"] = (
+        utf8.key("ctrl_home").type(b"\xe9").key("left").key("shift_left").key("back").key("end").key("shift_left")
+        .key("delete").key("down").key("tab").key("insert").type(b"\xfc").key("insert").key("ctrl_shift_left")
+        .command("cut").key("ctrl_home").command("paste").clipboard("\u2192\u00fc\u65e5".encode())
+        .command("paste").mouse(0b0001, (60, 8), (60, 8)).drag(False, [(40, 24), (80, 40)])
+        .drop(b"x\xe9y", True, (40, 8), (90, 24)).replace("\u00e9".encode(), "\u2192".encode(), 0x10,
+                                                          ["find_next", "replace_all"])
+        .key("shift_end").key("shift_tab").command("undo").paint())
     for name, script in scripts.items():
         write("edit_view", name, script.data)
 

@@ -129,8 +129,9 @@ TEST_P(DialogKeys, EachMnemonicReachesItsControl)
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &dialog,
                             mnemonic[0].key(), mnemonic[0].keyboardModifiers());
             // A mnemonic presses its button the way a click shows: down, and up a moment later.
-            if (pButton)
+            if (pButton) {
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !pButton->isDown(); })) << control.pszText;
+            }
             if (pFocusWanted && QApplication::focusWidget() != pFocusWanted)
                 failures.push_back(std::string(control.pszText) + ": focus not moved");
             if (qobject_cast<QRadioButton*>(pControl) && !pButton->isChecked())

@@ -1,13 +1,16 @@
-// The desktop clipboard: line breaks converted each way, bytes kept as Latin-1 characters, and
-// the open/close discipline of the platform's clipboard.
+// The desktop clipboard: line breaks converted each way, UTF-8 text as its characters, and the
+// open/close discipline of the platform's clipboard.
 #include "platform/qt/QtClipboard.h"
 
 #include <gtest/gtest.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QString>
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -29,7 +32,8 @@ const LineBreakCase kRoundTrips[] = {
     {"no_break", "ret", "ret"},
     {"empty_lines", "\r\n\r\nx", "\n\nx"},
     {"lone_cr_stays", "a\rb\r\nc", "a\rb\nc"},
-    {"latin1_bytes", "\xE9t\xE9\r\n\xFF", "\xE9t\xE9\n\xFF"},
+    {"utf8_characters", "\xC3\xA9t\xE2\x86\x92\r\n\xE6\x97\xA5", "\xC3\xA9t\xE2\x86\x92\n\xE6\x97\xA5"},
+    {"four_byte_character", "\xF0\x9F\x98\x80\r\n", "\xF0\x9F\x98\x80\n"},
     {"zero_byte", std::string("a\0b\r\nc", 6), std::string("a\0b\nc", 5)},
 };
 
@@ -51,7 +55,7 @@ TEST_P(QtClipboardRoundTrip, SurvivesTheSystemClipboard)
     ASSERT_TRUE(clipboard.SetText(c.view));
     clipboard.Close();
 
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.desktop.data(), qsizetype(c.desktop.size())));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8(c.desktop.data(), qsizetype(c.desktop.size())));
     ASSERT_TRUE(clipboard.Open());
     std::string text;
     EXPECT_TRUE(clipboard.GetText(text));
@@ -73,13 +77,15 @@ void PrintTo(const DesktopTextCase& c, std::ostream* pOut)
     *pOut << c.name;
 }
 
-// Text that other programs put there: LF and CR LF alike reach the view as CR LF, characters
-// beyond Latin-1 cannot be a byte, and zero bytes are kept.
+// Text that other programs put there: LF and CR LF alike reach the view as CR LF, every
+// character as UTF-8, and zero bytes are kept.
 const DesktopTextCase kDesktopTexts[] = {
     {"lf", QStringLiteral("a\nb"), "a\r\nb"},
     {"crlf_kept", QStringLiteral("a\r\nb\n"), "a\r\nb\r\n"},
     {"leading_lf", QStringLiteral("\nx"), "\r\nx"},
-    {"beyond_latin1", QString::fromUtf8("1\xE2\x82\xAC"), "1?"},
+    {"beyond_latin1", QString::fromUtf8("1\xE2\x82\xAC"), "1\xE2\x82\xAC"},
+    {"latin1_character", QString(QChar(0xE9)), "\xC3\xA9"},
+    {"beyond_the_first_plane", QString::fromUtf8("\xF0\x9F\x98\x80\n"), "\xF0\x9F\x98\x80\r\n"},
     {"nul_kept", QString::fromLatin1("ab\0cd", 5), std::string("ab\0cd", 5)},
 };
 
@@ -99,6 +105,22 @@ TEST_P(QtClipboardFromDesktop, ReadsAsTheViewExpects)
 
 INSTANTIATE_TEST_SUITE_P(Texts, QtClipboardFromDesktop, testing::ValuesIn(kDesktopTexts),
                          [](const testing::TestParamInfo<DesktopTextCase>& info) { return info.param.name; });
+
+// A byte of a view's text that is no UTF-8 sequence goes out as its Latin-1 character, on the
+// clipboard and in drags; drag data comes back as UTF-8.
+TEST(QtClipboard, StrayBytesGoOutAsLatin1AndDragsCarryUtf8)
+{
+    QtClipboard clipboard;
+    ASSERT_TRUE(clipboard.Open());
+    clipboard.Empty();
+    ASSERT_TRUE(clipboard.SetText("caf\xE9 \xE6\x97\xA5"));
+    clipboard.Close();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("caf\xC3\xA9 \xE6\x97\xA5"));
+
+    std::unique_ptr<QMimeData> pData(MimeDataFromViewText("\xE6\x97\xA5\xE6\x9C\xAC\r\nx"));
+    EXPECT_EQ(pData->text(), QString::fromUtf8("\xE6\x97\xA5\xE6\x9C\xAC\nx"));
+    EXPECT_EQ(ViewTextFromMimeData(pData.get()), std::optional<std::string>("\xE6\x97\xA5\xE6\x9C\xAC\r\nx"));
+}
 
 TEST(QtClipboard, OnlyOneHolderAtATime)
 {

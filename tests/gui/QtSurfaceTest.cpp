@@ -1,5 +1,6 @@
 // The Qt surface and its fonts: opaque cells, clipping, characters on the cell grid whatever
-// the font, Latin-1 bytes, bitmap copies and transparent image strips.
+// the font, UTF-8 text with wide characters and combining marks, bitmap copies and transparent
+// image strips.
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtImageList.h"
 #include "platform/qt/QtSurface.h"
@@ -177,27 +178,90 @@ TEST(QtSurfaceGridProportional, EveryCharacterSitsInItsCell)
     }
 }
 
-TEST(QtSurface, EveryByteIsOneLatin1Character)
+// Text is UTF-8: "éü§" shows those characters, one cell each, as drawn straight from their
+// code points; a byte that is no UTF-8 sequence shows as its Latin-1 character.
+TEST(QtSurface, CharactersOfUtf8AndStrayBytesAsLatin1)
 {
     QtFont font(Describe("DejaVu Sans Mono", -16));
-    CCanvas bytes(100, 30);
-    bytes.Surface().SelectFont(&font);
-    bytes.Surface().ExtTextOut(0, 0, CRect(0, 0, 100, 30), "\xE9\xFC\xA7");
-    CCanvas chars(100, 30);
-    chars.Surface().SelectFont(&font);
-    chars.Surface().ExtTextOut(0, 0, CRect(0, 0, 100, 30), "e");
-
-    // The same characters drawn straight from their code points.
     CCanvas direct(100, 30);
     direct.Painter().fillRect(QRect(0, 0, 3 * font.CellWidth(), font.CellHeight()), Qt::white);
     direct.Painter().setFont(font.Font());
     direct.Painter().setPen(Qt::black);
     direct.Painter().drawText(QPoint(0, font.Ascent()), QString(QChar(0xE9)) + QChar(0xFC) + QChar(0xA7));
+    const QImage imageDirect = direct.Finish();
 
-    const QImage& imageBytes = bytes.Finish();
-    EXPECT_EQ(imageBytes, direct.Finish());
-    EXPECT_NE(imageBytes.copy(0, 0, font.CellWidth(), font.CellHeight()),
+    for (const char* pszText : {"\xC3\xA9\xC3\xBC\xC2\xA7", "\xE9\xFC\xA7"}) {
+        CCanvas canvas(100, 30);
+        canvas.Surface().SelectFont(&font);
+        canvas.Surface().ExtTextOut(0, 0, CRect(0, 0, 100, 30), pszText);
+        EXPECT_EQ(canvas.Finish(), imageDirect) << pszText;
+    }
+    CCanvas chars(100, 30);
+    chars.Surface().SelectFont(&font);
+    chars.Surface().ExtTextOut(0, 0, CRect(0, 0, 100, 30), "e");
+    EXPECT_NE(imageDirect.copy(0, 0, font.CellWidth(), font.CellHeight()),
               chars.Finish().copy(0, 0, font.CellWidth(), font.CellHeight()));
+}
+
+// The image of one cell row of text drawn at x = 0 on a white background.
+QImage DrawnText(QtFont& font, std::string_view text, int nCells = 6)
+{
+    CCanvas canvas(nCells * font.CellWidth(), font.CellHeight());
+    canvas.Surface().SelectFont(&font);
+    canvas.Surface().SetBkColor(RGB(255, 255, 255));
+    canvas.Surface().ExtTextOut(0, 0, CRect(0, 0, nCells * font.CellWidth(), font.CellHeight()), text);
+    return canvas.Finish();
+}
+
+// 日 takes two cells and comes from the set-up's fallback face (the text font has no kanji):
+// ink in both of its cells, unlike the font's missing-glyph box, and the character after it
+// two cells on; the cells filled are those of the characters.
+TEST(QtSurface, WideCharacterTakesTwoCellsWithItsOwnGlyph)
+{
+    QtFont font(Describe("Courier New", -16));
+    const int cx = font.CellWidth(), cy = font.CellHeight();
+    ASSERT_TRUE(font.GlyphFor(U'日').bFound) << "no installed face has 日 (tools/debian-packages.txt)";
+
+    const QImage wide = DrawnText(font, "a日b");
+    const QImage b = DrawnText(font, "b");
+    EXPECT_EQ(wide.copy(3 * cx, 0, cx, cy), b.copy(0, 0, cx, cy)) << "b in cell 3";
+    EXPECT_TRUE(AnyPixel(wide, QRect(cx, 0, cx, cy), IsInk));
+    EXPECT_TRUE(AnyPixel(wide, QRect(2 * cx, 0, cx, cy), IsInk));
+    EXPECT_TRUE(AllPixels(wide, QRect(4 * cx, 0, 2 * cx, cy), [](QRgb rgb) { return rgb == kCanvas; }));
+    // Two wide characters differ: neither is the missing-glyph box.
+    EXPECT_NE(DrawnText(font, "日"), DrawnText(font, "本"));
+    // A code point that no face has still fills its cell with the missing glyph.
+    EXPECT_FALSE(font.GlyphFor(0x10FFFD).bFound);
+    EXPECT_TRUE(AnyPixel(DrawnText(font, "\xF4\x8F\xBF\xBD"), QRect(0, 0, cx, cy), IsInk));
+}
+
+// A combining mark takes no cell: "e" with an acute is one cell, the next character in the
+// second, and the mark shows over its base.
+TEST(QtSurface, CombiningMarkStandsOnItsBase)
+{
+    QtFont font(Describe("DejaVu Sans Mono", -16));
+    const int cx = font.CellWidth(), cy = font.CellHeight();
+    const QImage marked = DrawnText(font, "e\xCC\x81x");
+    const QImage plain = DrawnText(font, "ex");
+    EXPECT_EQ(marked.copy(cx, 0, cx, cy), plain.copy(cx, 0, cx, cy)) << "x in cell 1";
+    EXPECT_NE(marked.copy(0, 0, cx, cy), plain.copy(0, 0, cx, cy)) << "the accent shows";
+    EXPECT_TRUE(AllPixels(marked, QRect(2 * cx, 0, 4 * cx, cy), [](QRgb rgb) { return rgb == kCanvas; }));
+}
+
+// Clipped to the cells right of a wide character, the text after it is drawn where it would be
+// unclipped.
+TEST(QtSurface, ClipPastWideCharactersKeepsTheGrid)
+{
+    QtFont font(Describe("Courier New", -16));
+    const int cx = font.CellWidth(), cy = font.CellHeight();
+    CCanvas canvas(8 * cx, cy);
+    canvas.Surface().SelectFont(&font);
+    canvas.Surface().SetBkColor(RGB(255, 255, 255));
+    canvas.Surface().ExtTextOut(0, 0, CRect(4 * cx, 0, 8 * cx, cy), "日本xy");
+    const QImage clipped = canvas.Finish();
+    const QImage whole = DrawnText(font, "日本xy", 8);
+    EXPECT_EQ(clipped.copy(4 * cx, 0, 2 * cx, cy), whole.copy(4 * cx, 0, 2 * cx, cy));
+    EXPECT_TRUE(AllPixels(clipped, QRect(0, 0, 4 * cx, cy), [](QRgb rgb) { return rgb == kCanvas; }));
 }
 
 // A byte without a glyph of its own (a control character) still shows, as the font's

@@ -303,10 +303,11 @@ TEST(TextViewHostClipboard, CopyPublishesLfTextAndTheBufferKeepsCrLf)
     hosted.Buffer().CopyRange(0, 0, 2, 0, strBuffer);
     EXPECT_EQ(strBuffer, "\tld a,\xE9\r\n\tnop\r\n");
     EXPECT_EQ(hosted.Buffer().GetEolStyle(), EOL_DOS);
-    // Read back through the view, the text has its CR LF again.
+    // Read back through the view, the text has its CR LF again; it is the desktop's UTF-8,
+    // which the edit view turns into what the document holds.
     std::string strRead;
     EXPECT_TRUE(hosted.View().ReadTextFromClipboard(strRead));
-    EXPECT_EQ(strRead, "\tld a,\xE9\r\n\tnop\r\n");
+    EXPECT_EQ(strRead, "\tld a,\xC3\xA9\r\n\tnop\r\n");
 }
 
 TEST(TextViewHostClipboard, CopyWithoutSelectionLeavesTheClipboard)

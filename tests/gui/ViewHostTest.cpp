@@ -15,8 +15,10 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QStyleHints>
 #include <QTest>
 #include <QVBoxLayout>
@@ -62,6 +64,7 @@ public:
     void OnVScroll(int nCode, int nPos) override { Scroll(SB_VERT, "vscroll", nCode, nPos); }
     void OnHScroll(int nCode, int nPos) override { Scroll(SB_HORZ, "hscroll", nCode, nPos); }
     void OnTimer(unsigned nID) override { m_log.push_back("timer " + std::to_string(nID)); }
+    void OnChar(unsigned nChar) override { m_log.push_back("char " + std::to_string(nChar)); }
     bool OnSetCursor() override
     {
         if (!m_bChooseCursor)
@@ -712,6 +715,51 @@ TEST_F(HostTest, KeysAndButtonsHeldDownAreReported)
     EXPECT_FALSE(m_pHost->IsKeyDown('A'));
 }
 
+// The key's text reaches the view one code point at a time: Latin-1, beyond it, and a character
+// outside the first plane (two UTF-16 units in Qt) as one.
+TEST_F(HostTest, TypedTextReachesTheViewByCodePoint)
+{
+    CreateShown();
+    m_pHost->setFocus();
+    Settle();
+    struct Typed {
+        QString text;
+        Log expected;
+    };
+    const Typed typed[] = {
+        {QStringLiteral("a"), {"char 97"}},
+        {QString(QChar(0xE9)), {"char 233"}},
+        {QString(QChar(0x2192)), {"char 8594"}},
+        {QString::fromUtf8("\xF0\x9F\x98\x80"), {"char 128512"}},
+        {QString::fromUtf8("\xC3\xA9\xE2\x86\x92"), {"char 233", "char 8594"}},
+    };
+    for (const Typed& t : typed) {
+        m_log.clear();
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t.text);
+        QApplication::sendEvent(m_pHost, &press);
+        EXPECT_EQ(m_log, t.expected) << t.text.toStdString();
+    }
+}
+
+// A view's message goes to the status bar of the window it lives in, as UTF-8; a window
+// without one gets none made for it.
+TEST(HostMessage, GoesToTheFramesStatusBar)
+{
+    Log log;
+    QMainWindow frame;
+    frame.statusBar();
+    auto* pHost = new ViewHost(std::make_unique<CLogView>(log), &frame);
+    frame.setCentralWidget(pHost);
+    pHost->SetMessageText("Cannot insert \xE2\x80\x9C\xE2\x86\x92\xE2\x80\x9D");
+    EXPECT_EQ(frame.statusBar()->currentMessage(), QString::fromUtf8("Cannot insert \u201c\u2192\u201d"));
+
+    QMainWindow bare;
+    auto* pBareHost = new ViewHost(std::make_unique<CLogView>(log), &bare);
+    bare.setCentralWidget(pBareHost);
+    pBareHost->SetMessageText("nowhere");
+    EXPECT_EQ(bare.findChild<QStatusBar*>(), nullptr);
+}
+
 TEST_F(HostTest, TextExtentIsWholeCellsOfTheFont)
 {
     CreateShown();
@@ -723,6 +771,8 @@ TEST_F(HostTest, TextExtentIsWholeCellsOfTheFont)
     ASSERT_NE(pQtFont, nullptr);
     EXPECT_EQ(m_pHost->GetTextExtent(pFont.get(), "X"), CSize(pQtFont->CellWidth(), pQtFont->CellHeight()));
     EXPECT_EQ(m_pHost->GetTextExtent(pFont.get(), "ld a,b"), CSize(6 * pQtFont->CellWidth(), pQtFont->CellHeight()));
+    // UTF-8 text: the cells of its characters, not its bytes.
+    EXPECT_EQ(m_pHost->GetTextExtent(pFont.get(), "café 日"), CSize(7 * pQtFont->CellWidth(), pQtFont->CellHeight()));
     auto* pWindowFont = dynamic_cast<QtFont*>(m_pHost->GetWindowFont());
     ASSERT_NE(pWindowFont, nullptr);
     EXPECT_EQ(m_pHost->GetWindowFont(), pWindowFont);

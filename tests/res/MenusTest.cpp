@@ -67,6 +67,7 @@ TEST(Menus, DocumentMenu) {
         "&File|&Open...\tCtrl+O=57601",
         "&File|&Save\tCtrl+S=57603",
         "&File|Save &As...=57604",
+        "&File|R&eopen as 8-bit=32801",
         "&File|-",
         "&File|&Print...\tCtrl+P=57607",
         "&File|Print Preview=57609",

@@ -21,11 +21,15 @@ const StringCase kStringCases[] = {
     {8616, "&Redo %s\tCtrl+Y"},
     {8617, "&Undo\tCtrl+Z"},
     {8618, "&Redo\tCtrl+Y"},
+    {8640, "Cannot insert \"%s\" (%s): an 8-bit document holds characters up to U+00FF"},
+    {8642, "R&eopen as 8-bit"},
+    {8643, "R&eopen as UTF-8"},
     {32800, "Set default font"},
     {37126, "Find the previous occurrence of the specified text\nFind Previous"},
     {37900, "========="},
     {37901, "Read"},
-    {37902, "========"},
+    // Wide enough for "UNIX / UTF-8".
+    {37902, "==========="},
     {37903, "============"},
     {57344, "Kestrix Editor"},
     {57345, "Ready"},
@@ -121,6 +125,17 @@ TEST(StringTable, PromptsHaveOneNonEmptyTooltip) {
         EXPECT_GT(nl, 0u);
         EXPECT_LT(nl + 1, s.size());
     }
+}
+
+// Each "%s" takes the next argument; an argument that holds "%s" is not formatted again, and
+// missing arguments leave the rest of the format as it is.
+TEST(StringTable, FormatFillsTheArgumentsInOrder) {
+    EXPECT_EQ(FormatResString(8615, {"Typing"}), "&Undo Typing\tCtrl+Z");
+    EXPECT_EQ(FormatResString(8615, {""}), "&Undo \tCtrl+Z");
+    EXPECT_EQ(FormatResString(8640, {"%s", "U+2192"}),
+              "Cannot insert \"%s\" (U+2192): an 8-bit document holds characters up to U+00FF");
+    EXPECT_EQ(FormatResString(8640, {"x"}), "Cannot insert \"x\" (%s): an 8-bit document holds characters up to U+00FF");
+    EXPECT_EQ(FormatResString(1, {"x"}), "");
 }
 
 }  // namespace

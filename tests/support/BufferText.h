@@ -4,9 +4,16 @@
 #include "editor/buffer/VantorTextBuffer.h"
 #include "platform/Geometry.h"
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// Failures name an encoding rather than print its byte.
+inline void PrintTo(TextEncoding enc, std::ostream* os)
+{
+    *os << (enc == TextEncoding::Utf8 ? "Utf8" : enc == TextEncoding::EightBit ? "EightBit" : "Undecided");
+}
 
 // Splits at every LF; the pieces are the lines, so "a\nb" is two lines and "" is one empty line.
 inline std::vector<std::string> SplitLines(std::string_view text)

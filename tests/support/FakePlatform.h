@@ -5,6 +5,7 @@
 #include "platform/Clipboard.h"
 #include "platform/Splitter.h"
 #include "platform/Surface.h"
+#include "platform/Utf8.h"
 #include "platform/View.h"
 #include "platform/Window.h"
 
@@ -333,7 +334,7 @@ public:
     CSize GetTextExtent(CFont*, std::string_view text) override
     {
         ++m_nMeasures;
-        return CSize(kFakeCellWidth * int(text.size()), kFakeRowHeight);
+        return CSize(kFakeCellWidth * utf8::TextCells(text), kFakeRowHeight);
     }
     std::unique_ptr<CBitmap> CreateBitmap(int cx, int cy) override
     {
@@ -348,6 +349,7 @@ public:
     CClipboard& GetClipboard() override { return m_clipboard; }
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
+    void SetMessageText(std::string_view text) override { Log("status " + std::string(text)); }
 
     // Paints the whole client area as the host would, into a logging surface.
     // A paint of the whole window, or of the part that rcPaint names, as a paint event does.

@@ -6,6 +6,7 @@
 #include "tests/support/BufferText.h"
 #include "tests/support/FakePlatform.h"
 
+#include <string>
 #include <string_view>
 
 // A text view whose buffer is given by the test, with its state made public.
@@ -83,6 +84,18 @@ struct CExtraPane {
     View view;
 };
 
+// Gives the harness's buffer an encoding and connects its view anew, as a load in that
+// encoding does, so that nothing the view measured under the old rule stays. (A buffer filled
+// from text is undecided, laid out as 8-bit.)
+template <class Harness>
+void UseEncoding(Harness& h, TextEncoding enc)
+{
+    h.buffer.SetEncoding(enc);
+    h.view.ConnectBuffer(&h.buffer);
+    const CRect rc = h.wnd.GetClientRect();
+    h.view.OnSize(rc.Width(), rc.Height());
+}
+
 // Puts the caret and the anchor where the caret notation says, as a Shift movement or a mouse
 // drag would leave them: the selection runs from the anchor to the caret.
 template <class Harness>
@@ -91,6 +104,31 @@ void SetMarked(Harness& h, const Marked& m)
     h.view.PlaceCaret(m.caret);
     h.view.SetSelOrigin(m.anchor);
     h.view.SetSelRange(m.anchor, m.caret);
+}
+
+// The view's text in caret notation: '[' at the selection's start when it is not empty, '|' at
+// the caret. The markers go between bytes, so a caret inside a character of several bytes
+// splits it and matches no text written with whole characters.
+template <class Harness>
+std::string MarkedText(Harness& h)
+{
+    const auto& v = h.view;
+    const bool bSelection = !(v.m_ptSelFrom == v.m_ptSelTo);
+    std::string out;
+    for (int nLine = 0; nLine < h.buffer.LineCount(); ++nLine) {
+        if (nLine > 0)
+            out += '\n';
+        const std::string_view line = h.buffer.LineText(nLine);
+        for (int nChar = 0; nChar <= int(line.size()); ++nChar) {
+            if (bSelection && v.m_ptSelFrom == CPoint(nChar, nLine))
+                out += '[';
+            if (v.m_ptCaret == CPoint(nChar, nLine))
+                out += '|';
+            if (nChar < int(line.size()))
+                out += line[size_t(nChar)];
+        }
+    }
+    return out;
 }
 
 // A harness whose text, caret and anchor come from caret notation, with the view focused.

@@ -1,5 +1,6 @@
 // Painting: rows drawn into the one-row bitmap and copied to the screen, the margin and its
 // icons, colour runs, line backgrounds, the selection, horizontal scrolling and cut text.
+#include "platform/Utf8.h"
 #include "tests/support/ViewProbe.h"
 
 #include <gtest/gtest.h>
@@ -558,6 +559,161 @@ TEST(ViewDraw, FarScrolledLongLineShowsTheRightCells)
             selected += c >= nSelStart && c < nSelEnd ? 'S' : '.';
         EXPECT_EQ(v.cells, (expanded + std::string(78, '~')).substr(size_t(nFirst), 78)) << "first column " << nFirst;
         EXPECT_EQ(v.selected, selected) << "first column " << nFirst;
+    }
+}
+
+// ---- UTF-8 documents: characters of several bytes, cells of their width -------------------
+
+struct Utf8DrawCase {
+    const char* name;
+    TextEncoding enc;
+    const char* text;
+    std::vector<ColorRun> runs;
+    CPoint selFrom, selTo;
+    int nFirstColumn;
+    Lines drawn;  // after the margin cell
+};
+
+void PrintTo(const Utf8DrawCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+// a 日 b: a in cell 0, 日 in cells 1 and 2, b in cell 3; the line ends at 20 + 4 * 8 = 52.
+const Utf8DrawCase kUtf8DrawCases[] = {
+    {"utf8_wide_character_takes_two_cells", TextEncoding::Utf8, "a日b", {}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "a日b"), Fill(52, 640, kEmpty)}},
+    {"utf8_combining_mark_takes_none", TextEncoding::Utf8, "e\xcc\x81x", {}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "e\xcc\x81x"), Fill(36, 640, kEmpty)}},
+    {"utf8_tab_after_a_wide_character_goes_from_cell_2_to_4", TextEncoding::Utf8, "日\tx", {}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "日  x"), Fill(60, 640, kEmpty)}},
+    {"utf8_run_starting_inside_a_character_colours_from_the_next", TextEncoding::Utf8, "a日b",
+     {{0, CI_NORMALTEXT}, {2, CI_KEYWORD}}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "a日"), Text(44, kWhite, "#0000ff", "b"), Fill(52, 640, kEmpty)}},
+    {"utf8_selected_wide_character_spans_two_cells", TextEncoding::Utf8, "a日b", {}, {1, 0}, {4, 0}, 0,
+     {Text(20, kWhite, kBlack, "a"), Text(28, kBlack, kWhite, "日"), Text(44, kWhite, kBlack, "b"),
+      Fill(52, 640, kEmpty)}},
+    {"utf8_first_column_1_shows_x_in_cell_1", TextEncoding::Utf8, "日x", {}, {}, {}, 1,
+     {Text(12, kWhite, kBlack, "日x"), Fill(36, 640, kEmpty)}},
+    {"latin1_bytes_go_out_as_their_characters", TextEncoding::EightBit, "caf\xe9\t|", {}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "café    |"), Fill(92, 640, kEmpty)}},
+    {"latin1_utf8_bytes_are_two_characters", TextEncoding::EightBit, "\xc3\xa9", {}, {}, {}, 0,
+     {Text(20, kWhite, kBlack, "\xc3\x83\xc2\xa9"), Fill(36, 640, kEmpty)}},
+};
+
+class Utf8Rows : public testing::TestWithParam<Utf8DrawCase> {};
+
+TEST_P(Utf8Rows, DrawCharactersInTheirCells)
+{
+    const Utf8DrawCase& c = GetParam();
+    DrawHarness h(c.text, 640, 16);
+    UseEncoding(h, c.enc);
+    h.view.m_runs[0] = c.runs;
+    if (!(c.selFrom == c.selTo)) {
+        h.Focus();
+        h.view.SetSelRange(c.selFrom, c.selTo);
+    }
+    h.view.m_nFirstColumn = c.nFirstColumn;
+    const auto rows = PaintRows(h.wnd, h.view);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_FALSE(rows[0].empty());
+    EXPECT_EQ(Lines(rows[0].begin() + 1, rows[0].end()), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(ViewDraw, Utf8Rows, testing::ValuesIn(kUtf8DrawCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ViewDraw, Utf8OutputIsCutAfterTheCharacterThatReachesTheCellsThatFit)
+{
+    // 78 cells fit (with the part one); 50 wide characters take 100.
+    std::string line;
+    for (int i = 0; i < 50; ++i)
+        line += "日";
+    DrawHarness h(line + "\nx" + line, 640, 32);
+    UseEncoding(h, TextEncoding::Utf8);
+    const auto rows = PaintRows(h.wnd, h.view);
+    EXPECT_EQ(rows[0], (Lines{kMargin, Text(20, kWhite, kBlack, line.substr(0, 39 * 3))}));
+    // After x the 39th character reaches cell 78 from cell 77 on: it is the last one out.
+    EXPECT_EQ(rows[1], (Lines{kMargin, Text(20, kWhite, kBlack, "x" + line.substr(0, 39 * 3))}));
+
+    // A combining mark on the last character that goes out goes with it.
+    const std::string marked = std::string(77, 'e') + "e\xcc\x81" "f" + std::string(10, 'g');
+    DrawHarness hMarked(marked, 640, 16);
+    UseEncoding(hMarked, TextEncoding::Utf8);
+    EXPECT_EQ(PaintRows(hMarked.wnd, hMarked.view)[0],
+              (Lines{kMargin, Text(20, kWhite, kBlack, std::string(77, 'e') + "e\xcc\x81")}));
+}
+
+// The cells a UTF-8 row shows, each text output laid into 8-pixel cells by the widths of its
+// characters and clipped: a wide character fills its first cell and leaves "" in its second.
+std::vector<std::string> VisibleUtf8(const Lines& row, int nCells)
+{
+    std::vector<std::string> cells(size_t(nCells), "~");
+    for (const std::string& s : row) {
+        int x = 0, y = 0, l = 0, t = 0, r = 0, b = 0;
+        if (std::sscanf(s.c_str(), "text %d,%d clip %d,%d,%d,%d", &x, &y, &l, &t, &r, &b) != 6)
+            continue;
+        const size_t nQuote = s.find('"');
+        const std::string text = s.substr(nQuote + 1, s.size() - nQuote - 2);
+        int nLeft = x;
+        for (size_t i = 0; i < text.size();) {
+            char32_t cp = 0;
+            const int nBytes = utf8::Decode(text.data() + i, text.size() - i, cp);
+            const int nWidth = utf8::CellsOf(cp);
+            for (int k = 0; k < nWidth; ++k) {
+                const int nAt = nLeft + 8 * k;
+                if (nAt >= l && nAt < r)
+                    cells[size_t((nAt - 20) / 8)] = k == 0 ? text.substr(i, size_t(nBytes)) : "";
+            }
+            nLeft += 8 * nWidth;
+            i += size_t(nBytes);
+        }
+    }
+    return cells;
+}
+
+TEST(ViewDraw, FarScrolledUtf8LineShowsTheRightCells)
+{
+    // Wide characters, accents and tabs whose stops follow from them, in stretches of many colours.
+    const std::string piece = "ld a,日本\t; café → ─\t";
+    std::string line;
+    std::vector<std::string> expanded;  // one entry per cell, as VisibleUtf8 gives them
+    while (line.size() < 3000)
+        line += piece;
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == '\t') {
+            do
+                expanded.push_back(" ");
+            while (expanded.size() % 4 != 0);
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const int nBytes = utf8::Decode(line.data() + i, line.size() - i, cp);
+        expanded.push_back(line.substr(i, size_t(nBytes)));
+        if (utf8::CellsOf(cp) == 2)
+            expanded.push_back("");
+        i += size_t(nBytes);
+    }
+
+    DrawHarness h(line, 640, 16);
+    UseEncoding(h, TextEncoding::Utf8);
+    for (int i = 0; i < int(line.size()); i += 37)
+        h.view.m_runs[0].push_back({i, i % 2 ? CI_KEYWORD : CI_COMMENT});
+    for (int nFirst : {0, 1, 250, 256, 257, 258, 263, 700, 701, 1333, int(expanded.size()) - 40}) {
+        h.view.m_nFirstColumn = nFirst;
+        const auto rows = PaintRows(h.wnd, h.view);
+        ASSERT_EQ(rows.size(), 1u);
+        std::vector<std::string> wanted(78, "~");
+        for (int c = 0; c < 78 && nFirst + c < int(expanded.size()); ++c)
+            wanted[size_t(c)] = expanded[size_t(nFirst + c)];
+        // A wide character cut by the left edge shows only its second half there.
+        if (wanted[0].empty())
+            wanted[0] = "~";
+        std::vector<std::string> shown = VisibleUtf8(rows[0], 78);
+        if (shown[0].empty())
+            shown[0] = "~";
+        EXPECT_EQ(shown, wanted) << "first column " << nFirst;
     }
 }
 

@@ -30,7 +30,10 @@ struct ColumnCase {
     const char* line;
     int nChar;
     int nColumn;
+    TextEncoding enc = TextEncoding::Undecided;
 };
+
+constexpr TextEncoding kUtf8 = TextEncoding::Utf8;
 
 void PrintTo(const ColumnCase& c, std::ostream* os)
 {
@@ -49,6 +52,14 @@ const ColumnCase kColumnCases[] = {
     {"two_tabs", "\t\tx", 2, 8},
     {"control_and_high_bytes_count_one", "a\x01\xff\x1b" "b", 4, 4},
     {"cr_inside_a_line_counts_one", "a\rb", 2, 2},
+    // In UTF-8 the index is a byte offset at a character start; the column counts cells.
+    {"utf8_after_a_wide_character", "日x", 3, 2, kUtf8},
+    {"utf8_tab_after_a_wide_character_goes_from_2_to_4", "日\tx", 4, 4, kUtf8},
+    {"utf8_e_acute_takes_one_cell", "é\tx", 3, 4, kUtf8},
+    {"utf8_combining_mark_takes_none", "e\xcc\x81x", 3, 1, kUtf8},
+    {"utf8_four_byte_wide", "\xf0\x9f\x98\x80" "a", 4, 2, kUtf8},
+    {"utf8_line_end", "café → ─ 日本", 20, 13, kUtf8},
+    {"latin1_bytes_count_one", "\xe6\x97\xa5x", 3, 3, TextEncoding::EightBit},
 };
 
 class ScreenColumn : public testing::TestWithParam<ColumnCase> {};
@@ -57,6 +68,7 @@ TEST_P(ScreenColumn, FollowsTheTabRule)
 {
     const ColumnCase& c = GetParam();
     CViewHarness<CProbeView> h(std::string("x\n") + c.line);
+    UseEncoding(h, c.enc);
     EXPECT_EQ(h.view.ScreenColumnOf(1, c.nChar), c.nColumn);
 }
 
@@ -97,6 +109,7 @@ struct IndexCase {
     const char* line;
     int nColumn;
     int nChar;
+    TextEncoding enc = TextEncoding::Undecided;
 };
 
 void PrintTo(const IndexCase& c, std::ostream* os)
@@ -121,6 +134,16 @@ const IndexCase kIndexCases[] = {
     {"one_cell_tab", "abc\td", 4, 4},
     {"empty_line_col_0", "", 0, 0},
     {"empty_line_col_5", "", 5, 0},
+    // A column inside a wide character goes before it, as in a tab's first half.
+    {"utf8_wide_col_1_goes_before", "日本", 1, 0, kUtf8},
+    {"utf8_wide_col_2_is_the_second", "日本", 2, 3, kUtf8},
+    {"utf8_wide_col_3_goes_before_the_second", "日本", 3, 3, kUtf8},
+    {"utf8_wide_col_4_is_the_end", "日本", 4, 6, kUtf8},
+    {"utf8_after_e_acute", "éa", 1, 2, kUtf8},
+    {"utf8_tab_after_wide_col_3_goes_after_the_short_tab", "日\tx", 3, 4, kUtf8},
+    {"utf8_tab_after_wide_col_4_is_x", "日\tx", 4, 4, kUtf8},
+    {"utf8_goes_past_the_combining_mark_too", "e\xcc\x81x", 1, 3, kUtf8},
+    {"latin1_column_2_is_byte_2", "\xe6\x97\xa5", 2, 2, TextEncoding::EightBit},
 };
 
 class IndexAtColumn : public testing::TestWithParam<IndexCase> {};
@@ -129,6 +152,7 @@ TEST_P(IndexAtColumn, RoundsInsideTabs)
 {
     const IndexCase& c = GetParam();
     CViewHarness<CProbeView> h(std::string("x\n") + c.line);
+    UseEncoding(h, c.enc);
     EXPECT_EQ(h.view.CharIndexAtColumn(1, c.nColumn), c.nChar);
 }
 
@@ -143,6 +167,7 @@ struct ExpandCase {
     int nOffset;
     int nCount;
     const char* expanded;
+    TextEncoding enc = TextEncoding::Undecided;
 };
 
 void PrintTo(const ExpandCase& c, std::ostream* os)
@@ -160,6 +185,10 @@ const ExpandCase kExpandCases[] = {
     {"control_bytes_copied", "\x01\tz", 0, 3, "\x01   z"},
     {"count_zero_is_empty", "a\tb", 1, 0, ""},
     {"negative_count_is_empty", "a\tb", 1, -2, ""},
+    {"utf8_tab_after_a_wide_character", "日\tx", 0, 5, "日  x", kUtf8},
+    {"utf8_stretch_after_a_wide_character_keeps_line_columns", "日\tx", 3, 2, "  x", kUtf8},
+    {"utf8_tab_after_a_combining_mark", "e\xcc\x81\tx", 0, 5, "e\xcc\x81   x", kUtf8},
+    {"latin1_tab_after_three_bytes", "\xe6\x97\xa5\tx", 0, 5, "\xe6\x97\xa5 x", TextEncoding::EightBit},
 };
 
 class ExpandTabs : public testing::TestWithParam<ExpandCase> {};
@@ -168,6 +197,7 @@ TEST_P(ExpandTabs, AlignsToTheLineColumns)
 {
     const ExpandCase& c = GetParam();
     CViewHarness<CProbeView> h(c.line);
+    UseEncoding(h, c.enc);
     std::string out = "previous";
     h.view.ExpandTabs(h.view.LineTextAt(0), c.nOffset, c.nCount, out);
     EXPECT_EQ(Show(out), Show(c.expanded));

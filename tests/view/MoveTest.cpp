@@ -43,22 +43,7 @@ std::string MarkedOf(Harness& h)
     auto& v = h.view;
     EXPECT_EQ(Pos(v.m_ptSelTo), Pos(v.m_ptCaret)) << "the selection ends at the caret";
     EXPECT_EQ(Pos(v.m_ptSelFrom), Pos(v.m_ptSelOrigin)) << "the selection starts at the anchor";
-    const bool bSelection = !(v.m_ptSelFrom == v.m_ptSelTo);
-    std::string out;
-    for (int nLine = 0; nLine < h.buffer.LineCount(); ++nLine) {
-        if (nLine > 0)
-            out += '\n';
-        const std::string_view line = h.buffer.LineText(nLine);
-        for (int nChar = 0; nChar <= int(line.size()); ++nChar) {
-            if (bSelection && v.m_ptSelFrom == CPoint(nChar, nLine))
-                out += '[';
-            if (v.m_ptCaret == CPoint(nChar, nLine))
-                out += '|';
-            if (nChar < int(line.size()))
-                out += line[size_t(nChar)];
-        }
-    }
-    return out;
+    return MarkedText(h);
 }
 
 std::vector<std::string> NumberedLines(int nCount)

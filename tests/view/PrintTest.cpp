@@ -157,6 +157,28 @@ TEST_F(PrintFixture, TabsPrintAsSpacesToFourColumnStops)
                                    "1000,1800 \"abcd    e\""}));
 }
 
+// The print surface takes UTF-8: an 8-bit document's bytes go out as their Latin-1 characters,
+// and a tab after a wide character stops by cells.
+TEST_F(PrintFixture, TextGoesOutAsUtf8Characters)
+{
+    const struct {
+        TextEncoding enc;
+        const char* text;
+        const char* printed;
+    } kCases[] = {
+        {TextEncoding::EightBit, "caf\xe9\tx", "1000,1000 \"café    x\""},
+        {TextEncoding::Utf8, "日\tx → é", "1000,1000 \"日  x → é\""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.printed);
+        CViewHarness<> h(c.text);
+        UseEncoding(h, c.enc);
+        const FakePrintout out = RunFakePrintJob(h.view, dc, kPage);
+        ASSERT_EQ(out.pages.size(), 1u);
+        EXPECT_EQ(out.pages[0], (Lines{"4200,8600 \"Page 1/1\"", c.printed}));
+    }
+}
+
 TEST_F(PrintFixture, PageTableGrowsPastItsFirst32Pages)
 {
     SetMargins(MarginsForRows(1));

@@ -1,7 +1,10 @@
 // The search engine of the text view: matching within a line (whole words, case), the order of
 // the lines in each direction, wrap-around, range limits, selecting a hit, the busy cursor.
 #include "editor/view/VantorTextView.h"
+#include "res/Resource.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/FakeMessageBox.h"
+#include "tests/support/MemoryProfile.h"
 #include "tests/support/ViewHarness.h"
 
 #include <gtest/gtest.h>
@@ -264,6 +267,100 @@ TEST(Search, BusyCursorOnlyForLongSearches)
     EXPECT_EQ(WaitLines(), (std::vector<std::string>{"wait begin", "wait end"}));
     EXPECT_TRUE(h.view.SearchText("ld", CPoint(0, 0), SEARCH_WHOLE_WORD, true, ptFound));
     EXPECT_TRUE(WaitLines().empty());
+}
+
+// ---- Documents in UTF-8 and 8-bit -----------------------------------------------------------
+
+// A view whose last Find stands as the dialog leaves it, so that Find Next runs it.
+class CFindNextView : public CTestView<> {
+public:
+    using CVantorTextView::m_bFindDone;
+    using CVantorTextView::m_strFindText;
+    using CVantorTextView::m_uFindFlags;
+};
+
+struct KindSearchCase {
+    const char* name;
+    TextEncoding enc;
+    const char* text;
+    const char* findWhat;  // UTF-8, as the dialog holds it
+    unsigned uFlags;
+    CPoint ptFirst;  // the selected hit; x = -1: "Cannot find string"
+    CPoint ptLast;
+};
+
+// In UTF-8 only ASCII letters fold and whole words take every character beyond ASCII as a
+// letter; an 8-bit document searches its Latin-1 bytes as it always did.
+const KindSearchCase kKindSearchCases[] = {
+    {"utf8_folded_finds_cafe", TextEncoding::Utf8, "x café", "CAFé", 0, {2, 0}, {7, 0}},
+    {"utf8_folded_leaves_e_acute_exact", TextEncoding::Utf8, "x café", "CAFÉ", 0, {-1, 0}, {}},
+    {"utf8_match_case_exact", TextEncoding::Utf8, "CAFé café", "café", SEARCH_MATCH_CASE, {6, 0}, {11, 0}},
+    {"utf8_wide_characters", TextEncoding::Utf8, "; 日本語", "本", 0, {5, 0}, {8, 0}},
+    {"utf8_whole_word_caf_is_inside_cafe", TextEncoding::Utf8, "café caf", "caf", SEARCH_WHOLE_WORD, {6, 0}, {9, 0}},
+    {"utf8_whole_word_beside_a_wide_character", TextEncoding::Utf8, "日ld ld", "ld", SEARCH_WHOLE_WORD, {6, 0},
+     {8, 0}},
+    {"latin1_e_acute_is_one_byte", TextEncoding::EightBit, "x caf\xe9", "é", 0, {5, 0}, {6, 0}},
+    {"latin1_folded_finds_cafe", TextEncoding::EightBit, "x caf\xe9", "CAFé", 0, {2, 0}, {6, 0}},
+    {"latin1_whole_word_caf_before_a_high_byte", TextEncoding::EightBit, "caf\xe9", "caf", SEARCH_WHOLE_WORD, {0, 0},
+     {3, 0}},
+    {"latin1_cannot_hold_an_arrow", TextEncoding::EightBit, "a \xe2\x86\x92", "→", 0, {-1, 0}, {}},
+    {"ascii_pattern_beyond_ascii_is_not_found", TextEncoding::Undecided, "cafe", "café", 0, {-1, 0}, {}},
+};
+
+class KindSearch : public testing::TestWithParam<KindSearchCase> {};
+
+TEST_P(KindSearch, FindNextSelectsTheCharacters)
+{
+    const KindSearchCase& c = GetParam();
+    CMessageBoxRecorder boxes;
+    CViewHarness<CFindNextView> h(c.text);
+    UseEncoding(h, c.enc);
+    h.view.m_bFindDone = true;
+    h.view.m_strFindText = c.findWhat;
+    h.view.m_uFindFlags = c.uFlags;
+    h.Command(ID_EDIT_REPEAT);
+    if (c.ptFirst.x < 0) {
+        EXPECT_EQ(boxes.Take(), std::vector<std::string>{std::string("Cannot find string\"") + c.findWhat + "\""});
+        return;
+    }
+    EXPECT_EQ(boxes.Take(), std::vector<std::string>{});
+    CPoint ptFirst, ptLast;
+    h.view.GetSelRange(ptFirst, ptLast);
+    EXPECT_EQ(ptFirst, c.ptFirst);
+    EXPECT_EQ(ptLast, c.ptLast);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KindSearch, testing::ValuesIn(kKindSearchCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Search, FindPresetFromTheSelectionIsUtf8)
+{
+    const struct {
+        TextEncoding enc;
+        const char* text;
+        CPoint ptTo;
+        const char* preset;
+    } kCases[] = {
+        {TextEncoding::EightBit, "caf\xe9 x", {4, 0}, "café"},
+        {TextEncoding::Utf8, "日本 x", {6, 0}, "日本"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.preset);
+        CMemoryProfile profile;
+        CProfileScope scope{profile};
+        CViewHarness<CFindNextView> h(c.text);
+        UseEncoding(h, c.enc);
+        h.view.SetSelRange(CPoint(0, 0), c.ptTo);
+        std::string strPreset;
+        const FindDialogRunner previous =
+            CVantorTextView::SetFindDialogRunner([&](CVantorTextView&, FindDialogFields& fields) {
+                strPreset = fields.strFindWhat;
+                return IDCANCEL;
+            });
+        h.Command(ID_EDIT_FIND);
+        CVantorTextView::SetFindDialogRunner(previous);
+        EXPECT_EQ(strPreset, c.preset);
+    }
 }
 
 }  // namespace

@@ -132,4 +132,58 @@ TEST_P(ReachedColumns, CharacterAndItsEnd)
 
 INSTANTIATE_TEST_SUITE_P(Lines, ReachedColumns, testing::ValuesIn(kReachCases), RowName());
 
+// The width of a stretch and the last byte after which every byte takes one column, under
+// both rules: the same bytes are characters of different widths in UTF-8 and 8-bit text.
+struct EncodedCase {
+    const char* name;
+    const char* line;
+    TextEncoding enc;
+    int nWidth;        // from column 0, tab size 4
+    int nLastSpecial;  // -1: none
+    int nChars;        // characters of the whole line
+};
+
+const EncodedCase kEncodedCases[] = {
+    {"ascii_with_a_tab", "ab\tc", TextEncoding::Undecided, 5, 2, 4},
+    {"utf8_accent_and_wide", "café 日本", TextEncoding::Utf8, 9, 11, 7},
+    {"eight_bit_same_bytes", "café 日本", TextEncoding::EightBit, 12, -1, 12},
+    {"utf8_tab_stop_after_a_wide_character", "日\tx", TextEncoding::Utf8, 5, 3, 3},
+    {"utf8_tab_stop_after_a_combining_mark", "e\xcc\x81\tx", TextEncoding::Utf8, 5, 3, 4},
+    {"utf8_four_byte_wide_then_ascii", "\xf0\x9f\x98\x80" "ab", TextEncoding::Utf8, 4, 3, 3},
+    // Not valid UTF-8 (no UTF-8 document holds it): a cut sequence and a stray byte are each a
+    // character of one cell, for the caret's steps as for the columns.
+    {"utf8_invalid_bytes_step_and_measure_alike", "a\xe2\x86 \xff", TextEncoding::Utf8, 4, 4, 4},
+};
+
+void PrintTo(const EncodedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class EncodedWidths : public testing::TestWithParam<EncodedCase> {};
+
+TEST_P(EncodedWidths, WidthLastSpecialAndCharacters)
+{
+    const EncodedCase& c = GetParam();
+    const int nLength = int(std::char_traits<char>::length(c.line));
+    EXPECT_EQ(WidthFrom(c.line, size_t(nLength), 0, 4, c.enc), c.nWidth);
+    EXPECT_EQ(ColumnOf(c.line, nLength, 4, c.enc), c.nWidth);
+    EXPECT_EQ(LastSpecial(c.line, nLength, c.enc), c.nLastSpecial);
+    int nSteps = 0;
+    for (int i = 0; i < nLength; i = NextCharStart(c.line, nLength, i, c.enc))
+        ++nSteps;
+    EXPECT_EQ(nSteps, c.nChars);
+    int nBack = 0;
+    for (int i = nLength; i > 0; i = PrevCharStart(c.line, i, c.enc))
+        ++nBack;
+    EXPECT_EQ(nBack, c.nChars) << "the same characters backwards";
+    // Stepping character by character adds up to the width of the whole.
+    int nColumn = 0;
+    for (int i = 0; i < nLength;)
+        nColumn = ColumnAfterChar(c.line, nLength, i, nColumn, 4, c.enc);
+    EXPECT_EQ(nColumn, c.nWidth);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, EncodedWidths, testing::ValuesIn(kEncodedCases), RowName());
+
 }  // namespace

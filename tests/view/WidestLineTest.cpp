@@ -1,6 +1,7 @@
 // The widest line as edits come: each case runs a few edits and after every one compares the
 // view's longest line and line widths with a measure of the whole text. Also the widths of a
 // line too wide for its two-byte entry, which follow edits from their position.
+#include "platform/Utf8.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/ViewProbe.h"
 
@@ -16,11 +17,19 @@ namespace {
 
 using Harness = CViewHarness<CProbeView>;
 
-int Measured(std::string_view line, int nTab)
+int Measured(std::string_view line, int nTab, TextEncoding enc)
 {
     int c = 0;
-    for (char ch : line)
-        c = ch == '\t' ? c + nTab - c % nTab : c + 1;
+    for (size_t i = 0; i < line.size(); ++i) {
+        char32_t cp = 0;
+        const int nBytes = enc == TextEncoding::Utf8 ? utf8::Decode(line.data() + i, line.size() - i, cp) : 0;
+        if (nBytes > 1) {
+            c += utf8::CellsOf(cp);
+            i += size_t(nBytes - 1);
+        } else {
+            c = line[i] == '\t' ? c + nTab - c % nTab : c + 1;
+        }
+    }
     return c;
 }
 
@@ -28,13 +37,14 @@ int Measured(std::string_view line, int nTab)
 void ExpectMatchesText(Harness& h, const std::string& step)
 {
     const int nTab = h.view.TabWidth();
+    const TextEncoding enc = h.view.Encoding();
     int nWidest = 0;
     for (int i = 0; i < h.buffer.LineCount(); ++i)
-        nWidest = std::max(nWidest, Measured(h.buffer.LineText(i), nTab));
+        nWidest = std::max(nWidest, Measured(h.buffer.LineText(i), nTab, enc));
     // The longest line first, so that it is not found from widths this check measured.
     ASSERT_EQ(h.view.LongestLineColumns(), nWidest) << step;
     for (int i = 0; i < h.buffer.LineCount(); ++i)
-        ASSERT_EQ(h.view.ExpandedLineLength(i), Measured(h.buffer.LineText(i), nTab)) << step << ", line " << i;
+        ASSERT_EQ(h.view.ExpandedLineLength(i), Measured(h.buffer.LineText(i), nTab, enc)) << step << ", line " << i;
 }
 
 void Insert(Harness& h, int y, int x, std::string_view text)
@@ -66,6 +76,7 @@ struct WidestCase {
     const char* name;
     const char* text;
     std::vector<Step> steps;
+    TextEncoding enc = TextEncoding::Undecided;
 };
 
 void PrintTo(const WidestCase& c, std::ostream* os) { *os << c.name; }
@@ -109,6 +120,18 @@ const WidestCase kWidestCases[] = {
                                     h.buffer.NotifyViews(nullptr, nullptr, HINT_RESET, -1);
                                 },
                                 [](Harness& h) { Delete(h, 1, 0, 1, 1); }}},
+    // 日 and 本 take two cells of their three bytes, é one of two, a combining mark none.
+    {"utf8_wide_characters_grow_the_longest", "日本\nabcde",
+     {[](Harness& h) { Insert(h, 0, 0, "→"); }, [](Harness& h) { Insert(h, 0, 3, "本\t"); },
+      [](Harness& h) { Delete(h, 0, 0, 0, 6); }},
+     TextEncoding::Utf8},
+    {"utf8_tab_after_a_wide_character", "日\tx\nabcdefg",
+     {[](Harness& h) { Insert(h, 0, 0, "本"); }, [](Harness& h) { Insert(h, 0, 6, "e\xcc\x81"); },
+      [](Harness& h) { Delete(h, 0, 0, 0, 3); }},
+     TextEncoding::Utf8},
+    {"utf8_lines_joined_and_split", "café\n日本日本\nx",
+     {[](Harness& h) { Delete(h, 0, 5, 1, 0); }, [](Harness& h) { Insert(h, 0, 8, "\r\n"); }},
+     TextEncoding::Utf8},
 };
 
 class WidestLine : public testing::TestWithParam<WidestCase> {};
@@ -117,6 +140,7 @@ TEST_P(WidestLine, MatchesTheTextAfterEveryEdit)
 {
     const WidestCase& c = GetParam();
     Harness h(c.text);
+    UseEncoding(h, c.enc);
     ExpectMatchesText(h, "at the start");
     for (size_t i = 0; i < c.steps.size() && !HasFatalFailure(); ++i) {
         c.steps[i](h);
@@ -174,6 +198,39 @@ TEST(ViewWidths, WideLineFollowsEditsAroundItsTabs)
         {"broken in two", [](Harness& h) { Insert(h, 0, 35000, "\r\n"); }},
         {"joined again", [](Harness& h) { Delete(h, 0, 35000, 1, 0); }},
         {"shrunk below the wide entry", [](Harness& h) { Delete(h, 0, 10, 0, 69000); }},
+    };
+    for (const auto& s : kSteps) {
+        s.step(h);
+        ExpectMatchesText(h, s.what);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// The same in a UTF-8 document, whose wide line also holds characters of several bytes: an
+// edit behind the last tab and high byte, one before a tab with a wide character up to it, and
+// ones over those characters.
+TEST(ViewWidths, WideUtf8LineFollowsEditsAroundItsTabsAndCharacters)
+{
+    const std::string wide = std::string(30000, 'w') + "日" + std::string(20000, 'w') + "\t" +
+                             std::string(20000, 'w') + "é" + std::string(10000, 'w');
+    Harness h(wide + "\nshort");
+    UseEncoding(h, TextEncoding::Utf8);
+    ExpectMatchesText(h, "at the start");
+    const struct {
+        const char* what;
+        Step step;
+    } kSteps[] = {
+        {"typed after the last high byte", [](Harness& h) { Insert(h, 0, 75000, "xyz"); }},
+        {"a wide character typed after the last high byte", [](Harness& h) { Insert(h, 0, 76000, "本"); }},
+        {"typed behind it", [](Harness& h) { Insert(h, 0, 78000, "ab"); }},
+        {"deleted behind it", [](Harness& h) { Delete(h, 0, 78000, 0, 78002); }},
+        {"wide character typed before the tab", [](Harness& h) { Insert(h, 0, 100, "日"); }},
+        {"typed before the tab and a wide character", [](Harness& h) { Insert(h, 0, 10, "a"); }},
+        {"tab typed before the wide character", [](Harness& h) { Insert(h, 0, 20000, "\t"); }},
+        {"deleted over a wide character", [](Harness& h) { Delete(h, 0, 99, 0, 105); }},
+        {"deleted over the accent", [](Harness& h) { Delete(h, 0, 70000, 0, 70010); }},
+        {"shrunk below the wide entry", [](Harness& h) { Delete(h, 0, 10, 0, 70000); }},
     };
     for (const auto& s : kSteps) {
         s.step(h);
