@@ -3,6 +3,7 @@
 #include "platform/Utf8.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 
@@ -158,69 +159,134 @@ void CValidator::Feed(const char* p, size_t n)
     FeedWhole(p, pEnd);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// The bytes of 64 at p by kind, one bit each, the first byte lowest.
+struct ByteKinds {
+    uint64_t nHigh = 0;
+    uint64_t nCont = 0;   // 80..BF
+    uint64_t nLead2 = 0;  // C2..DF
+    uint64_t nLead3 = 0;  // E0..EF
+    uint64_t nLead4 = 0;  // F0..F4
+    // Leads whose second byte has a narrower range (E0, ED, F0, F4): left to the decoder.
+    uint64_t nNarrow = 0;
+};
+
+inline ByteKinds KindsOf(const char* p)
+{
+    ByteKinds k;
+    const auto bits = [](__m128i m) { return uint64_t(uint32_t(_mm_movemask_epi8(m))); };
+    // As signed bytes: 80..BF is -128..-65, C0 -64, C2 -62, E0 -32, F0 -16, F5 -11.
+    const __m128i c0 = _mm_set1_epi8(char(0xBF));
+    const __m128i c2 = _mm_set1_epi8(char(0xC1));
+    const __m128i e0 = _mm_set1_epi8(char(0xDF));
+    const __m128i f0 = _mm_set1_epi8(char(0xEF));
+    const __m128i f5 = _mm_set1_epi8(char(0xF4));
+    uint64_t nFromC0 = 0, nFromC2 = 0, nFromE0 = 0, nFromF0 = 0, nFromF5 = 0;
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const uint64_t nHigh = bits(v);
+        if (nHigh == 0)
+            continue;
+        k.nHigh |= nHigh << i;
+        nFromC0 |= bits(_mm_cmpgt_epi8(v, c0)) << i;
+        nFromC2 |= bits(_mm_cmpgt_epi8(v, c2)) << i;
+        nFromE0 |= bits(_mm_cmpgt_epi8(v, e0)) << i;
+        nFromF0 |= bits(_mm_cmpgt_epi8(v, f0)) << i;
+        nFromF5 |= bits(_mm_cmpgt_epi8(v, f5)) << i;
+        // E0 and F0 differ in one bit.
+        const __m128i narrow =
+            _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(0x10)), _mm_set1_epi8(char(0xF0))),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xED))), _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xF4)))));
+        k.nNarrow |= bits(narrow) << i;
+    }
+    k.nCont = k.nHigh & ~nFromC0;
+    k.nLead2 = nFromC2 & ~nFromE0;
+    k.nLead3 = nFromE0 & ~nFromF0;
+    k.nLead4 = nFromF0 & ~nFromF5;
+    return k;
+}
+
+}  // namespace
+#endif
+
+bool CValidator::ScalarStep(const char*& p, const char* pEnd)
+{
+    const auto b0 = static_cast<unsigned char>(*p);
+    if (b0 < 0x80) {
+        ++p;
+        return true;
+    }
+    m_bSawHigh = true;
+    const int nLength = SequenceLength(b0);
+    if (nLength == 0) {
+        m_bInvalid = true;
+        return false;
+    }
+    if (pEnd - p < nLength) {
+        // Cut by the end of the part: keep it if what is there can still begin a valid
+        // sequence (the second byte decides overlongs and surrogates, so try it padded).
+        char probe[4] = {'\x80', '\x80', '\x80', '\x80'};
+        std::memcpy(probe, p, size_t(pEnd - p));
+        char32_t cp;
+        if (pEnd - p >= 2 && Decode(probe, size_t(nLength), cp) != nLength) {
+            m_bInvalid = true;
+            return false;
+        }
+        std::memcpy(m_pending, p, size_t(pEnd - p));
+        m_nPending = int(pEnd - p);
+        p = pEnd;
+        return false;
+    }
+    char32_t cp;
+    if (Decode(p, size_t(nLength), cp) != nLength) {
+        m_bInvalid = true;
+        return false;
+    }
+    p += nLength;
+    return true;
+}
+
 void CValidator::FeedWhole(const char* p, const char* pEnd)
 {
     while (p < pEnd) {
+        const char* pScalarEnd = pEnd;
 #if defined(__SSE2__)
-        if (pEnd - p >= 16) {
-            const int nMask = _mm_movemask_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
-            if (nMask == 0) {
-                p += 16;
+        // 64 bytes at a time: every lead byte of two, three or four bytes must be followed by
+        // as many continuation bytes, and every continuation byte must be one of those. A
+        // group with a narrow lead or a byte that never starts a sequence, and the tail, go
+        // through the decoder; the carry holds the continuations a group's last leads expect.
+        uint64_t nCarry = 0;
+        while (pEnd - p >= 64) {
+            const ByteKinds k = KindsOf(p);
+            if (k.nHigh == 0 && nCarry == 0) {
+                p += 64;
                 continue;
             }
-            p += __builtin_ctz(unsigned(nMask));
+            if (k.nHigh != 0)
+                m_bSawHigh = true;
+            if (k.nNarrow != 0 || (k.nHigh & ~(k.nCont | k.nLead2 | k.nLead3 | k.nLead4)) != 0)
+                break;
+            const uint64_t nExpected = nCarry | (k.nLead2 << 1) | (k.nLead3 << 1) | (k.nLead3 << 2) |
+                                       (k.nLead4 << 1) | (k.nLead4 << 2) | (k.nLead4 << 3);
+            if (nExpected != k.nCont) {
+                m_bInvalid = true;
+                return;
+            }
+            nCarry = (k.nLead2 >> 63) | (k.nLead3 >> 63) | (k.nLead3 >> 62) | (k.nLead4 >> 63) | (k.nLead4 >> 62) |
+                     (k.nLead4 >> 61);
+            p += 64;
         }
+        // A sequence begun in the last group goes on through the decoder, from its lead.
+        if (nCarry != 0)
+            while (IsContinuation(*--p)) {
+            }
+        pScalarEnd = pEnd - p > 64 ? p + 64 : pEnd;
 #endif
-        const auto b0 = static_cast<unsigned char>(*p);
-        if (b0 < 0x80) {
-            ++p;
-            continue;
-        }
-        m_bSawHigh = true;
-        // The common two- and three-byte characters whole in the part, checked in place.
-        if (b0 >= 0xC2 && b0 < 0xE0 && pEnd - p >= 2) {
-            if (!IsContinuation(p[1])) {
-                m_bInvalid = true;
+        while (p < pScalarEnd)
+            if (!ScalarStep(p, pEnd))
                 return;
-            }
-            p += 2;
-            continue;
-        }
-        if (b0 >= 0xE1 && b0 < 0xF0 && b0 != 0xED && pEnd - p >= 3) {
-            if (!IsContinuation(p[1]) || !IsContinuation(p[2])) {
-                m_bInvalid = true;
-                return;
-            }
-            p += 3;
-            continue;
-        }
-        const int nLength = SequenceLength(static_cast<unsigned char>(*p));
-        if (nLength == 0) {
-            m_bInvalid = true;
-            return;
-        }
-        if (pEnd - p < nLength) {
-            // Cut by the end of the part: keep it if what is there can still begin a valid
-            // sequence (the second byte decides overlongs and surrogates, so try it padded).
-            char probe[4] = {'\x80', '\x80', '\x80', '\x80'};
-            std::memcpy(probe, p, size_t(pEnd - p));
-            if (pEnd - p >= 2) {
-                char32_t cp;
-                if (Decode(probe, size_t(nLength), cp) != nLength) {
-                    m_bInvalid = true;
-                    return;
-                }
-            }
-            std::memcpy(m_pending, p, size_t(pEnd - p));
-            m_nPending = int(pEnd - p);
-            return;
-        }
-        char32_t cp;
-        if (Decode(p, size_t(nLength), cp) != nLength) {
-            m_bInvalid = true;
-            return;
-        }
-        p += nLength;
     }
 }
 

@@ -57,6 +57,8 @@ public:
 private:
     // Validates [p, pEnd) from a character start; keeps a sequence cut at pEnd.
     void FeedWhole(const char* p, const char* pEnd);
+    // One character at p; false when the text is invalid or ends inside it (then kept).
+    bool ScalarStep(const char*& p, const char* pEnd);
 
     char m_pending[4] = {};
     int m_nPending = 0;

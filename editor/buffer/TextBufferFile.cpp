@@ -13,6 +13,7 @@
 #include <bit>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -122,7 +123,8 @@ inline int64_t Utf8WidthBound(int64_t nLength, int64_t nTabs, int64_t nHigh, int
 }
 
 // The bytes of a group of 64 that are the separator's first byte, those that are tabs and,
-// when asked, those above 0x7F, one bit each, the first byte lowest.
+// with kHigh, those above 0x7F, one bit each, the first byte lowest; without kHigh, nHighs is
+// not zero when the group holds a byte above 0x7F at all.
 constexpr size_t kGroup = 64;
 struct Marks {
     uint64_t nSeps;
@@ -136,13 +138,18 @@ inline Marks MarksOf(const char* p, char chSep)
     const __m128i sep = _mm_set1_epi8(chSep);
     const __m128i tab = _mm_set1_epi8('\t');
     Marks marks{0, 0, 0};
+    __m128i any = _mm_setzero_si128();
     for (size_t i = 0; i < kGroup; i += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
         marks.nSeps |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, sep)))) << i;
         marks.nTabs |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(v, tab)))) << i;
         if constexpr (kHigh)
             marks.nHighs |= uint64_t(uint32_t(_mm_movemask_epi8(v))) << i;
+        else
+            any = _mm_or_si128(any, v);
     }
+    if constexpr (!kHigh)
+        marks.nHighs = uint64_t(uint32_t(_mm_movemask_epi8(any)));
     return marks;
 }
 #else
@@ -153,8 +160,7 @@ inline Marks MarksOf(const char* p, char chSep)
     for (size_t i = 0; i < kGroup; ++i) {
         marks.nSeps |= uint64_t(p[i] == chSep) << i;
         marks.nTabs |= uint64_t(p[i] == '\t') << i;
-        if constexpr (kHigh)
-            marks.nHighs |= uint64_t(static_cast<unsigned char>(p[i]) >> 7) << i;
+        marks.nHighs |= uint64_t(static_cast<unsigned char>(p[i]) >> 7) << i;
     }
     return marks;
 }
@@ -214,6 +220,8 @@ public:
             }
             if (!m_bCountTabs)
                 marks.nTabs = 0;
+            if constexpr (!kHigh)
+                m_nAnyHigh |= marks.nHighs;
             for (; marks.nSeps; marks.nSeps &= marks.nSeps - 1) {
                 // The tabs before the separator byte belong to the line it may end.
                 const uint64_t nBefore = marks.nTabs & ((marks.nSeps & -marks.nSeps) - 1);
@@ -253,6 +261,8 @@ public:
 
     // Whether the last block ended in the first byte of a two-byte separator.
     bool InMatch() const { return m_bInMatch; }
+    // Whether a block split without kHigh held a byte above 0x7F; cleared by asking.
+    bool TakeSawHigh() { return std::exchange(m_nAnyHigh, 0) != 0; }
 
 private:
     const char m_chFirst;
@@ -260,6 +270,7 @@ private:
     const bool m_bPair;
     const bool m_bCountTabs;
     bool m_bInMatch = false;
+    uint64_t m_nAnyHigh = 0;
 };
 
 // Whether the line being assembled, nHave bytes so far (a partial separator among them),
@@ -359,7 +370,6 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     // before the next block (and moves with it to a new chunk); only a long line is
     // assembled, in an area that grows geometrically, and then has a block of its own.
     CLineSplitter splitter(sep, bMeasure);
-    // Each block is checked as UTF-8 right after its read, while it is in the cache.
     utf8::CValidator validator;
     std::string area;
     bool bLookedAhead = false;
@@ -373,13 +383,8 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
     for (;;) {
         char* const pEnd = pBegin + nRead;
         char* pLine = pBegin - nKept;
-        validator.Feed(pBegin, size_t(nRead));
-        if (validator.Invalid()) {
-            bHighMode = false;
-        } else if (!bHighMode && validator.SawHigh()) {
-            bHighMode = true;
-            nWidestU = nWidest;
-        }
+        const int64_t nWidestBefore = nWidest;
+        const int nLinesBefore = m_lines.Count();
         // A line that began in an earlier block: measured whole, or assembled when long.
         const auto endOfLineFromBefore = [&](char* pNext) {
             bool bAdded;
@@ -436,6 +441,22 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
             bHighMode ? splitter.Split<true>(pBegin, pEnd, onLine) : splitter.Split<false>(pBegin, pEnd, onLine);
         if (!bSplit)
             return FailLoad(EFBIG);
+        // The block is checked as UTF-8 while it is still in the cache, once the splitter has
+        // seen a byte above 0x7F: an ASCII file is never checked byte by byte a second time.
+        if (validator.SawHigh() || splitter.TakeSawHigh()) {
+            validator.Feed(pBegin, size_t(nRead));
+            if (validator.Invalid()) {
+                bHighMode = false;
+            } else if (!bHighMode) {
+                // The first high bytes: this block's lines were measured by bytes alone, so
+                // they are measured again by characters.
+                bHighMode = true;
+                nWidestU = nWidestBefore;
+                if (bMeasure)
+                    for (int i = nLinesBefore; i < m_lines.Count(); ++i)
+                        nWidestU = std::max(nWidestU, WidthOfUtf8(m_lines[i].chars, size_t(m_lines[i].length), nTabSize));
+            }
+        }
         // The rest of the block begins the next line, perhaps with the first byte of its
         // separator. It stays in place while it may yet end as a line that is not long (one
         // longer than the largest arena block by more than a separator is long whatever

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace {
@@ -167,6 +168,44 @@ TEST(Utf8Validator, GivesTheWholeAnswerWhereverTheTextIsCut)
             v.Feed(&c, 1);
         EXPECT_EQ(v.Valid(), s.bValid) << "byte by byte";
     }
+}
+
+// Random texts of valid and broken sequences, long enough for the validator's 64-byte groups:
+// fed whole or in two parts, it answers as a plain walk with the decoder does.
+TEST(Utf8Validator, AgreesWithTheDecoderOnRandomText)
+{
+    const std::string_view pieces[] = {"a", "\t", " ", "\xc3\xa9", "\xe6\x97\xa5", "\xf0\x9f\x98\x80", "\x80", "\xbf",
+                                       "\xc2", "\xdf", "\xe0", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xed\xa0\x80",
+                                       "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xc0\x80", "\xf5", "\xff"};
+    std::mt19937 random(2022);
+    int nValid = 0;
+    for (int nCase = 0; nCase < 4000; ++nCase) {
+        std::string text(random() % 100, 'x');
+        const int nPieces = int(random() % 6);
+        for (int i = 0; i < nPieces; ++i) {
+            text.insert(random() % (text.size() + 1), pieces[random() % std::size(pieces)]);
+            // Mostly valid text: the broken pieces only now and then.
+            if (random() % 3 != 0)
+                text.insert(random() % (text.size() + 1), pieces[3 + random() % 3]);
+        }
+        bool bExpected = true;
+        for (size_t i = 0; i < text.size() && bExpected;) {
+            char32_t cp;
+            const int n = utf8::Decode(text.data() + i, text.size() - i, cp);
+            bExpected = n > 0;
+            i += size_t(n);
+        }
+        nValid += bExpected;
+        EXPECT_EQ(utf8::IsValid(text), bExpected) << testing::PrintToString(text);
+        const size_t nCut = text.empty() ? 0 : random() % text.size();
+        utf8::CValidator v;
+        v.Feed(text.data(), nCut);
+        v.Feed(text.data() + nCut, text.size() - nCut);
+        EXPECT_EQ(v.Valid(), bExpected) << testing::PrintToString(text) << " cut at " << nCut;
+    }
+    // Both answers were tried often.
+    EXPECT_GT(nValid, 400);
+    EXPECT_LT(nValid, 3600);
 }
 
 // Character steps in "a日é\xcc\x81b": a (0), 日 (1..3), é (4..5), the combining mark (6..7), b (8).
