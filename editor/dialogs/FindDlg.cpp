@@ -3,6 +3,7 @@
 
 #include "editor/dialogs/DialogIds.h"
 #include "platform/MessageBox.h"
+#include "platform/Utf8.h"
 #include "res/Resource.h"
 
 CFindDlg::CFindDlg(CVantorTextView* pView) : CDialog(IDD_FIND_DIALOG), m_pTargetView(pView) {}
@@ -43,11 +44,9 @@ void CFindDlg::OnOK()
     if (!UpdateData(true))
         return;
     const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, m_iDirection == 0);
-    // The dialog's text is UTF-8; the search and the hit's length are in the document's bytes. A
-    // text that an 8-bit document cannot hold is nowhere in it.
     std::string strPattern;
     CPoint ptFound;
-    if (m_pTargetView->DocumentTextOf(m_strFindWhat, strPattern) &&
+    if (SearchPatternOf(*m_pTargetView, m_strFindWhat, strPattern) &&
         m_pTargetView->SearchText(strPattern, m_ptSearchFrom, uFlags, true, ptFound)) {
         m_pTargetView->SelectMatch(ptFound, int(strPattern.size()));
         CDialog::OnOK();
@@ -63,6 +62,11 @@ void CFindDlg::OnCancel()
 {
     UpdateData(true);
     CDialog::OnCancel();
+}
+
+bool SearchPatternOf(const CVantorTextView& view, const std::string& strFindWhat, std::string& strPattern)
+{
+    return utf8::IsValid(strFindWhat) && view.DocumentTextOf(strFindWhat, strPattern);
 }
 
 int RunFindDialog(CVantorTextView& view, FindDialogFields& fields)

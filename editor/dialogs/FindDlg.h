@@ -37,5 +37,9 @@ private:
 
 // The Find command's dialog: a CFindDlg preset from the fields, run, and read back.
 int RunFindDialog(CVantorTextView& view, FindDialogFields& fields);
+// The Find and Replace dialogs' text (UTF-8) as the view's document holds it, the pattern both
+// dialogs search for; false when no hit can be: the document cannot hold the text, or the text
+// is not UTF-8 at all (its bytes could match part of a character).
+bool SearchPatternOf(const CVantorTextView& view, const std::string& strFindWhat, std::string& strPattern);
 // Makes RunFindDialog the Find dialog of every view (the application does it at start).
 void InstallFindDialog();

@@ -3,6 +3,7 @@
 #include "editor/dialogs/ReplaceDlg.h"
 
 #include "editor/dialogs/DialogIds.h"
+#include "editor/dialogs/FindDlg.h"
 
 #include "editor/buffer/TabStop.h"
 #include "platform/Window.h"
@@ -56,9 +57,8 @@ bool CReplaceDlg::SelectNextHit(bool bShow)
 {
     // Always downward and never around the end: Replace All must stop after the last hit.
     const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, false);
-    // The dialog's text is UTF-8, the search and the hit's length are in the document's bytes;
-    // a text that an 8-bit document cannot hold is nowhere in it.
-    if (!m_pTargetView->DocumentTextOf(m_strFindWhat, m_strPattern))
+    // The search and the hit's length are in the document's bytes.
+    if (!SearchPatternOf(*m_pTargetView, m_strFindWhat, m_strPattern))
         return false;
     CPoint ptFound;
     const bool bFound =

@@ -359,6 +359,16 @@ TEST_F(FindUtf8, OtherLettersCompareExactlyAndATextThe8BitDocumentCannotHoldIsAM
     });
     h.Command(ID_EDIT_FIND);
     EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"\xe2\x86\x92\""});
+
+    // Bytes that are not UTF-8 would match part of a character: no hit.
+    MakeKind(TextEncoding::Utf8, "x caf\xc3\xa9");
+    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "\xc3");
+        wnd.Press(IDOK);
+        wnd.Press(IDCANCEL);
+    });
+    h.Command(ID_EDIT_FIND);
+    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"\xc3\""});
 }
 
 TEST(FindDialog, ExchangesItsMembersWithTheControls)

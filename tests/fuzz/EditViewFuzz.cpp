@@ -66,6 +66,11 @@ bool IsInside(const CVantorTextBuffer& buf, CPoint pt)
     return pt.y >= 0 && pt.y < buf.LineCount() && pt.x >= 0 && pt.x <= buf.LineLength(pt.y);
 }
 
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 std::string Where(CPoint pt)
 {
     return "(" + std::to_string(pt.x) + "," + std::to_string(pt.y) + ")";
@@ -75,6 +80,15 @@ class CViewRun {
 public:
     CViewRun(CFuzzInput& in, std::string_view first) : m_in(in), m_h(first), m_pane(m_h.buffer, 320, 240)
     {
+        // The first text is read as a load reads a file: UTF-8 when it is valid UTF-8 with a
+        // byte above 0x7F, 8-bit with any other such byte. Left undecided, bytes that an edit
+        // deleted before a character made the text UTF-8 would come back by Undo into it.
+        if (!IsAscii(first)) {
+            const TextEncoding enc = utf8::IsValid(first) ? TextEncoding::Utf8 : TextEncoding::EightBit;
+            UseEncoding(m_h, enc);
+            m_pane.view.ConnectBuffer(&m_h.buffer);
+            m_pane.view.OnSize(320, 240);
+        }
         m_firstLines = BufferLines(m_h.buffer);
         m_h.Focus();
     }
@@ -121,10 +135,14 @@ private:
         return ShowBytes(text);
     }
 
+    // A place between two characters, as the keys leave the caret.
     CPoint RandomPosition()
     {
-        const int nLine = m_in.Below(m_h.buffer.LineCount());
-        return CPoint(m_in.Below(m_h.buffer.LineLength(nLine) + 1), nLine);
+        const CVantorTextBuffer& buf = m_h.buffer;
+        const int nLine = m_in.Below(buf.LineCount());
+        const int nLength = buf.LineLength(nLine);
+        const int nChar = m_in.Below(nLength + 1);
+        return CPoint(nChar < nLength ? CharStartAt(buf.LineChars(nLine), nChar, buf.GetEncoding()) : nChar, nLine);
     }
     // A client point, sometimes a little outside the window, as a captured mouse reports.
     CPoint RandomPoint(const CFakeWindow& wnd)
