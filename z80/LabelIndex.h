@@ -59,7 +59,7 @@ struct CInclude {
 // the common dialect also with @@.
 bool IsLocalLabelName(std::string_view name, Z80Dialect dialect);
 
-class CLabelIndex : private CLineListener {
+class CLabelIndex final : private CLineListener {
 public:
     // The buffer must outlive the index.
     explicit CLabelIndex(const CVantorTextBuffer& buffer, Z80Dialect dialect = Z80Dialect::Kas);
