@@ -340,35 +340,28 @@ TEST_F(FindUtf8, HitIsTheTextInTheDocumentsBytes)
     EXPECT_TRUE(messages.Take().empty());
 }
 
-TEST_F(FindUtf8, OtherLettersCompareExactlyAndATextThe8BitDocumentCannotHoldIsAMiss)
+TEST_F(FindUtf8, MissesOfTextsThatAreNotInTheDocumentsBytes)
 {
-    MakeKind(TextEncoding::Utf8, "x caf\xc3\xa9");
-    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(IDC_FIND_WHAT, "CAF\xc3\x89");  // CAFÉ: é does not fold to É
-        wnd.Press(IDOK);
-        wnd.Press(IDCANCEL);
-    });
-    h.Command(ID_EDIT_FIND);
-    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"CAF\xc3\x89\""});
-
-    MakeKind(TextEncoding::EightBit, "x \xe2\x86\x92");
-    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(IDC_FIND_WHAT, "\xe2\x86\x92");  // →, which no 8-bit byte is
-        wnd.Press(IDOK);
-        wnd.Press(IDCANCEL);
-    });
-    h.Command(ID_EDIT_FIND);
-    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"\xe2\x86\x92\""});
-
-    // Bytes that are not UTF-8 would match part of a character: no hit.
-    MakeKind(TextEncoding::Utf8, "x caf\xc3\xa9");
-    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
-        wnd.Type(IDC_FIND_WHAT, "\xc3");
-        wnd.Press(IDOK);
-        wnd.Press(IDCANCEL);
-    });
-    h.Command(ID_EDIT_FIND);
-    EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"\xc3\""});
+    struct Miss {
+        const char* pszWhy;
+        TextEncoding enc;
+        const char* pszLine;
+        const char* pszFind;
+    };
+    for (const Miss& m : {Miss{"e_acute_does_not_fold", TextEncoding::Utf8, "x caf\xc3\xa9", "CAF\xc3\x89"},
+                          Miss{"8bit_cannot_hold_arrow", TextEncoding::EightBit, "x \xe2\x86\x92", "\xe2\x86\x92"},
+                          // Bytes that are not UTF-8 would match part of a character.
+                          Miss{"not_utf8", TextEncoding::Utf8, "x caf\xc3\xa9", "\xc3"}}) {
+        SCOPED_TRACE(m.pszWhy);
+        MakeKind(m.enc, m.pszLine);
+        script.Then([&m](CFakeDialogWindow& wnd, CDialog&) {
+            wnd.Type(IDC_FIND_WHAT, m.pszFind);
+            wnd.Press(IDOK);
+            wnd.Press(IDCANCEL);
+        });
+        h.Command(ID_EDIT_FIND);
+        EXPECT_EQ(messages.Take(), Strings{"Cannot find string\"" + std::string(m.pszFind) + "\""});
+    }
 }
 
 TEST(FindDialog, ExchangesItsMembersWithTheControls)
