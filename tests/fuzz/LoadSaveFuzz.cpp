@@ -49,12 +49,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize)
         if (i > 0)
             joined += sep;
         joined += buf.LineText(i);
-        nWidest = std::max(nWidest, ColumnOf(buf.LineChars(i), buf.LineLength(i), 4));
+        nWidest = std::max(nWidest, ColumnOf(buf.LineChars(i), buf.LineLength(i), 4, buf.GetEncoding()));
     }
     KX_FUZZ_CHECK(joined == bytes, "the lines joined by " + ShowBytes(sep) + " are " + ShowBytes(joined) +
                                        ", the file " + ShowBytes(bytes));
-    // The load measures its lines at the tab size it was given (4 unless set); when it has a
-    // figure, that figure is the widest line.
+    // The load measures its lines at the tab size it was given (4 unless set), in the cells of the
+    // document's encoding; when it has a figure, that figure is the widest line.
     const int nMeasured = buf.LoadedWidestColumns(4);
     KX_FUZZ_CHECK(nMeasured == -1 || nMeasured == nWidest,
                   "the load measured " + std::to_string(nMeasured) + " columns, the widest line has " +
