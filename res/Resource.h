@@ -59,6 +59,9 @@ constexpr unsigned IDS_TEXT_NOT_UTF8 = 8641;
 // The two texts of the File menu's item that reads the file again in the other encoding.
 constexpr unsigned IDS_REOPEN_AS_8BIT = 8642;
 constexpr unsigned IDS_REOPEN_AS_UTF8 = 8643;
+// The status bar after Replace All: "%s" is the count, its digits grouped by commas.
+constexpr unsigned IDS_REPLACED_COUNT = 8644;
+constexpr unsigned IDS_REPLACED_ONE = 8645;
 
 constexpr unsigned IDS_APP_TITLE = 57344;
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;

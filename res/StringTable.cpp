@@ -44,6 +44,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_TEXT_NOT_UTF8, "Cannot insert the text: it is not valid UTF-8"},
     {IDS_REOPEN_AS_8BIT, "R&eopen as 8-bit"},
     {IDS_REOPEN_AS_UTF8, "R&eopen as UTF-8"},
+    {IDS_REPLACED_COUNT, "Replaced %s occurrences."},
+    {IDS_REPLACED_ONE, "Replaced %s occurrence."},
 
     {CMD_SET_FONT, "Set default font"},
     {CMD_REOPEN_ENCODING, "Read the file again with its bytes taken as 8-bit text, or as UTF-8\nReopen"},

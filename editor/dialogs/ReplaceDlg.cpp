@@ -152,6 +152,8 @@ void CReplaceDlg::OnReplaceAll()
         // The view scrolls once, to the last replacement, not to every hit on the way: a
         // scroll per hit moves the whole window each time.
         CWaitCursor wait(m_pTargetView->GetWindow());
+        // One undo step for the whole run; the count goes to the status bar before the miss.
+        CReplaceAllStep step(*m_pTargetView);
         bool bReplaced = true;
         do
             bReplaced = ReplacePendingHit(false);
