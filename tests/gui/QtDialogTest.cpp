@@ -85,15 +85,15 @@ TEST(QtDialog, TabVisitsTheControlsInTemplateOrder)
         RunWith(dlg, [&visited](QDialog& dialog) {
             dialog.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 QWidget* pFocus = QApplication::focusWidget();
                 ASSERT_NE(pFocus, nullptr);
                 visited.push_back(pFocus->objectName().toStdString());
                 QTest::keyClick(pFocus, Qt::Key_Tab);
             }
         });
-        EXPECT_EQ(visited, (std::vector<std::string>{"ctl8605", "ctl8603", "ctl8604", c.pszRadio, "ctl1", "ctl2",
-                                                     "ctl8605"}))
+        EXPECT_EQ(visited, (std::vector<std::string>{"ctl8605", "ctl8603", "ctl8604", "ctl8660", c.pszRadio, "ctl1",
+                                                     "ctl2", "ctl8605"}))
             << "direction " << c.iDirection;
     }
 }
