@@ -81,6 +81,39 @@ saved_as "the file after one Ctrl+Y" "$work/replaced.asm"
 key ctrl+z
 saved_as "the file after a second Ctrl+Z" "$work/original.asm"
 ok
+
+# From the top the pattern's first hit is the line with blanks around the comma, not the plain
+# "ld a,1" lines after it.
+step find-regular-expression-with-alt-x
+key ctrl+Home
+key ctrl+f
+wait_for window_named '^Find$' || fail "the Find dialog did not open"
+key ctrl+a
+type_text 'ld\s+a\s*,\s*[0-9]'
+key alt+x
+key Return
+key Escape
+wait_for window_gone '^Find$' || fail "the Find dialog stays open"
+key ctrl+c
+wait_for clipboard_is 'ld  a , 7' || fail "the selection after Find" 'ld  a , 7' "$(clipboard)"
+ok
+
+# The folder is that of main.asm; the only hit is in the other file, which F4 opens with the
+# hit selected.
+step find-in-files-and-f4
+key ctrl+shift+f
+wait_for window_named '^Find in Files$' || fail "the Find in Files dialog did not open"
+key ctrl+a
+type_text 'far_label'
+key Return
+wait_for window_gone '^Find in Files$' || fail "the Find in Files dialog stays open"
+shot
+key F4
+wait_for window_named '^Kestrix Editor - .*other\.inc' || fail "F4 did not open other.inc"
+focus_window 'other\.inc'
+key ctrl+c
+wait_for clipboard_is 'far_label' || fail "the selection after F4" 'far_label' "$(clipboard)"
+ok
 DRIVE
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/drive.sh" "$editor" "$work" "$shots"
