@@ -62,6 +62,10 @@ constexpr unsigned IDS_REOPEN_AS_UTF8 = 8643;
 // The status bar after Replace All: "%s" is the count, its digits grouped by commas.
 constexpr unsigned IDS_REPLACED_COUNT = 8644;
 constexpr unsigned IDS_REPLACED_ONE = 8645;
+// A regular expression that does not compile: PCRE2's message and the character it stopped at;
+// one that gave up on a line (its step or memory limit): the line's number and the message.
+constexpr unsigned IDS_REGEX_INVALID = 8661;
+constexpr unsigned IDS_REGEX_FAILED = 8662;
 
 constexpr unsigned IDS_APP_TITLE = 57344;
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;

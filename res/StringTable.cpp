@@ -46,6 +46,8 @@ constexpr StringEntry kStrings[] = {
     {IDS_REOPEN_AS_UTF8, "R&eopen as UTF-8"},
     {IDS_REPLACED_COUNT, "Replaced %s occurrences."},
     {IDS_REPLACED_ONE, "Replaced %s occurrence."},
+    {IDS_REGEX_INVALID, "The regular expression is not valid at offset %s: %s"},
+    {IDS_REGEX_FAILED, "The regular expression gave up on line %s: %s"},
 
     {CMD_SET_FONT, "Set default font"},
     {CMD_REOPEN_ENCODING, "Read the file again with its bytes taken as 8-bit text, or as UTF-8\nReopen"},

@@ -69,6 +69,7 @@ void CVantorEditView::OnEditReplace(unsigned)
     pDlg->m_bWholeWordsOnly = profile.GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
     pDlg->m_strFindWhat = StoredDialogText(profile, "FindWhat");
     pDlg->m_strReplaceWith = StoredDialogText(profile, "ReplaceWith");
+    pDlg->m_bRegExp = profile.GetProfileInt(kReplaceSection, "RegExp", 0) != 0;
 
     if (HasSelection()) {
         GetSelRange(m_ptReplaceRangeFrom, m_ptReplaceRangeTo);
@@ -98,12 +99,13 @@ void CVantorEditView::OnEditReplace(unsigned)
     profile.WriteProfileInt(kReplaceSection, "WholeWord", pDlg->m_bWholeWordsOnly ? 1 : 0);
     profile.WriteProfileString(kReplaceSection, "FindWhat", pDlg->m_strFindWhat);
     profile.WriteProfileString(kReplaceSection, "ReplaceWith", pDlg->m_strReplaceWith);
+    profile.WriteProfileInt(kReplaceSection, "RegExp", pDlg->m_bRegExp ? 1 : 0);
 }
 
-bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow)
+bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow, bool bEmptyHit)
 {
     std::string strText;
-    if (!HasSelection() || !DocumentTextForInsert(text, strText))
+    if ((!HasSelection() && !bEmptyHit) || !DocumentTextForInsert(text, strText))
         return false;
     // Alone, no undo group: the deletion and the insertion stay two steps, so the first Undo
     // takes the inserted text away and the second brings the replaced text back. Within a

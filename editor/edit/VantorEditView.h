@@ -34,6 +34,7 @@ public:
     CPoint m_ptRangeTo;
     bool m_bCaseSensitive = false;
     bool m_bWholeWordsOnly = false;
+    bool m_bRegExp = false;
     std::string m_strFindWhat;
     std::string m_strReplaceWith;
     // 0: Selection, 1: Whole file, -1: neither chosen.
@@ -99,8 +100,9 @@ public:
     // Replaces the selected text by text (UTF-8, as the dialog gives it) and selects what was
     // inserted, as two undo steps (within a Replace All, part of its one step); false, changing
     // nothing, without a selection or when the document cannot hold the text. bShow false leaves
-    // the view where it is.
-    bool SubstituteSelection(std::string_view text, bool bShow = true);
+    // the view where it is. With bEmptyHit an empty selection is a hit too (a regular
+    // expression's empty match), and the text goes in at the caret.
+    bool SubstituteSelection(std::string_view text, bool bShow = true, bool bEmptyHit = false);
     // Replace All: the substitutions made between these two calls are one undo step, labelled
     // "Replace", and the end says in the status bar how many there were. CReplaceAllStep pairs
     // the calls.

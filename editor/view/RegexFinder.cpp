@@ -165,18 +165,25 @@ size_t CRegexFinder::NextCharStart(std::string_view line, size_t nAt) const
 std::string ExpandRegexReplacement(std::string_view templ, std::string_view line, const RegexMatch& match,
                                    std::string_view strLineBreak)
 {
+    std::array<std::string, REGEX_GROUPS> groupTexts;
+    for (size_t i = 0; i < groupTexts.size(); ++i) {
+        const RegexSpan& span = match.groups[i];
+        if (span.nStart != std::string_view::npos && span.nStart + span.nLength <= line.size())
+            groupTexts[i] = line.substr(span.nStart, span.nLength);
+    }
+    return ExpandRegexReplacement(templ, groupTexts, strLineBreak);
+}
+
+std::string ExpandRegexReplacement(std::string_view templ, const std::array<std::string, REGEX_GROUPS>& groupTexts,
+                                   std::string_view strLineBreak)
+{
     std::string strOut;
     strOut.reserve(templ.size());
-    auto appendGroup = [&](char cDigit) {
-        const RegexSpan& span = match.groups[size_t(cDigit - '0')];
-        if (span.nStart != std::string_view::npos && span.nStart + span.nLength <= line.size())
-            strOut.append(line.substr(span.nStart, span.nLength));
-    };
     for (size_t i = 0; i < templ.size(); ++i) {
         const char c = templ[i];
         const char cNext = i + 1 < templ.size() ? templ[i + 1] : '\0';
         if ((c == '\\' || c == '$') && cNext >= '0' && cNext <= '9') {
-            appendGroup(cNext);
+            strOut.append(groupTexts[size_t(cNext - '0')]);
             ++i;
         } else if (c == '\\' && cNext == '\\') {
             strOut += '\\';

@@ -70,3 +70,7 @@ private:
 // a backslash or dollar before one included, stands for itself.
 std::string ExpandRegexReplacement(std::string_view templ, std::string_view line, const RegexMatch& match,
                                    std::string_view strLineBreak);
+// The same with the groups' texts given (empty for an unset group), in whatever encoding the
+// template is.
+std::string ExpandRegexReplacement(std::string_view templ, const std::array<std::string, REGEX_GROUPS>& groupTexts,
+                                   std::string_view strLineBreak);

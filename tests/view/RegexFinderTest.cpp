@@ -2,12 +2,15 @@
 // UTF-8 characters, empty hits, errors with their place, the step limit, and the replacement
 // template.
 #include "editor/view/RegexFinder.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace {
+
+using kxtest::PrintTo;
 
 struct RegexCase {
     const char* name;
