@@ -34,9 +34,14 @@ public:
 
     void Add(UndoRecord&& rec)
     {
-        // The storage grows by one eighth of its size, at least 4 and at most 1024 records.
-        if (m_records.size() == m_records.capacity())
-            m_records.reserve(m_records.size() + std::clamp<size_t>(m_records.size() / 8, 4, 1024));
+        // The storage grows by one eighth of its size, at least 4 and at most 1024 records while
+        // the history is within its limit. Past it, for one step larger than the limit (Replace
+        // All of many hits), it doubles: a fixed step would move every record again every 1024
+        // records, and each move of hundreds of thousands of them costs.
+        if (m_records.size() == m_records.capacity()) {
+            const size_t nSize = m_records.size();
+            m_records.reserve(nSize + (nSize < kPastLimit ? std::clamp<size_t>(nSize / 8, 4, 1024) : nSize));
+        }
         if (rec.StartsGroup()) {
             m_nSecondStart = m_nNewestStart;
             m_nNewestStart = m_records.size();
@@ -79,6 +84,8 @@ public:
 
 private:
     static constexpr size_t kNone = size_t(-1);
+    // Above the history's limit of 1024 records, with room to spare.
+    static constexpr size_t kPastLimit = 2048;
 
     int Relative(size_t nStart) const { return nStart == kNone ? -1 : int(nStart - m_nFirst); }
 
