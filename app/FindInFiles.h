@@ -28,7 +28,6 @@ public:
     // Starts a search in the background; a search still running is stopped first.
     void Start(const FileSearchOptions& options, const std::string& strFolder);
     void Stop();
-    bool IsRunning() const { return m_pRun != nullptr; }
     // Opens the file of hit nRow at its line with the hit selected.
     void GoToHit(int nRow);
     // F4 and Shift+F4 over the rows, wrapping around.

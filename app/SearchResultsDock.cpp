@@ -110,7 +110,6 @@ void CSearchResultsDock::HitOfRow(const QModelIndex& index, int& nStart, int& nL
 void CSearchResultsDock::SetSummary(const QString& summary)
 {
     m_pSummary->setText(summary);
-    setWindowTitle(QStringLiteral("Search Results: ") + summary);
 }
 
 QString CSearchResultsDock::Summary() const
@@ -129,9 +128,4 @@ void CSearchResultsDock::SelectRow(int nRow)
         return;
     List()->setCurrentRow(nRow);
     List()->scrollToItem(List()->item(nRow));
-}
-
-int CSearchResultsDock::RowCount() const
-{
-    return List()->count();
 }

@@ -21,7 +21,6 @@ public:
     void SetRunning(bool bRunning);
     // Makes the row current and scrolls it into view.
     void SelectRow(int nRow);
-    int RowCount() const;
     // Where the hit of a row lies in its displayed text (for the highlight and for tests).
     static void HitOfRow(const QModelIndex& index, int& nStart, int& nLength);
 
