@@ -74,9 +74,10 @@ bool CRegexFinder::Compile(std::string_view pattern, const RegexOptions& options
     m_nErrorOffset = 0;
 
     // An 8-bit text is never matched as UTF (a (*UTF) in the pattern is refused), and \C, which
-    // could stop inside a character, is refused in UTF-8 text.
+    // could stop inside a character, is refused in UTF-8 text. The pattern itself is checked:
+    // whoever calls may hand over bytes that are not UTF-8.
     uint32_t uOptions = options.bMatchCase ? 0 : PCRE2_CASELESS;
-    uOptions |= options.bUtf8 ? PCRE2_UTF | PCRE2_NO_UTF_CHECK | PCRE2_NEVER_BACKSLASH_C : PCRE2_NEVER_UTF;
+    uOptions |= options.bUtf8 ? PCRE2_UTF | PCRE2_NEVER_BACKSLASH_C : PCRE2_NEVER_UTF;
 
     auto compile = [&](std::string_view text, int& nCode, PCRE2_SIZE& nOffset) {
         return pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), uOptions, &nCode, &nOffset,

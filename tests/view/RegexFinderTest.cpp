@@ -88,11 +88,14 @@ TEST(RegexFinder, InvalidPatternGivesMessageAndOffset)
     EXPECT_EQ(finder.ErrorOffset(), 1u);
 }
 
-TEST(RegexFinder, EightBitTextRefusesUtfMode)
+TEST(RegexFinder, EightBitTextRefusesUtfModeAndUtf8ModeRefusesBrokenPatterns)
 {
     CRegexFinder finder;
     EXPECT_FALSE(finder.Compile("(*UTF)a", kPlain));
     EXPECT_TRUE(finder.Compile("(*UTF)a", kUtf8));
+    EXPECT_FALSE(finder.Compile("a\xe9", kUtf8)) << "a lone Latin-1 byte is no UTF-8";
+    EXPECT_FALSE(finder.ErrorText().empty());
+    EXPECT_TRUE(finder.Compile("a\xe9", kPlain));
 }
 
 TEST(RegexFinder, NotEmptyAtFromMovesPastAnEmptyHit)
