@@ -155,14 +155,10 @@ void CAssembler::Start(CSampleDoc* pDoc)
     m_nCurrent = -1;
     if (!m_pDock) {
         m_pDock = new CAssemblerDock(m_pFrame);
-        m_pFrame->addDockWidget(Qt::BottomDockWidgetArea, m_pDock);
         connect(m_pDock, &CAssemblerDock::messageActivated, this, &CAssembler::GoToMessage);
-        // A quarter of the window to begin with; the user moves the divider from there.
-        m_pDock->show();
-        m_pFrame->resizeDocks({m_pDock}, {std::max(100, m_pFrame->height() / 4)}, Qt::Vertical);
     }
     // Every run shows its output, also after the user closed the pane.
-    m_pDock->show();
+    m_pDock->ShowUnderWindows();
     m_pDock->Clear();
 
     const std::string strProgramFile = ProgramFile(args.front(), m_strFolder);

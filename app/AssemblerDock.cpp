@@ -2,7 +2,6 @@
 #include "app/AssemblerDock.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QListWidget>
 
 namespace {
@@ -12,34 +11,28 @@ constexpr int kMessageRole = Qt::UserRole + 1;
 
 }  // namespace
 
-CAssemblerDock::CAssemblerDock(QWidget* pParent) : QDockWidget(QStringLiteral("Assembler Output"), pParent)
+CAssemblerDock::CAssemblerDock(QMainWindow* pFrame)
+    : COutputDock(QStringLiteral("Assembler Output"), QStringLiteral("AssemblerOutput"), pFrame)
 {
-    setObjectName(QStringLiteral("AssemblerOutput"));
-    setAllowedAreas(Qt::BottomDockWidgetArea | Qt::TopDockWidgetArea);
-    m_pList = new QListWidget(this);
-    m_pList->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_pList->setUniformItemSizes(true);
-    setWidget(m_pList);
-    // A double-click, or Enter on the row (or one click where the style activates on one).
-    connect(m_pList, &QListWidget::itemActivated, this, &CAssemblerDock::OnItemActivated);
+    connect(this, &COutputDock::rowActivated, this, &CAssemblerDock::OnRowActivated);
 }
 
 void CAssemblerDock::Clear()
 {
-    m_pList->clear();
+    List()->clear();
 }
 
 void CAssemblerDock::AppendLines(const QStringList& lines)
 {
     if (lines.isEmpty())
         return;
-    m_pList->addItems(lines);
-    m_pList->scrollToBottom();
+    List()->addItems(lines);
+    List()->scrollToBottom();
 }
 
 void CAssemblerDock::MarkMessage(int nOutputLine, int nMessage, bool bWarning)
 {
-    QListWidgetItem* pItem = m_pList->item(nOutputLine);
+    QListWidgetItem* pItem = List()->item(nOutputLine);
     if (!pItem)
         return;
     pItem->setData(kMessageRole, nMessage);
@@ -50,8 +43,8 @@ void CAssemblerDock::MarkMessage(int nOutputLine, int nMessage, bool bWarning)
 
 int CAssemblerDock::OutputLineOf(int nMessage) const
 {
-    for (int i = 0; i < m_pList->count(); ++i) {
-        const QVariant message = m_pList->item(i)->data(kMessageRole);
+    for (int i = 0; i < List()->count(); ++i) {
+        const QVariant message = List()->item(i)->data(kMessageRole);
         if (message.isValid() && message.toInt() == nMessage)
             return i;
     }
@@ -63,13 +56,13 @@ void CAssemblerDock::SelectMessage(int nMessage)
     const int nRow = OutputLineOf(nMessage);
     if (nRow < 0)
         return;
-    m_pList->setCurrentRow(nRow);
-    m_pList->scrollToItem(m_pList->item(nRow));
+    List()->setCurrentRow(nRow);
+    List()->scrollToItem(List()->item(nRow));
 }
 
-void CAssemblerDock::OnItemActivated(QListWidgetItem* pItem)
+void CAssemblerDock::OnRowActivated(int nRow)
 {
-    const QVariant message = pItem->data(kMessageRole);
+    const QVariant message = List()->item(nRow)->data(kMessageRole);
     if (message.isValid())
         emit messageActivated(message.toInt());
 }

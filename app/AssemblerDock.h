@@ -2,16 +2,13 @@
 // messages can be double-clicked to go to their line.
 #pragma once
 
-#include <QDockWidget>
+#include "app/OutputDock.h"
 
-class QListWidget;
-class QListWidgetItem;
-
-class CAssemblerDock : public QDockWidget {
+class CAssemblerDock : public COutputDock {
     Q_OBJECT
 
 public:
-    explicit CAssemblerDock(QWidget* pParent);
+    explicit CAssemblerDock(QMainWindow* pFrame);
 
     void Clear();
     // The rows at once, scrolled to the last one once.
@@ -20,7 +17,6 @@ public:
     void MarkMessage(int nOutputLine, int nMessage, bool bWarning);
     // Highlights the message's line and scrolls it into view.
     void SelectMessage(int nMessage);
-    QListWidget* List() const { return m_pList; }
     // The output line of the message, or -1.
     int OutputLineOf(int nMessage) const;
 
@@ -28,7 +24,5 @@ signals:
     void messageActivated(int nMessage);
 
 private:
-    void OnItemActivated(QListWidgetItem* pItem);
-
-    QListWidget* m_pList;
+    void OnRowActivated(int nRow);
 };

@@ -6,6 +6,7 @@
 #include "app/ChildFrame.h"
 #include "app/FileName.h"
 #include "app/FileProgress.h"
+#include "app/FindInFiles.h"
 #include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
@@ -214,6 +215,9 @@ bool CMainFrame::Create()
     CreateMenus();
     CreateAccelerators();
     m_pAssembler = std::make_unique<CAssembler>(this, m_pHost);
+    m_pFindInFiles = std::make_unique<CFindInFiles>(this, m_pHost);
+    connect(m_pFindInFiles.get(), &CFindInFiles::started, this, [this] { m_bSearchFilledLast = true; });
+    connect(m_pAssembler.get(), &CAssembler::finished, this, [this] { m_bSearchFilledLast = false; });
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
     // The update pass after input, once the events it caused have been handled.
@@ -441,8 +445,16 @@ bool CMainFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 
 bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
+    if (m_bSearchFilledLast && (nID == CMD_NEXT_ERROR || nID == CMD_PREV_ERROR) && m_pFindInFiles) {
+        if (pCmdUI)
+            pCmdUI->Enable(m_pFindInFiles->HasHits());
+        else
+            m_pFindInFiles->GoToNextHit(nID == CMD_NEXT_ERROR);
+        return true;
+    }
     return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
-           (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI));
+           (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI)) ||
+           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CAssembler;
+class CFindInFiles;
 class CChildFrame;
 class CMainFrameHost;
 class CPaneView;
@@ -129,6 +130,8 @@ public:
 
     // Assemble, Next Error and Previous Error, with the assembler's output pane.
     CAssembler* Assembler() const { return m_pAssembler.get(); }
+    // Find in Files with its Search Results pane.
+    CFindInFiles* FindInFiles() const { return m_pFindInFiles.get(); }
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -207,6 +210,10 @@ private:
     FontChooser m_fontChooser;
     bool m_bClosing = false;
     std::unique_ptr<CAssembler> m_pAssembler;
+    std::unique_ptr<CFindInFiles> m_pFindInFiles;
+    // F4 and Shift+F4 step through the rows of the pane filled last: the search's or the
+    // assembler's.
+    bool m_bSearchFilledLast = false;
 
     static const CommandEntry<CMainFrame> kCommandMap[];
 };

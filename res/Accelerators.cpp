@@ -112,6 +112,7 @@ constexpr AccelEntry kToolsKeys[] = {
     {VK_F7, 0, CMD_ASSEMBLE},
     {VK_F4, 0, CMD_NEXT_ERROR},
     {VK_F4, FSHIFT, CMD_PREV_ERROR},
+    {'F', FCTRLSHIFT, CMD_FIND_IN_FILES},
 };
 
 constexpr AccelTable kTables[] = {

@@ -12,6 +12,7 @@ const DialogControl kFindControls[] = {
     {8605, K::Edit, nullptr, 47, 7, 128, 12, DS_BORDER | DS_AUTOHSCROLL | DS_GROUP | DS_TABSTOP},
     {8603, K::CheckBox, "Match &whole word only", 4, 26, 100, 12, DS_GROUP | DS_TABSTOP},
     {8604, K::CheckBox, "Match &case", 4, 42, 64, 12, DS_TABSTOP},
+    {8660, K::CheckBox, "Regular e&xpression", 4, 58, 100, 12, DS_TABSTOP},
     {-1, K::GroupBox, "Direction", 107, 26, 68, 28, DS_GROUP},
     {8611, K::RadioButton, "&Up", 111, 38, 25, 12, DS_GROUP},
     {8612, K::RadioButton, "&Down", 138, 38, 35, 12, 0},
@@ -26,6 +27,7 @@ const DialogControl kReplaceControls[] = {
     {8609, K::Edit, nullptr, 54, 24, 114, 12, DS_BORDER | DS_AUTOHSCROLL | DS_GROUP | DS_TABSTOP},
     {8603, K::CheckBox, "Match &whole word only", 5, 46, 91, 12, DS_GROUP | DS_TABSTOP},
     {8604, K::CheckBox, "Match &case", 5, 62, 59, 12, DS_TABSTOP},
+    {8660, K::CheckBox, "Regular e&xpression", 5, 78, 91, 12, DS_TABSTOP},
     {-1, K::GroupBox, "Replace in", 97, 43, 71, 37, DS_GROUP},
     {8613, K::RadioButton, "&Selection", 102, 54, 59, 10, DS_GROUP},
     {8614, K::RadioButton, "Wh&ole file", 102, 66, 58, 10, 0},
@@ -53,8 +55,8 @@ const DialogControl kGotoLabelControls[] = {
 };
 
 const DialogTemplate kTemplates[] = {
-    {IDD_FIND_DIALOG, "Find", "MS Shell Dlg", 8, 30, 73, 236, 62, kFindControls},
-    {IDD_REPLACE_DIALOG, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 88, kReplaceControls},
+    {IDD_FIND_DIALOG, "Find", "MS Shell Dlg", 8, 30, 73, 236, 74, kFindControls},
+    {IDD_REPLACE_DIALOG, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 94, kReplaceControls},
     {IDD_GOTO_LINE, "Go to Line", "MS Shell Dlg", 8, 40, 60, 181, 46, kGotoLineControls},
     {IDD_GOTO_LABEL, "Go to Label", "MS Shell Dlg", 8, 30, 40, 283, 176, kGotoLabelControls},
 };

@@ -118,6 +118,7 @@ constexpr MenuItem kEdit129[] = {
     Cmd(ID_EDIT_REPEAT, "Find &Next\tF3"),
     Cmd(CMD_FIND_PREVIOUS, "Find Previous\tShift+F3"),
     Cmd(ID_EDIT_REPLACE, "R&eplace...\tCtrl+H"),
+    Cmd(CMD_FIND_IN_FILES, "Find in F&iles...\tCtrl+Shift+F"),
     Separator(),
     Cmd(CMD_READ_ONLY, "Read &Only"),
     Separator(),

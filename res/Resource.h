@@ -59,6 +59,13 @@ constexpr unsigned IDS_TEXT_NOT_UTF8 = 8641;
 // The two texts of the File menu's item that reads the file again in the other encoding.
 constexpr unsigned IDS_REOPEN_AS_8BIT = 8642;
 constexpr unsigned IDS_REOPEN_AS_UTF8 = 8643;
+// The status bar after Replace All: "%s" is the count, its digits grouped by commas.
+constexpr unsigned IDS_REPLACED_COUNT = 8644;
+constexpr unsigned IDS_REPLACED_ONE = 8645;
+// A regular expression that does not compile: PCRE2's message and the character it stopped at;
+// one that gave up on a line (its step or memory limit): the line's number and the message.
+constexpr unsigned IDS_REGEX_INVALID = 8661;
+constexpr unsigned IDS_REGEX_FAILED = 8662;
 
 constexpr unsigned IDS_APP_TITLE = 57344;
 constexpr unsigned IDS_IDLE_MESSAGE = 57345;
@@ -152,6 +159,8 @@ constexpr unsigned CMD_GOTO_LINE = 37302;
 constexpr unsigned CMD_ASSEMBLE = 37303;
 constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
+// The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
+constexpr unsigned CMD_FIND_IN_FILES = 37306;
 
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.

@@ -44,6 +44,10 @@ constexpr StringEntry kStrings[] = {
     {IDS_TEXT_NOT_UTF8, "Cannot insert the text: it is not valid UTF-8"},
     {IDS_REOPEN_AS_8BIT, "R&eopen as 8-bit"},
     {IDS_REOPEN_AS_UTF8, "R&eopen as UTF-8"},
+    {IDS_REPLACED_COUNT, "Replaced %s occurrences."},
+    {IDS_REPLACED_ONE, "Replaced %s occurrence."},
+    {IDS_REGEX_INVALID, "The regular expression is not valid at offset %s: %s"},
+    {IDS_REGEX_FAILED, "The regular expression gave up on line %s: %s"},
 
     {CMD_SET_FONT, "Set default font"},
     {CMD_REOPEN_ENCODING, "Read the file again with its bytes taken as 8-bit text, or as UTF-8\nReopen"},
@@ -54,6 +58,7 @@ constexpr StringEntry kStrings[] = {
     {CMD_ASSEMBLE, "Save the document and assemble it with the assembler named in the settings\nAssemble"},
     {CMD_NEXT_ERROR, "Go to the line of the next error or warning of the last assembly\nNext Error"},
     {CMD_PREV_ERROR, "Go to the line of the previous error or warning of the last assembly\nPrevious Error"},
+    {CMD_FIND_IN_FILES, "Find text in the files of a folder and list every hit\nFind in Files"},
 
     // The status bar sizes each pane to its string; the "=" runs reserve room
     // for the texts that the update handlers set later.

@@ -23,6 +23,7 @@ z80             z80/                editor/buffer editor/colors z80/parser z80/b
 editor/view     editor/view/        editor/buffer platform res editor/colors z80/bytes
 editor/edit     editor/edit/        editor/view
 editor/dialogs  editor/dialogs/     editor/view editor/edit platform
+editor/search   editor/search/      editor/view editor/buffer platform
 asmview         asmview/            editor/edit z80
 app             app/                *
 ]])

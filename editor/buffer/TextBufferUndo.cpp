@@ -86,18 +86,6 @@ void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, s
         m_undo.TruncateAt(m_nUndoPos);
     }
 
-    // At the limit the oldest whole group goes; positions into the history move down with it.
-    if (m_undo.Count() >= m_nUndoLimit) {
-        int nDrop = 1;
-        while (nDrop < m_undo.Count() && !m_undo[nDrop].StartsGroup())
-            ++nDrop;
-        m_undo.DropOldest(nDrop);
-        if (m_nSavedPos >= nDrop)
-            m_nSavedPos -= nDrop;
-        else
-            m_nSavedPos = -1;
-    }
-
     UndoRecord rec;
     rec.flags = bInsert ? UNDO_INSERT : 0;
     if (m_bNextStartsGroup || m_undo.IsEmpty()) {
@@ -113,6 +101,21 @@ void CVantorTextBuffer::PushRecord(bool bInsert, CPoint ptStart, CPoint ptEnd, s
     m_undo.Add(std::move(rec));
     m_nUndoPos = m_undo.Count();
     m_bGroupHasRecords = true;
+
+    // Past the limit the oldest whole groups go, but never one of the two newest: a step larger
+    // than the limit (Replace All of thousands of hits) is neither cut while it is recorded nor
+    // lost to the edit right after it. Positions into the history move down with the drop.
+    while (m_undo.Count() > m_nUndoLimit && m_undo.SecondNewestGroupStart() > 0) {
+        int nDrop = 1;
+        while (!m_undo[nDrop].StartsGroup())
+            ++nDrop;
+        m_undo.DropOldest(nDrop);
+        m_nUndoPos -= nDrop;
+        if (m_nSavedPos >= nDrop)
+            m_nSavedPos -= nDrop;
+        else
+            m_nSavedPos = -1;
+    }
 }
 
 void CVantorTextBuffer::UpdateModifiedAfterStep()

@@ -580,10 +580,18 @@ std::string CVantorTextBuffer::CheckInvariants() const
         return "saved position outside the history";
     if (nRecords > 0 && !m_undo[0].StartsGroup())
         return "the first undo record does not start a group";
-    if (nRecords > m_nUndoLimit)
-        return "more undo records than the limit";
-    for (const UndoRecord& rec : m_undo)
-        if (rec.flags & ~(UNDO_INSERT | UNDO_GROUP_START))
+    if (nRecords > m_nUndoLimit && m_undo.SecondNewestGroupStart() > 0)
+        return "more undo records than the limit outside the two newest groups";
+    int nNewest = -1, nSecond = -1;
+    for (int i = 0; i < nRecords; ++i) {
+        if (m_undo[i].flags & ~(UNDO_INSERT | UNDO_GROUP_START))
             return "unknown undo record flag bits";
+        if (m_undo[i].StartsGroup()) {
+            nSecond = nNewest;
+            nNewest = i;
+        }
+    }
+    if (nNewest != m_undo.NewestGroupStart() || nSecond != m_undo.SecondNewestGroupStart())
+        return "the history's newest group starts are wrong";
     return {};
 }

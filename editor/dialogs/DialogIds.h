@@ -12,6 +12,8 @@ constexpr int IDC_REPLACE = 8607;
 constexpr int IDC_REPLACE_ALL = 8608;
 constexpr int IDC_SCOPE_SELECTION = 8613;
 constexpr int IDC_SCOPE_WHOLE_FILE = 8614;
+// Find and Replace: the find text is a regular expression.
+constexpr int IDC_REGEXP = 8660;
 
 // Go to Line and Go to Label.
 constexpr int IDC_GOTO_LINE_PROMPT = 8652;

@@ -14,6 +14,7 @@ void CFindDlg::DoDataExchange(CDataExchange& dx)
     DDX_Check(dx, IDC_MATCH_CASE, m_bCaseSensitive);
     DDX_Text(dx, IDC_FIND_WHAT, m_strFindWhat);
     DDX_Check(dx, IDC_WHOLE_WORD, m_bWholeWordsOnly);
+    DDX_Check(dx, IDC_REGEXP, m_bRegExp);
 }
 
 bool CFindDlg::OnInitDialog()
@@ -43,16 +44,21 @@ void CFindDlg::OnOK()
 {
     if (!UpdateData(true))
         return;
-    const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, m_iDirection == 0);
+    const unsigned uFlags = SearchFlags(m_bCaseSensitive, m_bWholeWordsOnly, m_iDirection == 0, m_bRegExp);
     std::string strPattern;
     CPoint ptFound;
-    if (SearchPatternOf(*m_pTargetView, m_strFindWhat, strPattern) &&
-        m_pTargetView->SearchText(strPattern, m_ptSearchFrom, uFlags, true, ptFound)) {
-        m_pTargetView->SelectMatch(ptFound, int(strPattern.size()));
+    const bool bSearched = SearchPatternOf(*m_pTargetView, m_strFindWhat, strPattern);
+    if (bSearched && m_pTargetView->SearchText(strPattern, m_ptSearchFrom, uFlags, true, ptFound)) {
+        m_pTargetView->SelectMatch(ptFound, m_pTargetView->LastHitLength());
         CDialog::OnOK();
         return;
     }
-    ShowNotFoundMessage(m_strFindWhat);
+    // An invalid regular expression is reported by PCRE2's words and the dialog stays open for
+    // the user to correct it.
+    if (bSearched)
+        m_pTargetView->ReportSearchFailure(m_strFindWhat);
+    else
+        ShowNotFoundMessage(m_strFindWhat);
     // The search wraps, so the text holds no hit at all: a corrected text is looked for from
     // the start of the text, and its first hit is the first one there.
     m_ptSearchFrom = CPoint(0, 0);
@@ -74,12 +80,14 @@ int RunFindDialog(CVantorTextView& view, FindDialogFields& fields)
     CFindDlg dlg(&view);
     dlg.m_bCaseSensitive = fields.bMatchCase;
     dlg.m_bWholeWordsOnly = fields.bWholeWord;
+    dlg.m_bRegExp = fields.bRegExp;
     dlg.m_iDirection = fields.bUpward ? 0 : 1;
     dlg.m_strFindWhat = fields.strFindWhat;
     dlg.m_ptSearchFrom = fields.ptSearchFrom;
     const int nResult = dlg.DoModal();
     fields.bMatchCase = dlg.m_bCaseSensitive;
     fields.bWholeWord = dlg.m_bWholeWordsOnly;
+    fields.bRegExp = dlg.m_bRegExp;
     fields.bUpward = dlg.m_iDirection == 0;
     fields.strFindWhat = dlg.m_strFindWhat;
     return nResult;

@@ -1,5 +1,5 @@
 // The Find dialog: the user types or confirms a search text, chooses whole-word and case
-// matching and a direction, and presses Find Next; it searches the view that opened it, closes
+// matching, a regular expression or not, and a direction, and presses Find Next; it searches the view that opened it, closes
 // on a hit and stays open after a miss.
 #pragma once
 
@@ -26,6 +26,7 @@ public:
     bool m_bCaseSensitive = false;
     std::string m_strFindWhat;
     bool m_bWholeWordsOnly = false;
+    bool m_bRegExp = false;
 
 protected:
     void DoDataExchange(CDataExchange& dx) override;

@@ -1,4 +1,4 @@
-// The Replace dialog: finds the text in the edit view, downward and without wrapping, within the
+// The Replace dialog: finds the text (or regular expression) in the edit view, downward and without wrapping, within the
 // selection the command began with or the whole file, and replaces the selected hit or every hit.
 #pragma once
 
@@ -32,8 +32,19 @@ private:
     // the document cannot hold the replacement (the edit view tells the user why).
     bool ReplacePendingHit(bool bShow = true);
 
+    // The replacement of the pending hit: the dialog's text, or for a regular expression the
+    // text with the hit's groups put in.
+    std::string ReplacementOfHit() const;
+
     // The find text in the document's bytes, as the last search looked for it.
     std::string m_strPattern;
+    // The pending hit's length and groups, in the document's bytes.
+    int m_nHitLength = 0;
+    RegexMatch m_hitGroups;
+    // The next search passes over an empty hit at its start: one just replaced or found there.
+    bool m_bSkipEmptyAtStart = false;
+    // Why the last search stopped short (an invalid or runaway regular expression), or empty.
+    std::string m_strSearchError;
 };
 
 // Lets the edit views' Replace command show this dialog.

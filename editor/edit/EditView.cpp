@@ -94,7 +94,7 @@ void CVantorEditView::CollapseAt(const CPoint& pt, bool bShow)
         MakePosVisible(pt);
 }
 
-bool CVantorEditView::RemoveSelectedText(bool bShow)
+bool CVantorEditView::RemoveSelectedText(bool bShow, int nAction)
 {
     if (!HasSelection())
         return false;
@@ -103,7 +103,7 @@ bool CVantorEditView::RemoveSelectedText(bool bShow)
     // The view moves first: a caret already at the start of the range is left there by the
     // change notification.
     CollapseAt(ptFirst, bShow);
-    m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, ACTION_DELETE_SELECTION);
+    m_pBuffer->DeleteRange(this, ptFirst.y, ptFirst.x, ptLast.y, ptLast.x, nAction);
     return true;
 }
 

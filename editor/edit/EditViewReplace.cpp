@@ -1,12 +1,16 @@
 // The edit view's Replace command: the Replace dialog preset from the settings and the
 // selection, the selection kept and moved along while the dialog edits, the settings stored
-// again; and the replacement of the selected text that the dialog's buttons use.
+// again; the replacement of the selected text that the dialog's buttons use; and Replace All as
+// one undo step.
 #include "editor/edit/VantorEditView.h"
 
 #include "editor/buffer/ChangeContext.h"
 #include "platform/Profile.h"
 #include "platform/Utf8.h"
 #include "res/Resource.h"
+#include "res/StringTable.h"
+
+#include <string>
 
 namespace {
 
@@ -24,6 +28,19 @@ std::string StoredDialogText(CProfile& profile, const char* pszEntry)
 {
     const std::string strValue = profile.GetProfileString(kReplaceSection, pszEntry, "");
     return utf8::IsValid(strValue) ? strValue : utf8::Latin1ToUtf8(strValue);
+}
+
+// A count with a comma between each three digits ("1,500"), as the status bar shows it.
+std::string GroupedCount(int nCount)
+{
+    const std::string strDigits = std::to_string(nCount);
+    std::string strOut;
+    for (size_t i = 0; i < strDigits.size(); ++i) {
+        if (i > 0 && (strDigits.size() - i) % 3 == 0)
+            strOut += ',';
+        strOut += strDigits[i];
+    }
+    return strOut;
 }
 
 }  // namespace
@@ -52,6 +69,7 @@ void CVantorEditView::OnEditReplace(unsigned)
     pDlg->m_bWholeWordsOnly = profile.GetProfileInt(kReplaceSection, "WholeWord", 0) != 0;
     pDlg->m_strFindWhat = StoredDialogText(profile, "FindWhat");
     pDlg->m_strReplaceWith = StoredDialogText(profile, "ReplaceWith");
+    pDlg->m_bRegExp = profile.GetProfileInt(kReplaceSection, "RegExp", 0) != 0;
 
     if (HasSelection()) {
         GetSelRange(m_ptReplaceRangeFrom, m_ptReplaceRangeTo);
@@ -81,16 +99,20 @@ void CVantorEditView::OnEditReplace(unsigned)
     profile.WriteProfileInt(kReplaceSection, "WholeWord", pDlg->m_bWholeWordsOnly ? 1 : 0);
     profile.WriteProfileString(kReplaceSection, "FindWhat", pDlg->m_strFindWhat);
     profile.WriteProfileString(kReplaceSection, "ReplaceWith", pDlg->m_strReplaceWith);
+    profile.WriteProfileInt(kReplaceSection, "RegExp", pDlg->m_bRegExp ? 1 : 0);
 }
 
-bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow)
+bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow, bool bEmptyHit)
 {
     std::string strText;
-    if (!HasSelection() || !DocumentTextForInsert(text, strText))
+    if ((!HasSelection() && !bEmptyHit) || !DocumentTextForInsert(text, strText))
         return false;
-    // No undo group: the deletion and the insertion stay two steps, so the first Undo takes the
-    // inserted text away and the second brings the replaced text back.
-    RemoveSelectedText(bShow);
+    // Alone, no undo group: the deletion and the insertion stay two steps, so the first Undo
+    // takes the inserted text away and the second brings the replaced text back. Within a
+    // Replace All both join its group, and the deletion too is a "Replace", since the group's
+    // first record names the step.
+    const bool bInReplaceAll = m_nReplacedInStep >= 0;
+    RemoveSelectedText(bShow, bInReplaceAll ? ACTION_REPLACE : ACTION_DELETE_SELECTION);
     const CPoint pt = CaretPosition();
     int nEndLine = pt.y, nEndChar = pt.x;
     m_pBuffer->InsertString(this, pt.y, pt.x, strText, nEndLine, nEndChar, ACTION_REPLACE);
@@ -100,7 +122,28 @@ bool CVantorEditView::SubstituteSelection(std::string_view text, bool bShow)
     PlaceCaret(ptEnd);
     if (bShow)
         MakePosVisible(ptEnd);
+    if (bInReplaceAll)
+        ++m_nReplacedInStep;
     return true;
+}
+
+void CVantorEditView::BeginReplaceAll()
+{
+    m_pBuffer->OpenUndoGroup(false);
+    m_nReplacedInStep = 0;
+}
+
+void CVantorEditView::EndReplaceAll()
+{
+    const int nReplaced = m_nReplacedInStep;
+    m_nReplacedInStep = -1;
+    // A group that recorded nothing must not run the hook for an older step's last record.
+    m_pBuffer->CloseUndoGroup(m_pBuffer->GroupHasRecords() ? this : nullptr);
+    // With nothing replaced the status bar keeps what it says (why the first replacement was
+    // refused, say).
+    if (nReplaced > 0)
+        ShowStatusMessage(FormatResString(nReplaced == 1 ? IDS_REPLACED_ONE : IDS_REPLACED_COUNT,
+                                          {GroupedCount(nReplaced)}));
 }
 
 void CVantorEditView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)

@@ -34,6 +34,7 @@ public:
     CPoint m_ptRangeTo;
     bool m_bCaseSensitive = false;
     bool m_bWholeWordsOnly = false;
+    bool m_bRegExp = false;
     std::string m_strFindWhat;
     std::string m_strReplaceWith;
     // 0: Selection, 1: Whole file, -1: neither chosen.
@@ -69,9 +70,9 @@ public:
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
 
     // ---- Operations ---------------------------------------------------------------------
-    // Deletes the selected text as one change; false when nothing is selected. The caret goes
-    // to where the text was, scrolled into view unless bShow is false.
-    bool RemoveSelectedText(bool bShow = true);
+    // Deletes the selected text as one change, recorded with nAction; false when nothing is
+    // selected. The caret goes to where the text was, scrolled into view unless bShow is false.
+    bool RemoveSelectedText(bool bShow = true, int nAction = ACTION_DELETE_SELECTION);
     // The document's bytes for text that comes in from the desktop as UTF-8 (typed, pasted,
     // dropped, or a replacement from the dialog). ASCII passes in every document. Undecided text
     // first takes the encoding of the settings (section "Text", value "NewTextEncoding": "UTF-8",
@@ -97,9 +98,16 @@ public:
 
     // ---- Replace ----------------------------------------------------------------------------
     // Replaces the selected text by text (UTF-8, as the dialog gives it) and selects what was
-    // inserted, as two undo steps; false, changing nothing, without a selection or when the
-    // document cannot hold the text. bShow false leaves the view where it is.
-    bool SubstituteSelection(std::string_view text, bool bShow = true);
+    // inserted, as two undo steps (within a Replace All, part of its one step); false, changing
+    // nothing, without a selection or when the document cannot hold the text. bShow false leaves
+    // the view where it is. With bEmptyHit an empty selection is a hit too (a regular
+    // expression's empty match), and the text goes in at the caret.
+    bool SubstituteSelection(std::string_view text, bool bShow = true, bool bEmptyHit = false);
+    // Replace All: the substitutions made between these two calls are one undo step, labelled
+    // "Replace", and the end says in the status bar how many there were. CReplaceAllStep pairs
+    // the calls.
+    void BeginReplaceAll();
+    void EndReplaceAll();
     // The text view's handling, then the kept replace range follows the change.
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
     // Installs the maker of the Replace dialog; returns the previous one.
@@ -142,6 +150,8 @@ protected:
     bool m_bKeepReplaceRange = false;
     CPoint m_ptReplaceRangeFrom;
     CPoint m_ptReplaceRangeTo;
+    // The substitutions of the running Replace All; -1 while none runs.
+    int m_nReplacedInStep = -1;
 
 private:
     // The encoding undecided text takes with its first non-ASCII character.
@@ -164,4 +174,17 @@ private:
     void MoveToPrevTabStop();
 
     static const CommandEntry<CVantorEditView> kCommandMap[];
+};
+
+// One Replace All as one undo step: begun on construction, ended (the group closed, the count
+// shown) on every way out of the scope.
+class CReplaceAllStep {
+public:
+    explicit CReplaceAllStep(CVantorEditView& view) : m_view(view) { m_view.BeginReplaceAll(); }
+    ~CReplaceAllStep() { m_view.EndReplaceAll(); }
+    CReplaceAllStep(const CReplaceAllStep&) = delete;
+    CReplaceAllStep& operator=(const CReplaceAllStep&) = delete;
+
+private:
+    CVantorEditView& m_view;
 };

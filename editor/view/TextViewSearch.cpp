@@ -11,6 +11,7 @@
 #include "res/StringTable.h"
 #include "z80/ByteRules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <optional>
@@ -120,21 +121,59 @@ int FirstAcceptable(const CPatternFinder& finder, std::string_view text, bool bW
 // before anyone could see it, and loops of many short searches (Replace All) do not flicker it.
 constexpr size_t WAIT_CURSOR_BYTES = size_t(1) << 20;
 
+// The compiled regular expression of the last searches, kept while the pattern and its options
+// stay the same: Find Next and each step of Replace All compile nothing.
+CRegexFinder& SharedRegexFinder()
+{
+    static CRegexFinder finder;
+    return finder;
+}
+
+// The number of characters in the first nBytes of a pattern, as the dialog counts them.
+size_t CharactersBefore(std::string_view pattern, size_t nBytes, bool bUtf8)
+{
+    nBytes = std::min(nBytes, pattern.size());
+    if (!bUtf8)
+        return nBytes;
+    size_t nChars = 0;
+    for (size_t i = 0; i < nBytes; ++i)
+        nChars += utf8::IsContinuation(pattern[i]) ? 0 : 1;
+    return nChars;
+}
+
 // The search of one pattern, line by line, each line searched in place.
 class CLineSearch {
 public:
     CLineSearch(CVantorTextView& view, std::string_view pattern, unsigned uFlags)
         : m_view(view), m_finder(pattern, uFlags & SEARCH_MATCH_CASE), m_bWholeWord(uFlags & SEARCH_WHOLE_WORD),
-          m_encoding(view.Encoding())
+          m_encoding(view.Encoding()), m_bNotEmptyAtStart(uFlags & SEARCH_NOT_EMPTY_AT_START)
     {
+        m_nLength = int(pattern.size());
+        if (!(uFlags & SEARCH_REGEX))
+            return;
+        const bool bUtf8 = m_encoding == TextEncoding::Utf8;
+        CRegexFinder& regex = SharedRegexFinder();
+        if (regex.Compile(pattern, RegexOptions{.bMatchCase = bool(uFlags & SEARCH_MATCH_CASE),
+                                                .bWholeWord = m_bWholeWord,
+                                                .bUtf8 = bUtf8})) {
+            m_pRegex = &regex;
+            return;
+        }
+        m_bFailed = true;
+        m_strError = FormatResString(
+            IDS_REGEX_INVALID,
+            {std::to_string(CharactersBefore(pattern, regex.ErrorOffset(), bUtf8)), regex.ErrorText()});
     }
     CLineSearch(const CLineSearch&) = delete;
     CLineSearch& operator=(const CLineSearch&) = delete;
 
     // The character index of the leftmost hit on the line at or after nFrom, or -1. Only the
-    // part from nFrom on is examined, so nFrom counts as a word boundary.
+    // part from nFrom on is examined, so nFrom counts as a word boundary. A regular expression
+    // sees the whole line (^ is its start only), and may match empty at the line's end.
     int FindInLine(int nLine, int nFrom)
     {
+        if (m_pRegex)
+            return FindPatternInLine(nLine, nFrom);
         const int nLength = m_view.LineLengthAt(nLine);
         if (nLength <= nFrom)
             return -1;
@@ -147,7 +186,40 @@ public:
         return nAt < 0 ? -1 : nFrom + nAt;
     }
 
+    // The search cannot go on: the pattern is invalid, or gave up on a line (Error() says why).
+    bool Failed() const { return m_bFailed; }
+    const std::string& Error() const { return m_strError; }
+    int HitLength() const { return m_nLength; }
+    const RegexMatch& HitGroups() const { return m_match; }
+
 private:
+    int FindPatternInLine(int nLine, int nFrom)
+    {
+        if (m_bFailed)
+            return -1;
+        const int nLength = m_view.LineLengthAt(nLine);
+        if (nFrom > nLength)
+            return -1;
+        const char* pChars = m_view.LineTextAt(nLine);
+        const std::string_view line(pChars ? pChars : "", pChars ? size_t(nLength) : 0);
+        NoteScanned(line.size() - std::min(line.size(), size_t(nFrom)));
+        // Only the very first line searched starts at the start point.
+        const bool bNotEmpty = m_bNotEmptyAtStart;
+        m_bNotEmptyAtStart = false;
+        switch (m_pRegex->FindInLine(line, size_t(nFrom), m_match, bNotEmpty)) {
+        case RegexResult::Match:
+            m_nLength = int(m_match.Length());
+            return int(m_match.Start());
+        case RegexResult::NoMatch:
+            return -1;
+        case RegexResult::Error:
+            break;
+        }
+        m_bFailed = true;
+        m_strError = FormatResString(IDS_REGEX_FAILED, {std::to_string(nLine + 1), m_pRegex->ErrorText()});
+        return -1;
+    }
+
     void NoteScanned(size_t nCount)
     {
         m_nScanned += nCount;
@@ -159,6 +231,12 @@ private:
     const CPatternFinder m_finder;
     const bool m_bWholeWord;
     const TextEncoding m_encoding;
+    bool m_bNotEmptyAtStart;
+    CRegexFinder* m_pRegex = nullptr;
+    RegexMatch m_match;
+    int m_nLength = 0;
+    bool m_bFailed = false;
+    std::string m_strError;
     size_t m_nScanned = 0;
     std::optional<CWaitCursor> m_wait;
 };
@@ -176,6 +254,14 @@ int MatchInString(std::string_view text, std::string_view pattern, bool bWholeWo
     return FirstAcceptable(CPatternFinder(pattern, true), text, bWholeWord, enc);
 }
 
+void CVantorTextView::ReportSearchFailure(std::string_view text) const
+{
+    if (m_strSearchError.empty())
+        ShowNotFoundMessage(text);
+    else
+        AfxMessageBox(m_strSearchError, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void ShowNotFoundMessage(std::string_view text)
 {
     // The text is an argument of the format, never the format itself: a "%" typed by the user
@@ -191,11 +277,24 @@ void ShowNotFoundMessage(std::string_view text)
 bool CVantorTextView::SearchInRange(std::string_view pattern, CPoint ptStart, CPoint ptFrom, CPoint ptTo,
                                     unsigned uFlags, bool bWrap, CPoint& ptFound)
 {
+    m_strSearchError.clear();
     if (ptFrom == ptTo)
         return false;
     if (IsBefore(ptStart, ptFrom))
         ptStart = ptFrom;
     CLineSearch search(*this, pattern, uFlags);
+    auto found = [&](CPoint pt) {
+        ptFound = pt;
+        m_nLastHitLength = search.HitLength();
+        m_lastHitGroups = search.HitGroups();
+        return true;
+    };
+    auto failed = [&] {
+        m_strSearchError = search.Error();
+        return false;
+    };
+    if (search.Failed())
+        return failed();
     const int nLastLine = CountLines() - 1;
 
     if (uFlags & SEARCH_UPWARD) {
@@ -205,10 +304,10 @@ bool CVantorTextView::SearchInRange(std::string_view pattern, CPoint ptStart, CP
             int nFromChar = ptStart.x;
             for (int nLine = std::min(ptStart.y, nLastLine); nLine >= 0; --nLine, nFromChar = 0) {
                 const int nAt = search.FindInLine(nLine, nFromChar);
-                if (nAt >= 0) {
-                    ptFound = CPoint(nAt, nLine);
-                    return true;
-                }
+                if (nAt >= 0)
+                    return found(CPoint(nAt, nLine));
+                if (search.Failed())
+                    return failed();
             }
             if (!bWrap)
                 return false;
@@ -222,12 +321,15 @@ bool CVantorTextView::SearchInRange(std::string_view pattern, CPoint ptStart, CP
         int nFromChar = ptStart.x;
         for (int nLine = ptStart.y; nLine <= std::min(ptTo.y, nLastLine); ++nLine, nFromChar = 0) {
             const int nAt = search.FindInLine(nLine, nFromChar);
-            if (nAt < 0)
+            if (nAt < 0) {
+                if (search.Failed())
+                    return failed();
                 continue;
-            if (nLine == ptTo.y && nAt >= ptTo.x)
+            }
+            // An empty hit right at the end (a $ there) still lies within the range.
+            if (nLine == ptTo.y && (nAt > ptTo.x || (nAt == ptTo.x && search.HitLength() > 0)))
                 break;
-            ptFound = CPoint(nAt, nLine);
-            return true;
+            return found(CPoint(nAt, nLine));
         }
         if (!bWrap)
             return false;
@@ -273,6 +375,7 @@ void CVantorTextView::OnEditFind(unsigned nID)
         fields.bMatchCase = m_uFindFlags & SEARCH_MATCH_CASE;
         fields.bWholeWord = m_uFindFlags & SEARCH_WHOLE_WORD;
         fields.bUpward = m_uFindFlags & SEARCH_UPWARD;
+        fields.bRegExp = m_uFindFlags & SEARCH_REGEX;
         fields.strFindWhat = m_strFindText;
     } else {
         CProfile& profile = AfxGetProfile();
@@ -282,6 +385,7 @@ void CVantorTextView::OnEditFind(unsigned nID)
         // Older builds stored the text as 8-bit bytes; such a value is read as Latin-1.
         if (!utf8::IsValid(fields.strFindWhat))
             fields.strFindWhat = utf8::Latin1ToUtf8(fields.strFindWhat);
+        fields.bRegExp = profile.GetProfileInt("Find", "RegExp", 0) != 0;
     }
     // A selection within one line is what the user wants to find; one over several lines is not.
     if (HasSelection()) {
@@ -304,11 +408,12 @@ void CVantorTextView::OnEditFind(unsigned nID)
 
     // A cancelled dialog hands its text and options over too.
     m_strFindText = fields.strFindWhat;
-    m_uFindFlags = SearchFlags(fields.bMatchCase, fields.bWholeWord, fields.bUpward);
+    m_uFindFlags = SearchFlags(fields.bMatchCase, fields.bWholeWord, fields.bUpward, fields.bRegExp);
     CProfile& profile = AfxGetProfile();
     profile.WriteProfileInt("Find", "MatchCase", fields.bMatchCase ? 1 : 0);
     profile.WriteProfileInt("Find", "WholeWord", fields.bWholeWord ? 1 : 0);
     profile.WriteProfileString("Find", "FindWhat", fields.strFindWhat);
+    profile.WriteProfileInt("Find", "RegExp", fields.bRegExp ? 1 : 0);
 }
 
 void CVantorTextView::OnEditRepeat(unsigned nID)
@@ -316,15 +421,18 @@ void CVantorTextView::OnEditRepeat(unsigned nID)
     if (!m_bFindDone)
         return;
     // Find Previous runs against the last dialog's direction.
-    const unsigned uFlags = nID == CMD_FIND_PREVIOUS ? m_uFindFlags ^ SEARCH_UPWARD : m_uFindFlags;
+    // The caret stands at the end of the last hit, which an empty hit must not be found at again.
+    const unsigned uFlags =
+        (nID == CMD_FIND_PREVIOUS ? m_uFindFlags ^ SEARCH_UPWARD : m_uFindFlags) | SEARCH_NOT_EMPTY_AT_START;
     // The text is the dialog's (UTF-8); the search is over the document's bytes. A pattern that
     // an 8-bit document cannot hold is found nowhere in it.
     CPoint ptFound;
     std::string strPattern;
+    m_strSearchError.clear();
     if (DocumentTextOf(m_strFindText, strPattern) && SearchText(strPattern, m_ptCaret, uFlags, true, ptFound))
-        SelectMatch(ptFound, int(strPattern.size()));
+        SelectMatch(ptFound, m_nLastHitLength);
     else
-        ShowNotFoundMessage(m_strFindText);
+        ReportSearchFailure(m_strFindText);
 }
 
 void CVantorTextView::OnUpdateEditRepeat(CCmdUI* pCmdUI)

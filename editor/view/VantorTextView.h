@@ -5,6 +5,7 @@
 #include "editor/buffer/GapArray.h"
 #include "editor/buffer/VantorTextBuffer.h"
 #include "editor/colors/ColorRun.h"
+#include "editor/view/RegexFinder.h"
 #include "platform/Color.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
@@ -29,10 +30,15 @@ constexpr unsigned AUTOSCROLL_INTERVAL_MS = 100;
 constexpr unsigned SEARCH_MATCH_CASE = 0x01;
 constexpr unsigned SEARCH_WHOLE_WORD = 0x02;  // no word character directly before or after a hit
 constexpr unsigned SEARCH_UPWARD = 0x10;      // towards the start of the text
+constexpr unsigned SEARCH_REGEX = 0x20;       // the pattern is a regular expression (PCRE2)
+// An empty hit of a regular expression exactly at the start point is passed over, so that a
+// search repeated from the end of an empty hit moves on rather than finding it again.
+constexpr unsigned SEARCH_NOT_EMPTY_AT_START = 0x40;
 
-constexpr unsigned SearchFlags(bool bMatchCase, bool bWholeWord, bool bUpward)
+constexpr unsigned SearchFlags(bool bMatchCase, bool bWholeWord, bool bUpward, bool bRegex = false)
 {
-    return (bMatchCase ? SEARCH_MATCH_CASE : 0) | (bWholeWord ? SEARCH_WHOLE_WORD : 0) | (bUpward ? SEARCH_UPWARD : 0);
+    return (bMatchCase ? SEARCH_MATCH_CASE : 0) | (bWholeWord ? SEARCH_WHOLE_WORD : 0) | (bUpward ? SEARCH_UPWARD : 0) |
+           (bRegex ? SEARCH_REGEX : 0);
 }
 
 // The offset of the first occurrence of the pattern in the text that is acceptable (with
@@ -52,6 +58,7 @@ struct FindDialogFields {
     bool bMatchCase = false;
     bool bWholeWord = false;
     bool bUpward = false;
+    bool bRegExp = false;
     CPoint ptSearchFrom;  // where the dialog's first search starts
 };
 
@@ -252,6 +259,15 @@ public:
     bool SearchInRange(std::string_view pattern, CPoint ptStart, CPoint ptFrom, CPoint ptTo, unsigned uFlags,
                        bool bWrap, CPoint& ptFound);
     bool SearchText(std::string_view pattern, CPoint ptStart, unsigned uFlags, bool bWrap, CPoint& ptFound);
+    // The last hit's length in bytes (the pattern's, or what a regular expression matched) and,
+    // for a regular expression, its groups as byte spans of the hit's line.
+    int LastHitLength() const { return m_nLastHitLength; }
+    const RegexMatch& LastHitGroups() const { return m_lastHitGroups; }
+    // Why the last search found nothing when it was not a plain miss: its regular expression
+    // does not compile, or gave up on a line; empty otherwise.
+    const std::string& SearchError() const { return m_strSearchError; }
+    // Shows SearchError() when there is one, else the "Cannot find" message for the text.
+    void ReportSearchFailure(std::string_view text) const;
     // Selects the hit with the caret after it, so that the next downward search starts behind it;
     // scrolled into view unless bShow is false.
     bool SelectMatch(CPoint ptAt, int nLength, bool bShow = true);
@@ -381,6 +397,9 @@ protected:
     // it); a reset keeps them.
     unsigned m_uFindFlags = 0;
     std::string m_strFindText;
+    int m_nLastHitLength = 0;
+    RegexMatch m_lastHitGroups;
+    std::string m_strSearchError;
 
 private:
     // The caret's screen column, kept as the caret moves and the text changes, so that a key

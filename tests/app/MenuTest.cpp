@@ -107,6 +107,7 @@ std::vector<std::string> Menu129()
         "  Find &Next\tF3 [57640]",
         "  Find Previous\tShift+F3 [37126]",
         "  R&eplace...\tCtrl+H [57641]",
+        "  Find in F&iles...\tCtrl+Shift+F [37306]",
         "  ---",
         "  Read &Only [32795]",
         "  ---",
@@ -263,6 +264,7 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         // The Tools menu's table.
         {"F12", CMD_GOTO_DEFINITION},   {"Ctrl+Shift+O", CMD_GOTO_LABEL}, {"Ctrl+G", CMD_GOTO_LINE},
         {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
+        {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
     };

@@ -5,6 +5,7 @@
 #include "tests/support/RecordingView.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -74,16 +75,17 @@ public:
             if (m_nSaved > m_nPos)
                 m_nSaved = -1;
         }
-        if (m_records.size() >= 1024) {
+        m_records.push_back({m_bNextStartsGroup || m_records.empty(), std::move(before), m_lines});
+        m_bNextStartsGroup = false;
+        // Past the limit the oldest groups go, but never one of the two newest.
+        while (m_records.size() > 1024 && GroupStarts() > 2) {
             size_t nDrop = 1;
-            while (nDrop < m_records.size() && !m_records[nDrop].bStart)
+            while (!m_records[nDrop].bStart)
                 ++nDrop;
             m_records.erase(m_records.begin(), m_records.begin() + long(nDrop));
             m_nSaved = m_nSaved >= int(nDrop) ? m_nSaved - int(nDrop) : -1;
             m_nDropped += int(nDrop);
         }
-        m_records.push_back({m_bNextStartsGroup || m_records.empty(), std::move(before), m_lines});
-        m_bNextStartsGroup = false;
         m_nPos = int(m_records.size());
         m_bModified = true;
         if (bOwnGroup)
@@ -128,6 +130,11 @@ private:
         Lines before;
         Lines after;
     };
+    size_t GroupStarts() const
+    {
+        return size_t(std::count_if(m_records.begin(), m_records.end(), [](const Entry& e) { return e.bStart; }));
+    }
+
     std::vector<Entry> m_records;
     bool m_bNextStartsGroup = false;
 };

@@ -466,36 +466,62 @@ TEST_F(Undo, AtTheLimitTheOldestGroupIsDropped)
     EXPECT_TRUE(m_buf.IsModified());
 }
 
-TEST_F(Undo, ASingleGroupAtTheLimitIsDroppedWhole)
+// A step of more records than the limit (Replace All of thousands of hits) is never cut: it is
+// undone whole, also after the step right after it, and it goes whole once two newer steps are
+// there.
+TEST_F(Undo, AGroupLargerThanTheLimitStaysWholeUntilTwoStepsFollow)
 {
-    Fill("");
+    Fill("x");
     m_buf.OpenUndoGroup(false);
-    for (int i = 0; i < 1024; ++i)
+    for (int i = 0; i < 5000; ++i)
         Insert(0, m_buf.LineLength(0), "g");
     m_buf.CloseUndoGroup(nullptr);
-    ASSERT_EQ(m_buf.UndoRecordCount(), 1024);
+    ASSERT_EQ(m_buf.UndoRecordCount(), 5000);
+    ASSERT_EQ(m_buf.CheckInvariants(), "");
+    const std::string strAll = "x" + std::string(5000, 'g');
 
-    Insert(0, 0, "new");
+    Insert(0, 0, "a");
+    EXPECT_EQ(m_buf.UndoRecordCount(), 5001) << "the step before the newest one stays";
+    Undo1();
+    Undo1();
+    EXPECT_EQ(BufferText(m_buf), "x") << "one step took all 5,000 records back";
+    EXPECT_FALSE(m_buf.HasUndo());
+    EXPECT_FALSE(m_buf.IsModified());
+    Redo1();
+    EXPECT_EQ(BufferText(m_buf), strAll);
+    Redo1();
+    EXPECT_EQ(BufferText(m_buf), "a" + strAll);
 
-    ASSERT_EQ(m_buf.UndoRecordCount(), 1);
+    Insert(0, 0, "b");
+    EXPECT_EQ(m_buf.UndoRecordCount(), 2) << "two newer steps: the large one goes whole";
     EXPECT_TRUE(m_buf.GetUndoRecord(0).StartsGroup());
-    EXPECT_EQ(m_buf.GetUndoRecord(0).text, "new");
+    EXPECT_EQ(m_buf.GetUndoRecord(0).text, "a");
+    EXPECT_EQ(m_buf.SavedPosition(), -1);
+    ASSERT_EQ(m_buf.CheckInvariants(), "");
+    Undo1();
     Undo1();
     EXPECT_FALSE(m_buf.HasUndo());
-    EXPECT_EQ(BufferText(m_buf), std::string(1024, 'g'));
-    EXPECT_EQ(m_buf.SavedPosition(), -1);
+    EXPECT_EQ(BufferText(m_buf), strAll);
     EXPECT_TRUE(m_buf.IsModified());
 }
 
-TEST_F(Undo, LimitReachedInsideAnOpenGroupStartsANewGroup)
+// Older steps make room for a large step while it is recorded, one whole group at a time.
+TEST_F(Undo, ALargeGroupPushesOutTheOlderStepsAsItGrows)
 {
     Fill("");
+    TypeSteps(1000, 'a');
     m_buf.OpenUndoGroup(false);
-    for (int i = 0; i < 1025; ++i)
+    for (int i = 0; i < 1500; ++i) {
         Insert(0, m_buf.LineLength(0), "g");
+        ASSERT_EQ(m_buf.CheckInvariants(), "") << "record " << i;
+    }
     m_buf.CloseUndoGroup(nullptr);
-    ASSERT_EQ(m_buf.UndoRecordCount(), 1);
-    EXPECT_TRUE(m_buf.GetUndoRecord(0).StartsGroup());
+    EXPECT_EQ(m_buf.UndoRecordCount(), 1500 + 1) << "only the newest of the older steps is kept";
+    Undo1();
+    EXPECT_EQ(BufferText(m_buf), std::string(1000, 'a'));
+    Undo1();
+    EXPECT_EQ(BufferText(m_buf), std::string(999, 'a'));
+    EXPECT_FALSE(m_buf.HasUndo());
 }
 
 struct LimitSaveCase {

@@ -67,6 +67,18 @@ protected:
         h.Command(ID_EDIT_FIND);
     }
 
+    // The same with Regular expression checked.
+    void FindOnceRegex(const std::string& strText)
+    {
+        script.Then([strText](CFakeDialogWindow& wnd, CDialog&) {
+            wnd.Type(IDC_FIND_WHAT, strText);
+            wnd.Check(IDC_REGEXP, true);
+            wnd.Press(IDOK);
+            ASSERT_EQ(wnd.m_nResult, IDOK);
+        });
+        h.Command(ID_EDIT_FIND);
+    }
+
     CRecordingProfile profile;
     CProfileScope profileScope{profile};
     CMessageBoxRecorder messages;
@@ -184,7 +196,7 @@ TEST_F(FindCommand, CancelStoresTextAndOptionsButEnablesNothing)
     });
     profile.TakeWrites();
     h.Command(ID_EDIT_FIND);
-    EXPECT_EQ(profile.TakeWrites(), (Strings{"Find/MatchCase=0", "Find/WholeWord=1", "Find/FindWhat=\"jp\""}));
+    EXPECT_EQ(profile.TakeWrites(), (Strings{"Find/MatchCase=0", "Find/WholeWord=1", "Find/FindWhat=\"jp\"", "Find/RegExp=0"}));
     EXPECT_FALSE(Enabled(ID_EDIT_REPEAT));
     EXPECT_FALSE(Enabled(CMD_FIND_PREVIOUS));
     EXPECT_EQ(h.view.m_ptCaret, CPoint(0, 0));
@@ -390,6 +402,65 @@ TEST(FindDialog, ExchangesItsMembersWithTheControls)
     EXPECT_TRUE(dlg.m_bCaseSensitive);
     EXPECT_FALSE(dlg.m_bWholeWordsOnly);
     EXPECT_EQ(dlg.m_iDirection, 1);
+}
+
+// ---- Regular expressions ------------------------------------------------------------------------
+
+TEST_F(FindCommand, RegexFindSelectsTheWholeHitAndFindNextGoesOn)
+{
+    script.Then([](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "ld\\s+\\(?[a-z]+");
+        wnd.Check(IDC_REGEXP, true);
+        wnd.Press(IDOK);
+        EXPECT_EQ(wnd.m_nResult, IDOK);
+    });
+    h.Command(ID_EDIT_FIND);
+    EXPECT_EQ(Selected(), "ld a");
+    h.Command(ID_EDIT_REPEAT);
+    EXPECT_EQ(Selected(), "ld (ix");
+    EXPECT_EQ(SelFirst(), CPoint(8, 1));
+    h.Command(CMD_FIND_PREVIOUS);  // the rest of line 1 first, then upward: line 0
+    EXPECT_EQ(SelFirst(), CPoint(7, 0));
+    EXPECT_TRUE(messages.Take().empty());
+}
+
+TEST_F(FindCommand, InvalidRegexIsReportedAndTheDialogStaysOpen)
+{
+    script.Then([this](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "ld [a");
+        wnd.Check(IDC_REGEXP, true);
+        wnd.Press(IDOK);
+        EXPECT_FALSE(wnd.IsEnded());
+        EXPECT_EQ(messages.Take(),
+                  Strings{"The regular expression is not valid at offset 5: missing terminating ] for character class"});
+        wnd.Type(IDC_FIND_WHAT, "ld [a]");
+        wnd.Press(IDOK);
+        EXPECT_EQ(wnd.m_nResult, IDOK);
+    });
+    h.Command(ID_EDIT_FIND);
+    EXPECT_EQ(Selected(), "ld a");
+}
+
+TEST_F(FindCommand, EmptyRegexHitsStepOnAndWrap)
+{
+    FindOnceRegex("^");
+    EXPECT_EQ(h.view.m_ptCaret, CPoint(0, 0));
+    std::vector<CPoint> visited;
+    for (int i = 0; i < 5; ++i) {
+        h.Command(ID_EDIT_REPEAT);
+        visited.push_back(h.view.m_ptCaret);
+    }
+    EXPECT_EQ(visited, (std::vector<CPoint>{{0, 1}, {0, 2}, {0, 3}, {0, 0}, {0, 1}}));
+    EXPECT_TRUE(messages.Take().empty());
+}
+
+TEST_F(FindCommand, RegExpIsStoredAndComesBackInTheNextDialog)
+{
+    EXPECT_EQ(profile.GetProfileInt("Find", "RegExp", 0), 0);
+    FindOnceRegex("jp\\s");
+    EXPECT_EQ(profile.GetProfileInt("Find", "RegExp", 0), 1);
+    h.Command(ID_EDIT_FIND);
+    EXPECT_TRUE(script.SeenOpen().back().IsChecked(IDC_REGEXP));
 }
 
 }  // namespace

@@ -156,9 +156,10 @@ TEST(ReplaceCommand, SettingsAreReadAndStoredInOrderAndComeBackButTheScopeDoesNo
         wnd.Escape();
     });
     EXPECT_EQ(h.profile.m_reads,
-              (Texts{"Replace/MatchCase", "Replace/WholeWord", "Replace/FindWhat", "Replace/ReplaceWith"}));
+              (Texts{"Replace/MatchCase", "Replace/WholeWord", "Replace/FindWhat", "Replace/ReplaceWith", "Replace/RegExp"}));
     EXPECT_EQ(h.profile.TakeWrites(), (Texts{"Replace/MatchCase=0", "Replace/WholeWord=1",
-                                             "Replace/FindWhat=\"or a\"", "Replace/ReplaceWith=\"and a\""}));
+                                             "Replace/FindWhat=\"or a\"", "Replace/ReplaceWith=\"and a\"",
+                                             "Replace/RegExp=0"}));
 
     h.Replace([](CFakeDialogWindow&, CDialog&) {});
     const CFakeDialogWindow& again = h.dialogs.SeenOpen().at(1);
@@ -445,6 +446,91 @@ TEST(ReplaceUtf8, StoredLatin1TextsAreReadAsTheirCharacters)
         EXPECT_EQ(wnd.GetItemText(IDC_FIND_WHAT), "caf\xc3\xa9");
         EXPECT_EQ(wnd.GetItemText(IDC_REPLACE_WITH), "\xc3\xa9");
     });
+}
+
+// ---- Regular expressions ------------------------------------------------------------------------
+
+struct RegexReplaceCase {
+    const char* name;
+    const char* marked;
+    const char* find;
+    const char* replace;
+    const char* expected;
+};
+
+const RegexReplaceCase kRegexReplaceCases[] = {
+    {"groups_swapped", "|ld a,b\nld c,d", "ld (\\w),(\\w)", "ld \\2,$1", "ld b,a\n[ld d,c|"},
+    {"whole_hit_and_escapes", "|ld a", "a", "[\\0]\\t\\\\", "ld [[a]\t\\|"},
+    {"line_break_in_the_replacement", "|a;b", ";", "\\n", "a[\n|b"},
+    {"empty_hits_at_line_starts", "|a\n\nb", "^", "; ", "; a\n; \n[; |b"},
+    {"empty_hits_between_characters", "|ab", "x*", "-", "-a-b[-|"},
+    {"empty_hit_after_a_longer_one", "|aab", "a*", "-", "-b[-|"},
+    {"anchor_at_the_text_end", "|ld a\nld b", "$", ";", "ld a;\nld b[;|"},
+    {"the_issue_pattern", "|ld a,1\nld a, b\n ld  a ,2", "ld\\s+a\\s*,\\s*[0-9]", "X", "X\nld a, b\n [X|"},
+    {"in_a_selection_only", "ld 1 [ld 2 ld 3| ld 4", "ld (\\d)", "\\1", "ld 1 [2 ]3| ld 4"},
+};
+
+class RegexReplaceAllTest : public ::testing::TestWithParam<RegexReplaceCase> {};
+
+TEST_P(RegexReplaceAllTest, ReplacesEveryHitWithTheGroupsPutIn)
+{
+    const RegexReplaceCase& c = GetParam();
+    CReplaceHarness h(c.marked);
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, c.find);
+        wnd.Type(IDC_REPLACE_WITH, c.replace);
+        wnd.Check(IDC_REGEXP, true);
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.Text(), c.expected);
+    EXPECT_EQ(h.messages, (Texts{Miss(c.find)}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ReplaceDialog, RegexReplaceAllTest, ::testing::ValuesIn(kRegexReplaceCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ReplaceDialog, RegexReplaceOneHitAtATimeAndGroupsOfAnEightBitDocument)
+{
+    // The 8-bit document's byte E9 is "é" in the dialog; the group carries it over whole.
+    CReplaceHarness h("|x \xe9t\xe9 y");
+    UseEncoding(h, TextEncoding::EightBit);
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "(\\S)t(\\S)");
+        wnd.Type(IDC_REPLACE_WITH, "$2T$1");
+        wnd.Check(IDC_REGEXP, true);
+        wnd.Press(IDC_REPLACE);  // finds
+        wnd.Press(IDC_REPLACE);  // replaces, then misses
+    });
+    EXPECT_EQ(std::string(h.buffer.LineChars(0), size_t(h.buffer.LineLength(0))), "x \xe9T\xe9 y");
+    EXPECT_EQ(h.messages, (Texts{Miss("(\\S)t(\\S)")}));
+}
+
+TEST(ReplaceDialog, InvalidRegexIsReportedAndTheDialogStaysOpen)
+{
+    CReplaceHarness h("|ld a");
+    h.Replace([&](CFakeDialogWindow& wnd, CDialog&) {
+        wnd.Type(IDC_FIND_WHAT, "ld (");
+        wnd.Check(IDC_REGEXP, true);
+        wnd.Press(IDC_REPLACE_ALL);
+        EXPECT_FALSE(wnd.IsEnded());
+        wnd.Type(IDC_FIND_WHAT, "ld (a)");
+        wnd.Type(IDC_REPLACE_WITH, "jp \\1");
+        wnd.Press(IDC_REPLACE_ALL);
+    });
+    EXPECT_EQ(h.messages, (Texts{"The regular expression is not valid at offset 4: missing closing parenthesis",
+                                 Miss("ld (a)")}));
+    EXPECT_EQ(h.Text(), "[jp a|");
+}
+
+TEST(ReplaceCommand, RegExpIsStoredAndComesBack)
+{
+    CReplaceHarness h("|ld a");
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) {
+        EXPECT_FALSE(wnd.IsChecked(IDC_REGEXP));
+        wnd.Check(IDC_REGEXP, true);
+    });
+    EXPECT_EQ(h.profile.GetProfileInt("Replace", "RegExp", 0), 1);
+    h.Replace([](CFakeDialogWindow& wnd, CDialog&) { EXPECT_TRUE(wnd.IsChecked(IDC_REGEXP)); });
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # Installs the editor into a temporary prefix and drives the installed program on a real X
 # server with key and mouse events only: a source opened from the command line, a routine typed
 # with auto-indent, a word copied by double click, text pasted from another program, Find and
-# Find Next, Replace All, undo and redo through the Edit menu, an unnumbered bookmark and
-# numbered bookmarks 1 and 3 set and jumped to, a stretch of a line and two whole lines (in the
+# Find Next, Replace All, its one undo step undone and redone through the Edit menu, an
+# unnumbered bookmark and numbered bookmarks 1 and 3 set and jumped to, a stretch of a line and two whole lines (in the
 # margin) selected by dragging and copied, a word dragged to another line and dragged back with
 # Ctrl as a copy, the window split into four panes by its split boxes and typed into in a new
 # pane, File > Print through the Print dialog to a PDF file (read back with pdftotext and
@@ -42,42 +42,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-step_no=0 step_name=
-step() {
-    step_no=$((step_no + 1))
-    step_name=$(printf '%02d-%s' "$step_no" "$1")
-}
-shot() { import -window root "$shots/$step_name.png"; }
-fail() {
-    shot
-    echo "FAILED: $step_name: $1"
-    [ $# -gt 1 ] && printf '  expected: %q\n  got:      %q\n' "$2" "$3"
-    echo "  screenshot: $shots/$step_name.png"
-    exit 1
-}
-ok() {
-    shot
-    echo "ok: $step_name"
-}
-# Polls a command until it succeeds: about five seconds.
-wait_for() {
-    local i
-    for i in $(seq 50); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-settle() { sleep 0.3; }
-key() { xdotool key --clearmodifiers "$@"; settle; }
-type_text() { xdotool type --delay 30 "$1"; settle; }
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [ "$(clipboard; echo x)" == "$1x" ]; }
-window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-window_gone() { ! window_named "$1"; }
-focus_window() {
-    local win
-    win=$(xdotool search --onlyvisible --name "$1" | head -n 1)
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    settle
-}
+. "$E2E_STEPS"
 # The whole text as the program copies it.
 expect_text() {
     local what=$1 want=$2 got
@@ -189,24 +154,20 @@ replaced=$'; demo\nstart:\tld bc,4660\n\tret\nwait:\n\tdec b\n\tjr nz,wait ; bac
 expect_text "the text after Replace All" "$replaced"
 ok
 
-# Each replacement is two steps, the deletion and the insertion, undone and redone one at a
-# time through the Edit menu's Undo and Redo.
+# Replace All is one step, undone and redone at once through the Edit menu's Undo and Redo.
 undo_redo_step() {
     local menu_key=$1 what=$2 want=$3
     key alt+e
     key "$menu_key"
     expect_text "$what" "$want"
 }
-inserted_undone=$'; demo\nstart:\tld bc,4660\n\tret\nwait:\n\tdec b\n\tjr nz, ; back\n\tret\n\thalt'
 step undo-through-the-menu
-undo_redo_step u "the text after one Undo" "$inserted_undone"
-undo_redo_step u "the text after two Undos" \
-    $'; demo\nstart:\tld bc,4660\n\tret\nwait:\n\tdec b\n\tjr nz,loop ; back\n\tret\n\thalt'
+undo_redo_step u "the text after one Undo" \
+    $'; demo\nstart:\tld bc,4660\n\tret\nloop:\n\tdec b\n\tjr nz,loop ; back\n\tret\n\thalt'
 ok
 
 step redo-through-the-menu
-undo_redo_step r "the text after one Redo" "$inserted_undone"
-undo_redo_step r "the text after two Redos" "$replaced"
+undo_redo_step r "the text after one Redo" "$replaced"
 ok
 
 # A mark on the "start:" line, reached again from the end of the text; bookmark 1 on the

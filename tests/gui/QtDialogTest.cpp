@@ -59,6 +59,7 @@ TEST(QtDialog, FindDialogCaptionTextsAndDefaultButton)
         EXPECT_EQ(labels[0]->buddy(), Control<QLineEdit>(dialog, IDC_FIND_WHAT));
         EXPECT_EQ(Control<QCheckBox>(dialog, IDC_WHOLE_WORD)->text(), QStringLiteral("Match &whole word only"));
         EXPECT_EQ(Control<QCheckBox>(dialog, IDC_MATCH_CASE)->text(), QStringLiteral("Match &case"));
+        EXPECT_EQ(Control<QCheckBox>(dialog, IDC_REGEXP)->text(), QStringLiteral("Regular e&xpression"));
         EXPECT_EQ(Control<QRadioButton>(dialog, IDC_DIRECTION_UP)->text(), QStringLiteral("&Up"));
         EXPECT_EQ(Control<QRadioButton>(dialog, IDC_DIRECTION_DOWN)->text(), QStringLiteral("&Down"));
         EXPECT_TRUE(Control<QRadioButton>(dialog, IDC_DIRECTION_DOWN)->isChecked());
@@ -68,6 +69,25 @@ TEST(QtDialog, FindDialogCaptionTextsAndDefaultButton)
         EXPECT_FALSE(Control<QPushButton>(dialog, IDCANCEL)->isDefault());
         EXPECT_EQ(Control<QPushButton>(dialog, IDCANCEL)->text(), QStringLiteral("Cancel"));
     });
+}
+
+TEST(QtDialog, AltXTogglesRegularExpressionAndTheDialogHandsItBack)
+{
+    for (const bool bStart : {false, true}) {
+        CFindDlg dlg(nullptr);
+        dlg.m_bRegExp = bStart;
+        RunWith(dlg, [bStart](QDialog& dialog) {
+            dialog.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            auto* pBox = Control<QCheckBox>(dialog, IDC_REGEXP);
+            EXPECT_EQ(pBox->isChecked(), bStart) << "preset from the member";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+            // A mnemonic clicks the way a mouse does: down, then up (and toggled) a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return pBox->isChecked() != bStart; }));
+            EXPECT_EQ(QApplication::focusWidget(), pBox);
+        });
+        EXPECT_EQ(dlg.m_bRegExp, !bStart) << "Escape keeps what the user chose";
+    }
 }
 
 TEST(QtDialog, TabVisitsTheControlsInTemplateOrder)
@@ -85,15 +105,15 @@ TEST(QtDialog, TabVisitsTheControlsInTemplateOrder)
         RunWith(dlg, [&visited](QDialog& dialog) {
             dialog.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-            for (int i = 0; i < 7; ++i) {
+            for (int i = 0; i < 8; ++i) {
                 QWidget* pFocus = QApplication::focusWidget();
                 ASSERT_NE(pFocus, nullptr);
                 visited.push_back(pFocus->objectName().toStdString());
                 QTest::keyClick(pFocus, Qt::Key_Tab);
             }
         });
-        EXPECT_EQ(visited, (std::vector<std::string>{"ctl8605", "ctl8603", "ctl8604", c.pszRadio, "ctl1", "ctl2",
-                                                     "ctl8605"}))
+        EXPECT_EQ(visited, (std::vector<std::string>{"ctl8605", "ctl8603", "ctl8604", "ctl8660", c.pszRadio, "ctl1",
+                                                     "ctl2", "ctl8605"}))
             << "direction " << c.iDirection;
     }
 }

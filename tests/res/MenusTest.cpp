@@ -91,6 +91,7 @@ TEST(Menus, DocumentMenu) {
         "&Edit|Find &Next\tF3=57640",
         "&Edit|Find Previous\tShift+F3=37126",
         "&Edit|R&eplace...\tCtrl+H=57641",
+        "&Edit|Find in F&iles...\tCtrl+Shift+F=37306",
         "&Edit|-",
         "&Edit|Read &Only=32795",
         "&Edit|-",

@@ -95,7 +95,7 @@ TEST(StringTable, BothTileCommandsShareOneText) {
 // Numbers next to real strings, and commands that have no prompt.
 TEST(StringTable, MissingNumbersLeaveTheOutputAlone) {
     const unsigned kMissing[] = {0, 1, 127, 130, 8605, 8607, 8614, 8630, 32795, 32797, 37000,
-                                 37002, 37125, 37127, 37223, 37306, 37905, 57343, 57346, 57610,
+                                 37002, 37125, 37127, 37223, 37307, 37905, 57343, 57346, 57610,
                                  57654, 59142, 59394, 22901, 0xFFFFFFFFu};
     for (unsigned nID : kMissing) {
         SCOPED_TRACE(nID);
