@@ -1,6 +1,7 @@
 // Benchmarks of Replace All in the Replace dialog over a generated 64 MB Z80 source: every
 // whole-word "counter" (about 221,000 in the default source) replaced by "cnt", and every "ld "
-// by "LD " (about 212,000, matching case), through the
+// by "LD " (about 212,000, matching case), and the same hits as the regular expression ld(\s)
+// replaced by LD$1, through the
 // dialog's own button handler, the edit view's substitution and the buffer's undo history, with
 // the view in the buffer's list of views as in the program (no window: drawing is not measured).
 //
@@ -30,9 +31,12 @@ struct Replacement {
     const char* pszFindWhat;
     const char* pszReplaceWith;
     bool bWholeWord;
+    bool bRegExp = false;
 };
 constexpr Replacement kWholeWordCounter = {"counter", "cnt", true};
 constexpr Replacement kLoadMnemonic = {"ld ", "LD ", false};
+// The same hits as a pattern, the blank put back from its group.
+constexpr Replacement kLoadMnemonicRegex = {"ld(\\s)", "LD$1", false, true};
 
 class CBenchEditView : public CVantorEditView {
 public:
@@ -51,7 +55,7 @@ int CountHits(CVantorTextView& view, const Replacement& r)
 {
     int nHits = 0;
     CPoint ptFrom, ptFound;
-    while (view.SearchText(r.pszFindWhat, ptFrom, SearchFlags(true, r.bWholeWord, false), false, ptFound)) {
+    while (view.SearchText(r.pszFindWhat, ptFrom, SearchFlags(true, r.bWholeWord, false, r.bRegExp) | SEARCH_NOT_EMPTY_AT_START, false, ptFound)) {
         ++nHits;
         ptFrom = CPoint(ptFound.x + 1, ptFound.y);
     }
@@ -83,6 +87,7 @@ void ReplaceAll(benchmark::State& state, const Replacement& r)
         dialog.m_strReplaceWith = r.pszReplaceWith;
         dialog.m_bCaseSensitive = true;
         dialog.m_bWholeWordsOnly = r.bWholeWord;
+        dialog.m_bRegExp = r.bRegExp;
         dialog.m_iScope = 1;
         dialog.m_bSelectionScopeAllowed = false;
         // The controls as plain values: the benchmark presses the button the user would.
@@ -109,9 +114,11 @@ void ReplaceAll(benchmark::State& state, const Replacement& r)
 
 void BM_ReplaceAllWholeWord_64MB(benchmark::State& state) { ReplaceAll(state, kWholeWordCounter); }
 void BM_ReplaceAllLoadMnemonic_64MB(benchmark::State& state) { ReplaceAll(state, kLoadMnemonic); }
+void BM_ReplaceAllLoadMnemonicRegex_64MB(benchmark::State& state) { ReplaceAll(state, kLoadMnemonicRegex); }
 
 BENCHMARK(BM_ReplaceAllWholeWord_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReplaceAllLoadMnemonic_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReplaceAllLoadMnemonicRegex_64MB)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Benchmarks of the text view's search over a generated 64 MB Z80 source: a Find Next that
 // misses (the whole text is scanned twice, once before and once after the wrap), with the case
-// folded, matched, and with whole words; and a Find Next that hits from the middle of the text.
+// folded, matched, with whole words and as regular expressions; and a Find Next that hits from
+// the middle of the text.
 // memmem over the same bytes, twice, is the reference a missing search is measured against.
 //
 // Usage: search_bench [--kx_size_mb=N] [Google Benchmark flags]
@@ -60,6 +61,13 @@ void BM_FindNextMiss_FrequentPrefix_64MB(benchmark::State& state)
     Search(state, "ldxq", 0, false);
 }
 void BM_FindNextHit_64MB(benchmark::State& state) { Search(state, "ld", 0, true); }
+// Regular expressions (compiled once, then matched line by line): a literal, and a pattern of
+// classes whose first byte is frequent, so that most lines start a match attempt.
+void BM_FindNextMiss_Regex_64MB(benchmark::State& state) { Search(state, "NotInTheText", SEARCH_REGEX, false); }
+void BM_FindNextMiss_RegexClasses_64MB(benchmark::State& state)
+{
+    Search(state, "ld\\s+q\\s*,\\s*[0-9]", SEARCH_REGEX, false);
+}
 
 // The reference: the C library's memmem over the file's bytes in one piece, twice as a miss
 // scans them.
@@ -86,6 +94,8 @@ BENCHMARK(BM_FindNextMiss_MatchCase_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextMiss_WholeWord_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextMiss_FrequentPrefix_64MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNextHit_64MB)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindNextMiss_Regex_64MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNextMiss_RegexClasses_64MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

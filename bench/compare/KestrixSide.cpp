@@ -70,7 +70,15 @@ public:
         return m_pView->SearchText(pattern, CPoint(0, 0), bMatchCase ? SEARCH_MATCH_CASE : 0u, false, ptFound);
     }
 
-    void ReplaceAll(std::string_view find, std::string_view replace) override
+    void ReplaceAll(std::string_view find, std::string_view replace) override { RunReplaceAll(find, replace, false); }
+
+    bool ReplaceAllRegex(std::string_view find, std::string_view replace) override
+    {
+        RunReplaceAll(find, replace, true);
+        return true;
+    }
+
+    void RunReplaceAll(std::string_view find, std::string_view replace, bool bRegExp)
     {
         // The count the dialog reports at the end is answered, as the user would.
         const MessageBoxHandler previous = AfxSetMessageBoxHandler([](std::string_view, unsigned) { return IDOK; });
@@ -81,6 +89,7 @@ public:
         dialog.m_strReplaceWith = std::string(replace);
         dialog.m_bCaseSensitive = true;
         dialog.m_bWholeWordsOnly = false;
+        dialog.m_bRegExp = bRegExp;
         dialog.m_iScope = 1;
         dialog.m_bSelectionScopeAllowed = false;
         CFakeDialogWindow wnd(dialog);

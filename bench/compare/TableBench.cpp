@@ -301,6 +301,22 @@ void ReplaceAllRow(const Bench& b)
         return Ms(dBest);
     });
     AddPair(b, "9. Replace All `ld ` → `LD ` (" + std::to_string(nHits) + " hits)", dKestrix, dReference, "ms", 1.0);
+
+    // The same hits found by a pattern (its groups put into the replacement), against the
+    // reference's plain Replace All of the run above.
+    constexpr const char* kRegexFind = "ld(\\s)";
+    constexpr const char* kRegexReplace = "LD$1";
+    CPaintWatch watch(b.pKestrix->PaintSurface());
+    bool bMeasured = true;
+    const double dRegex = Ms(BestSeconds(
+        std::min(b.nReps, 3), [&] { LoadAndPaint(b, *b.pKestrix, watch); },
+        [&] { bMeasured = b.pKestrix->ReplaceAllRegex(kRegexFind, kRegexReplace); }));
+    if (!bMeasured)
+        return;
+    if (b.pKestrix->CountOccurrences(kReplaceFind) != 0)
+        Fail("Replace All with a regular expression", *b.pKestrix);
+    QApplication::processEvents();
+    AddPair(b, "9. Replace All regex `ld(\\s)` → `LD$1` vs QScintilla's plain", dRegex, dReference, "ms", 1.0);
 }
 
 void BlinkRow(const Bench& b)

@@ -40,6 +40,9 @@ public:
     virtual bool FindOnce(std::string_view pattern, bool bMatchCase) = 0;
     // Every case-sensitive occurrence replaced, as one undo step.
     virtual void ReplaceAll(std::string_view find, std::string_view replace) = 0;
+    // The same with a regular expression and the replacement's groups (Kestrix only); false
+    // where the editor is not measured so.
+    virtual bool ReplaceAllRegex(std::string_view, std::string_view) { return false; }
     // The case-sensitive occurrences in the text, counted outside the editor's search.
     virtual int CountOccurrences(std::string_view pattern) = 0;
     // The key path without the window: one typed character, and Enter, as the editor's own
