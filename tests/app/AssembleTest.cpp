@@ -16,12 +16,15 @@
 #include <QStatusBar>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -41,13 +44,19 @@ std::string ReadFile(const std::string& path)
 }
 
 // Whether the process is there and not yet a zombie: a killed daemon whose parent has gone
-// may wait for a reaper that takes its time.
+// may wait for a reaper that takes its time. ps tells the state.
 bool IsAlive(long nPid)
 {
-    const std::string stat = ReadFile("/proc/" + std::to_string(nPid) + "/stat");
-    const size_t nClose = stat.rfind(')');
-    return nClose != std::string::npos && nClose + 2 < stat.size() && stat[nClose + 2] != 'Z' &&
-           stat[nClose + 2] != 'X';
+    FILE* pPs = popen(("ps -o stat= -p " + std::to_string(nPid)).c_str(), "r");
+    if (!pPs)
+        return false;
+    char szState[16] = {};
+    const bool bListed = std::fgets(szState, sizeof szState, pPs) != nullptr;
+    pclose(pPs);
+    const char* p = szState;
+    while (*p == ' ')
+        ++p;
+    return bListed && *p != 'Z' && *p != 'X';
 }
 
 // The numbers in a file, one a line.
@@ -474,12 +483,11 @@ TEST_F(AssembleTest, TheRunHasAProcessGroupAndCgroupOfItsOwn)
     m_h.Key(Qt::Key_F7);
     ASSERT_TRUE(Assembler().IsRunning());
     const pid_t pid = Assembler().Process()->ProcessId();
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
-    long nParent = 0, nGroup = 0;
-    char cState = 0;
-    ASSERT_EQ(std::sscanf(stat.c_str() + stat.rfind(')') + 1, " %c %ld %ld", &cState, &nParent, &nGroup), 3);
-    EXPECT_EQ(nParent, long(getpid()));
-    EXPECT_EQ(nGroup, long(pid));
+    // A child of this process (waitid answers only for children; WNOWAIT reaps nothing), in a
+    // group of its own.
+    siginfo_t info{};
+    EXPECT_EQ(waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT), 0) << std::strerror(errno);
+    EXPECT_EQ(long(getpgid(pid)), long(pid));
     if (const CRunCgroup* pCgroup = Assembler().Process()->Cgroup()) {
         EXPECT_EQ(pCgroup->Processes(), std::vector<pid_t>{pid});
     }

@@ -5,7 +5,7 @@
 #include "tests/support/BufferText.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/RecordingView.h"
-#include "tests/support/SpecialFile.h"
+#include "tests/support/NonRegularFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -675,7 +675,7 @@ protected:
     void SetUp() override
     {
         FailedSave::SetUp();
-        KX_MAKE_SPECIAL_FILE_OR_SKIP(m_node, GetParam().kind);
+        KX_MAKE_SPECIAL_FILE(m_node, GetParam().kind, m_made);
         if (GetParam().bThroughLink)
             ASSERT_EQ(symlink("node.kas", m_name.c_str()), 0);
         else
@@ -684,6 +684,7 @@ protected:
 
     const std::string m_node = m_dir / "node.kas";
     std::string m_name = m_dir / "link.kas";
+    SpecialKind m_made = SpecialKind::Fifo;
 };
 
 class LoadSpecialFile : public SpecialFiles {};
@@ -698,7 +699,7 @@ TEST_P(LoadSpecialFile, IsRefusedBeforeAnyReadAndLeavesTheText)
     EXPECT_EQ(errno, kxfile::kNotRegularFileError);
     EXPECT_EQ(BufferText(m_buf), "kept\r\ntext");
     EXPECT_EQ(m_buf.TakeCalls(), "");
-    EXPECT_TRUE(IsSpecialFileOfKind(m_node, GetParam().kind));
+    EXPECT_TRUE(IsSpecialFileOfKind(m_node, m_made));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, LoadSpecialFile,
@@ -717,7 +718,7 @@ TEST_P(SaveOverSpecialFile, IsRefusedAndLeavesTheNode)
     errno = 0;
     EXPECT_FALSE(m_buf.SaveFile(m_name.c_str()));
     EXPECT_EQ(errno, kxfile::kNotRegularFileError);
-    EXPECT_TRUE(IsSpecialFileOfKind(m_node, GetParam().kind)) << "the node is still what it was";
+    EXPECT_TRUE(IsSpecialFileOfKind(m_node, m_made)) << "the node is still what it was";
     struct stat st {};
     ASSERT_EQ(lstat(m_name.c_str(), &st), 0);
     EXPECT_EQ(S_ISLNK(st.st_mode), GetParam().bThroughLink) << "a link stays a link";

@@ -35,7 +35,7 @@ wm=$!
 trap 'kill $wm 2>/dev/null; wait $wm 2>/dev/null' EXIT
 sleep 1
 # Running and not a zombie (a reaper may take its time with a killed orphan).
-alive() { [ -r "/proc/$1/stat" ] && ! sed 's/.*) //' "/proc/$1/stat" | grep -q '^[ZX]'; }
+alive() { state=$(ps -o stat= -p "$1") && case $state in Z* | X*) false ;; esac; }
 wait_for() {
     local i
     for i in $(seq 100); do "$@" && return 0; sleep 0.1; done

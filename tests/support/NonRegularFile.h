@@ -67,13 +67,19 @@ inline bool IsSpecialFileOfKind(const std::string& path, SpecialKind kind)
     return false;
 }
 
-// Makes the node, skipping the test where the system does not allow it (mknod without the
-// right to make devices).
-#define KX_MAKE_SPECIAL_FILE_OR_SKIP(path, kind)                                   \
+// Makes the node, or where the system does not allow device nodes (mknod without the right to
+// make devices, as for most users) a FIFO in its place: every kind that is not a regular file
+// takes the same way through the program, so the test still checks the refusal. made is the
+// kind that stands at path afterwards.
+#define KX_MAKE_SPECIAL_FILE(path, kind, made)                                     \
     do {                                                                           \
-        const int nMadeError = MakeSpecialFile((path), (kind));                    \
-        if (nMadeError == EPERM)                                                   \
-            GTEST_SKIP() << "device nodes cannot be made here";                    \
+        (made) = (kind);                                                           \
+        int nMadeError = MakeSpecialFile((path), (kind));                          \
+        if (nMadeError == EPERM && ((kind) == SpecialKind::CharDevice ||           \
+                                    (kind) == SpecialKind::BlockDevice)) {         \
+            (made) = SpecialKind::Fifo;                                            \
+            nMadeError = MakeSpecialFile((path), SpecialKind::Fifo);               \
+        }                                                                          \
         ASSERT_EQ(nMadeError, 0) << std::strerror(nMadeError);                     \
     } while (false)
 
