@@ -33,22 +33,7 @@ cleanup() {
 }
 trap cleanup EXIT
 sleep 1
-wait_for() {
-    local i
-    for i in $(seq 50); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-settle() { sleep 0.3; }
-key() { xdotool key --clearmodifiers "$@"; settle; }
-window_named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-clipboard() { xclip -o -selection clipboard 2>/dev/null; }
-clipboard_is() { [ "$(clipboard; echo x)" == "$1x" ]; }
-focus_window() {
-    local win
-    win=$(xdotool search --onlyvisible --name "$1" | head -n 1)
-    xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-    settle
-}
+. "$E2E_STEPS"
 fail() { import -window root "$shots/failed.png"; echo "FAILED: $1"; exit 1; }
 start() {
     "$editor" "$src/$1" >>"$work/app.log" 2>&1 &

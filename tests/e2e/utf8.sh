@@ -21,41 +21,31 @@ sleep 1
 "$editor" "$src/utf8.kas" >"$work/app.log" 2>&1 &
 app=$!
 trap 'kill $app $wm 2>/dev/null; wait $app $wm 2>/dev/null' EXIT
-# Polls a command until it succeeds: about ten seconds, for a machine busy with other tests.
-wait_for() {
-    local i
-    for i in $(seq 100); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-named() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
-keys() { xdotool key --clearmodifiers "$@"; sleep 0.3; }
-copied() { [ "$(xclip -o -selection clipboard 2>/dev/null; echo x)" == "$1x" ]; }
+. "$E2E_STEPS"
 fail() { echo "FAILED: $1"; [ $# -gt 2 ] && printf '  expected: %q\n  got:      %q\n' "$2" "$3"; exit 1; }
 
-wait_for named '^Kestrix Editor - .*utf8\.kas' || fail "no window for utf8.kas"
-win=$(xdotool search --onlyvisible --name 'utf8\.kas' | head -n 1)
-xdotool windowactivate --sync "$win" 2>/dev/null || xdotool windowfocus --sync "$win"
-sleep 0.3
+wait_for window_named '^Kestrix Editor - .*utf8\.kas' || fail "no window for utf8.kas"
+focus_window 'utf8\.kas'
 
 line=$(printf '; caf\xc3\xa9 \xe2\x86\x92 \xe2\x94\x80 \xe6\x97\xa5\xe6\x9c\xac')
-keys ctrl+Home shift+End ctrl+c
-wait_for copied "$line" || fail "Shift+End, Ctrl+C" "$line" "$(xclip -o -selection clipboard 2>/dev/null)"
+key ctrl+Home shift+End ctrl+c
+wait_for clipboard_is "$line" || fail "Shift+End, Ctrl+C" "$line" "$(clipboard)"
 echo "ok: the line copied as UTF-8"
 
 # End, then two characters back: the caret stands before the two wide characters.
 wide=$(printf '\xe6\x97\xa5\xe6\x9c\xac')
-keys End Left Left shift+Right shift+Right ctrl+c
-wait_for copied "$wide" || fail "two Shift+Right over the wide pair" "$wide" "$(xclip -o -selection clipboard 2>/dev/null)"
+key End Left Left shift+Right shift+Right ctrl+c
+wait_for clipboard_is "$wide" || fail "two Shift+Right over the wide pair" "$wide" "$(clipboard)"
 echo "ok: two Shift+Right copy both wide characters"
 
-keys ctrl+n
+key ctrl+n
 xdotool type --delay 80 "$(printf '\xc3\xa9\xe2\x86\x92')"
 sleep 0.3
-keys ctrl+s
-wait_for named '^Save As$' || fail "the Save As dialog did not open"
-keys ctrl+a
+key ctrl+s
+wait_for window_named '^Save As$' || fail "the Save As dialog did not open"
+key ctrl+a
 xdotool type --delay 30 "$src/typed.kas"
-keys Return
+key Return
 wait_for test -s "$src/typed.kas" || fail "typed.kas was not written"
 bytes=$(od -An -tx1 "$src/typed.kas" | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')
 [ "$bytes" == "c3 a9 e2 86 92" ] || fail "the bytes of typed.kas" "c3 a9 e2 86 92" "$bytes"
