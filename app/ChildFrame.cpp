@@ -3,6 +3,7 @@
 // between panes; the print commands of its views.
 #include "app/ChildFrame.h"
 
+#include "app/DocumentWindows.h"
 #include "app/PrintJob.h"
 #include "app/SampleDoc.h"
 #include "platform/qt/QtResources.h"
@@ -11,6 +12,8 @@
 #include "res/Resource.h"
 
 #include <QCloseEvent>
+#include <QDir>
+#include <QMouseEvent>
 
 #include <memory>
 #include <utility>
@@ -30,9 +33,17 @@ bool CPaneView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     return DispatchCommandMap<CPaneView>(this, kCommandMap, nID, pCmdUI) || CSampleView::OnCmdMsg(nID, pCmdUI);
 }
 
+void CPaneView::NoteMarksInBuffer()
+{
+    m_bHasMarks = m_pBuffer && m_pBuffer->FindLineWithFlag(LINEFLAG_MARK) >= 0;
+}
+
 void CPaneView::OnFilePrint(unsigned nID)
 {
-    RunFilePrint(*this, dynamic_cast<QWidget*>(GetWindow()), nID == ID_FILE_PRINT_DIRECT);
+    QString pdfName;
+    if (const auto* pDoc = dynamic_cast<const CSampleDoc*>(GetDocument()))
+        pdfName = SuggestedPdfName(pDoc->GetPathName(), pDoc->GetTitle(), QDir::homePath());
+    RunFilePrint(*this, dynamic_cast<QWidget*>(GetWindow()), nID == ID_FILE_PRINT_DIRECT, pdfName);
 }
 
 void CPaneView::OnFilePrintPreview(unsigned /*nID*/)
@@ -54,6 +65,7 @@ CChildFrame::CChildFrame(CSampleDoc* pDoc, CCmdRoute* pNext) : m_pDocument(pDoc)
     setWidget(m_pSplitter);
     connect(m_pSplitter, &SplitterWidget::activePaneChanged, this, &CChildFrame::activePaneChanged);
     m_pDocument->AddFrame(this);
+    ReleaseCloseKeys(this);
 }
 
 CChildFrame::~CChildFrame()
@@ -136,4 +148,37 @@ void CChildFrame::OnNextPane(unsigned nID)
 void CChildFrame::OnUpdateNextPane(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(m_pSplitter && m_pSplitter->GetRowCount() * m_pSplitter->GetColumnCount() > 1);
+}
+
+void CChildFrame::mousePressEvent(QMouseEvent* pEvent)
+{
+    if (pEvent->button() == Qt::LeftButton)
+        m_pressedAt.emplace(geometry(), windowState());
+    QMdiSubWindow::mousePressEvent(pEvent);
+}
+
+void CChildFrame::mouseReleaseEvent(QMouseEvent* pEvent)
+{
+    QMdiSubWindow::mouseReleaseEvent(pEvent);
+    if (pEvent->button() != Qt::LeftButton || !m_pressedAt)
+        return;
+    // A double click on the caption maximizes or restores: a new state, not a new place.
+    const auto [rcPressed, statePressed] = *std::exchange(m_pressedAt, std::nullopt);
+    if (windowState() == statePressed && !(statePressed & (Qt::WindowMaximized | Qt::WindowMinimized)) &&
+        geometry() != rcPressed)
+        m_bPlacedByUser = true;
+}
+
+void CChildFrame::moveEvent(QMoveEvent* pEvent)
+{
+    QMdiSubWindow::moveEvent(pEvent);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_rcNormal = geometry();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* pEvent)
+{
+    QMdiSubWindow::resizeEvent(pEvent);
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized)))
+        m_rcNormal = geometry();
 }

@@ -7,7 +7,11 @@
 #include "asmview/SampleView.h"
 
 #include <QMdiSubWindow>
+#include <QRect>
 #include <QString>
+
+#include <optional>
+#include <utility>
 
 class CSampleDoc;
 class SplitterWidget;
@@ -22,6 +26,9 @@ public:
     bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
     // Print, Print Direct and Print Preview, which need the Qt print dialogs, before the view's own.
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
+    // Unnumbered marks put back from the settings count as this view's, so that F2 and
+    // Shift+F2 go to them.
+    void NoteMarksInBuffer();
 
 private:
     void OnFilePrint(unsigned nID);
@@ -60,6 +67,13 @@ public:
     // Shows or hides the asterisk after the document's modified flag; part of the update pass.
     void UpdateModifiedMarker();
 
+    // Whether the user has moved or resized the window with the mouse; until then it follows
+    // the size of the area. A session restores the flag.
+    bool IsPlacedByUser() const { return m_bPlacedByUser; }
+    void SetPlacedByUser(bool bPlaced) { m_bPlacedByUser = bPlaced; }
+    // The place the window has when neither maximized nor minimized (or last had).
+    QRect NormalGeometry() const { return m_rcNormal; }
+
     // The route past the view: document, this window, then the next target.
     bool RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
     // The window's own commands: F6 and Shift+F6 between panes.
@@ -75,6 +89,11 @@ signals:
 protected:
     // Closing the last window of a modified document asks whether to save it first.
     void closeEvent(QCloseEvent* pEvent) override;
+    // A drag of the caption or an edge that changes the place marks the window placed.
+    void mousePressEvent(QMouseEvent* pEvent) override;
+    void mouseReleaseEvent(QMouseEvent* pEvent) override;
+    void moveEvent(QMoveEvent* pEvent) override;
+    void resizeEvent(QResizeEvent* pEvent) override;
 
 private:
     // Removes the panes, leaves the document and reports the window closed; once only, at
@@ -87,6 +106,10 @@ private:
     CCmdRoute* m_pNext;
     SplitterWidget* m_pSplitter = nullptr;
     QString m_caption;
+    bool m_bPlacedByUser = false;
+    QRect m_rcNormal;
+    // The place and state when the mouse went down on the window's frame, while it is down.
+    std::optional<std::pair<QRect, Qt::WindowStates>> m_pressedAt;
 
     static const CommandEntry<CChildFrame> kCommandMap[];
 };

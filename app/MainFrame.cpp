@@ -4,6 +4,7 @@
 
 #include "app/Assembler.h"
 #include "app/ChildFrame.h"
+#include "app/DocumentWindows.h"
 #include "app/FileName.h"
 #include "app/FileProgress.h"
 #include "app/FindInFiles.h"
@@ -205,6 +206,9 @@ bool CMainFrame::Create()
     m_pMdiArea->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(m_pMdiArea);
     new CMdiAreaFitter(m_pMdiArea);
+    // Installed after the fitter, so that it sees a resize first.
+    FollowAreaWithUnplacedWindows(m_pMdiArea);
+    InstallCloseWindowKeys(this, [this] { return GetActiveFrame(); });
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] {
         if (!m_bClosing)
             UpdateCommandUI();
@@ -509,7 +513,7 @@ CChildFrame* CMainFrame::CreateChildFrame(CSampleDoc* pDoc)
         // Each new window a caption's height below and right of the one before, back at the
         // top left once it would leave the area.
         const QSize area = m_pMdiArea->viewport()->size();
-        const QSize size(std::max(360, area.width() * 3 / 4), std::max(240, area.height() * 3 / 4));
+        const QSize size = DefaultChildSize(area);
         const int nStep = CascadeStep();
         QPoint at(0, 0);
         if (pCurrent && !pCurrent->isMinimized()) {
@@ -648,6 +652,9 @@ void CMainFrame::OnWindowCascade(unsigned /*nID*/)
             windows[i]->showNormal();
         windows[i]->setGeometry(geometries[i]);
         windows[i]->raise();
+        // An arrangement the user asked for stays when the area changes.
+        if (auto* pFrame = qobject_cast<CChildFrame*>(windows[i]))
+            pFrame->SetPlacedByUser(true);
     }
     if (pActive)
         m_pMdiArea->setActiveSubWindow(pActive);
@@ -656,6 +663,10 @@ void CMainFrame::OnWindowCascade(unsigned /*nID*/)
 void CMainFrame::OnWindowTile(unsigned /*nID*/)
 {
     m_pMdiArea->tileSubWindows();
+    // An arrangement the user asked for stays when the area changes.
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList())
+        if (auto* pFrame = qobject_cast<CChildFrame*>(pWindow))
+            pFrame->SetPlacedByUser(true);
 }
 
 void CMainFrame::OnUpdateWindowCommand(CCmdUI* pCmdUI)

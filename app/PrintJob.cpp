@@ -10,6 +10,9 @@
 #include "platform/MessageBox.h"
 #include "platform/qt/QtPrintSurface.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -44,9 +47,12 @@ PrintPreviewRunner& PreviewRunner()
     return runner;
 }
 
-bool RunQPrintDialog(QPrinter& printer, QWidget* pParent)
+bool RunQPrintDialog(QPrinter& printer, QWidget* pParent, const QString& pdfName)
 {
     QPrintDialog dialog(&printer, pParent);
+    // With a printer chosen, the name stands ready for when the user picks Print to File.
+    if (auto* pFileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); pFileName && !pdfName.isEmpty())
+        pFileName->setText(pdfName);
     dialog.setWindowTitle(QStringLiteral("Print"));
     // Where there is no printer, "Print to File (PDF)" is what the dialog offers.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -146,11 +152,16 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner)
     return std::exchange(PreviewRunner(), std::move(runner));
 }
 
-void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect)
+void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect, const QString& pdfName)
 {
     WithPrinter([&](QPrinter& printer) {
         if (!bDirect) {
-            const bool bChosen = DialogRunner() ? DialogRunner()(printer, pParent) : RunQPrintDialog(printer, pParent);
+            // A file of the document's name rather than the last job's file, or Qt's
+            // print.pdf in the home folder.
+            if (printer.outputFormat() == QPrinter::PdfFormat && !pdfName.isEmpty())
+                printer.setOutputFileName(pdfName);
+            const bool bChosen =
+                DialogRunner() ? DialogRunner()(printer, pParent) : RunQPrintDialog(printer, pParent, pdfName);
             if (!bChosen)
                 return;
         } else if (!HasSomewhereToPrint(printer)) {
@@ -174,6 +185,18 @@ void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent)
         else
             RunQPrintPreviewDialog(printer, pParent, paint);
     });
+}
+
+QString SuggestedPdfName(const std::string& strPath, const std::string& strTitle, const QString& folder)
+{
+    if (strPath.empty())
+        return QDir(folder).filePath(QFile::decodeName(QByteArray::fromStdString(strTitle)) + QStringLiteral(".pdf"));
+    std::string strName = LastPartOfFileName(strPath);
+    // "main.kas" gives "main.pdf"; ".hidden" has no extension to replace.
+    if (const size_t nDot = strName.rfind('.'); nDot != std::string::npos && nDot > 0)
+        strName.erase(nDot);
+    return QFile::decodeName(QByteArray::fromStdString(FolderOfFileName(strPath))) + QLatin1Char('/') +
+           QFile::decodeName(QByteArray::fromStdString(strName)) + QStringLiteral(".pdf");
 }
 
 int PrintFilesFromCommandLine(const std::vector<std::string>& files, const std::string& strPdfPath,

@@ -40,8 +40,13 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner);
 
 // The commands: Print asks first, Print Direct prints on the printer of the run at once,
 // Print Preview shows the pages. A job that fails is reported in a message box.
-void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect);
+// Print suggests pdfName (a path) for a PDF file where the dialog prints to one.
+void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect, const QString& pdfName = QString());
 void RunFilePrintPreview(CVantorTextView& view, QWidget* pParent);
+
+// The PDF file Print suggests for a document: its name with ".pdf" in place of its extension, in
+// its folder; for a document without a file, its title in strFolder.
+QString SuggestedPdfName(const std::string& strPath, const std::string& strTitle, const QString& folder);
 
 // Prints each file on the default printer, or with a PDF path the one file into that file, with
 // the saved page setup and font; names are the system's bytes. A PDF path that names a source

@@ -10,6 +10,7 @@
 #include "app/MainFrame.h"
 #include "app/PrintJob.h"
 #include "app/SampleDoc.h"
+#include "app/Session.h"
 #include "editor/dialogs/FindDlg.h"
 #include "editor/dialogs/ReplaceDlg.h"
 #include "platform/Profile.h"
@@ -26,6 +27,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QSessionManager>
 #include <QPrinter>
 #include <QStatusBar>
 
@@ -112,8 +114,18 @@ bool CSampleApp::InitInstance(const std::vector<std::string>& arguments)
     // behind it.
     m_pMainFrame->show();
 
+    // The session is written when the program ends: by its window closing (which writes it
+    // itself, before the documents close), by the end of the desktop's session, or by a signal.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, m_pMainFrame.get(), [this] {
+        if (!m_bSessionWritten)
+            WriteCurrentSession();
+    });
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, m_pMainFrame.get(),
+                     [this](QSessionManager&) { WriteCurrentSession(); });
+
     if (arguments.empty()) {
-        OpenNewDocument();
+        if (!RestoreLastSession())
+            OpenNewDocument();
     } else {
         // Every file is tried and every failure reported; the program ends only when none of
         // them could be opened, as there is then nothing of what was asked for to show.
@@ -192,9 +204,15 @@ CSampleDoc* CSampleApp::OpenDocumentFile(const std::string& strName)
         return nullptr;
     }
     pDoc->SetPathName(strPath);
+    // The bookmarks it had when it was last closed.
+    const std::optional<FileMarks> marks = LoadFileMarks(AfxGetProfile(), strPath);
+    if (marks)
+        ApplyMarksToBuffer(*pDoc->GetTextBuffer(), *marks);
     CSampleDoc* p = pDoc.get();
     m_documents.push_back(std::move(pDoc));
-    m_pMainFrame->CreateChildFrame(p);
+    CChildFrame* pFrame = m_pMainFrame->CreateChildFrame(p);
+    if (marks && pFrame && pFrame->GetActiveView())
+        pFrame->GetActiveView()->NoteMarksInBuffer();
     RewatchFile(strPath);
     return p;
 }
@@ -237,6 +255,9 @@ bool CSampleApp::SaveAndCloseAll()
 {
     if (!SaveAllModified())
         return false;
+    // After the questions: a new document saved under a name now has a place in the session.
+    WriteCurrentSession();
+    m_bSessionWritten = true;
     CloseAllDocuments();
     return true;
 }
@@ -248,8 +269,38 @@ void CSampleApp::CloseDocument(CSampleDoc* pDoc)
         return;
     std::unique_ptr<CSampleDoc> pClosing = std::move(*it);
     m_documents.erase(it);
+    // Its bookmarks stay in the settings until the file is opened again.
+    if (!pClosing->GetPathName().empty())
+        StoreFileMarks(AfxGetProfile(), pClosing->GetPathName(), MarksOfBuffer(*pClosing->GetTextBuffer()));
     pClosing->DeleteContents();
     UnwatchUnusedFiles();
+}
+
+// ---- The session -------------------------------------------------------------------------------
+
+void CSampleApp::WriteCurrentSession()
+{
+    if (m_pMainFrame)
+        WriteSession(AfxGetProfile(), CaptureSession(*m_pMainFrame));
+}
+
+bool CSampleApp::RestoreLastSession()
+{
+    CProfile& profile = AfxGetProfile();
+    if (!IsSessionRestoreOn(profile))
+        return false;
+    const SessionState session = ReadSession(profile);
+    if (session.windows.empty())
+        return false;
+    // The files reopened keep the recent-file list as it was.
+    const std::vector<std::string> recentFiles = m_recentFiles;
+    const int nOpened = RestoreSession(*this, session);
+    if (m_recentFiles != recentFiles) {
+        m_recentFiles = recentFiles;
+        SaveRecentFileList();
+        m_pMainFrame->RefreshRecentFileMenus();
+    }
+    return nOpened > 0;
 }
 
 // ---- Files changed by other programs -----------------------------------------------------------

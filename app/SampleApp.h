@@ -79,6 +79,12 @@ public:
     // Deletes a document whose last window has closed.
     void CloseDocument(CSampleDoc* pDoc) override;
 
+    // ---- The session ----------------------------------------------------------------------------
+    // Stores the document windows as they are now, to be reopened by a start without names.
+    void WriteCurrentSession();
+    // Reopens the stored session when the setting allows it; false when no window was opened.
+    bool RestoreLastSession();
+
     // ---- Recent files -----------------------------------------------------------------------
     const std::vector<std::string>& GetRecentFiles() const override { return m_recentFiles; }
     // Puts the file at the top of the list (at most four), and stores the list.
@@ -166,6 +172,8 @@ private:
     bool m_bCheckWhenIdle = false;
     // The last OpenDocumentFile was cancelled by the user: nothing is reported or forgotten.
     bool m_bOpenCancelled = false;
+    // The session was written as the main window closed; the program's end leaves it.
+    bool m_bSessionWritten = false;
 
     static const CommandEntry<CSampleApp> kCommandMap[];
 };

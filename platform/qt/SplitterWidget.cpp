@@ -638,6 +638,16 @@ bool SplitterWidget::SplitColumn(int x)
     return m_pImpl->Split(Impl::kColumns, x);
 }
 
+int SplitterWidget::RowSplit() const
+{
+    return m_pImpl->DividerPos(Impl::kRows);
+}
+
+int SplitterWidget::ColumnSplit() const
+{
+    return m_pImpl->DividerPos(Impl::kColumns);
+}
+
 void SplitterWidget::DeleteRow(int nRow)
 {
     m_pImpl->Delete(Impl::kRows, nRow);

@@ -42,6 +42,9 @@ public:
     // than the minimum.
     bool SplitRow(int y);
     bool SplitColumn(int x);
+    // The height of the first row (width of the first column) while there are two.
+    int RowSplit() const;
+    int ColumnSplit() const;
     // Removes a row (column) of panes, as dragging its divider to the edge does.
     void DeleteRow(int nRow);
     void DeleteColumn(int nColumn);
