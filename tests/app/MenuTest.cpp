@@ -267,6 +267,9 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
+        // A document window's Close keys, which no table holds: the main window answers them
+        // wherever its focus is.
+        {"Ctrl+W", 0},                  {"Ctrl+F4", 0},
     };
     EXPECT_EQ(keys, expected);
 }
