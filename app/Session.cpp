@@ -224,7 +224,8 @@ void WriteSession(CProfile& profile, const SessionState& session)
     const int nOld = profile.GetProfileIntInRange(kSessionSection, "Windows", 0, 0, kMaxSessionWindows);
     const int nCount = std::min(int(session.windows.size()), kMaxSessionWindows);
     profile.WriteProfileInt(kSessionSection, "Windows", nCount);
-    profile.WriteProfileInt(kSessionSection, "Active", session.nActive >= 0 && session.nActive < nCount ? session.nActive + 1 : 0);
+    const bool bActive = session.nActive >= 0 && session.nActive < nCount;
+    profile.WriteProfileInt(kSessionSection, "Active", bActive ? session.nActive + 1 : 0);
     for (int i = 0; i < nCount; ++i) {
         const SessionWindow& window = session.windows[size_t(i)];
         profile.WriteProfileString(kSessionSection, IndexedEntry("File", i), window.strPath);
@@ -384,7 +385,8 @@ SessionState CaptureSession(const CMainFrame& frame)
                         window.nActiveRow = r;
                         window.nActiveColumn = c;
                     }
-                    window.panes.push_back({r, c, pView->CaretPosition(), pView->GetTopLine(), pView->GetFirstColumn()});
+                    window.panes.push_back(
+                        {r, c, pView->CaretPosition(), pView->GetTopLine(), pView->GetFirstColumn()});
                 }
         }
         if (pFrame == pActive)
@@ -452,8 +454,11 @@ void ApplySessionWindow(CChildFrame& frame, const SessionWindow& window)
         pView->NoteMarksInBuffer();
     }
     if (ViewHost* pActive = pSplitter->PaneHost(window.nActiveRow, window.nActiveColumn))
-        for (int i = 0; i < SplitterWidget::kMaxRows * SplitterWidget::kMaxColumns && pSplitter->ActivePane() != pActive; ++i)
+        for (int i = 0; i < SplitterWidget::kMaxRows * SplitterWidget::kMaxColumns; ++i) {
+            if (pSplitter->ActivePane() == pActive)
+                break;
             pSplitter->ActivateNextPane(false);
+        }
 }
 
 int RestoreSession(CSampleApp& app, const SessionState& session)

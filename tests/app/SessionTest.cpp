@@ -132,6 +132,27 @@ TEST_F(SessionTest, MaximizedWindowsComeBackMaximizedAndUntitledDocumentsStayOut
     EXPECT_TRUE(m_h.ActiveFrame()->isMaximized());
 }
 
+// A second window of a file (Window > New Window) comes back as a second window of the same
+// document, each with its own caret.
+TEST_F(SessionTest, TwoWindowsOfOneFileComeBackOnOneDocument)
+{
+    const std::string file = m_h.MakeFile("twice.kas", NumberedLines(30));
+    ASSERT_TRUE(m_h.Start({Arg(file)}));
+    PlaceCaretAndTop(m_h.ActiveView(), CPoint(1, 5), 0);
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_WINDOW_NEW));
+    PlaceCaretAndTop(m_h.ActiveView(), CPoint(2, 25), 0);
+    CloseMainWindow();
+
+    ASSERT_TRUE(m_h.Start());
+    const std::vector<CChildFrame*> frames = m_h.Frames();
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(m_h.App().GetDocuments().size(), 1u);
+    EXPECT_EQ(frames[0]->GetDocument(), frames[1]->GetDocument());
+    EXPECT_EQ(frames[0]->GetActiveView()->CaretPosition(), CPoint(1, 5));
+    EXPECT_EQ(frames[1]->GetActiveView()->CaretPosition(), CPoint(2, 25));
+    EXPECT_EQ(m_h.ActiveFrame(), frames[1]);
+}
+
 TEST_F(SessionTest, TheBookmarksOfOpenAndClosedFilesComeBackWithTheirFiles)
 {
     const std::string open = m_h.MakeFile("open.kas", NumberedLines(20));
@@ -223,8 +244,8 @@ TEST_F(SessionTest, WhenEveryFileHasGoneANewDocumentOpens)
     ASSERT_TRUE(m_h.Start());
     ASSERT_EQ(m_h.Frames().size(), 1u);
     EXPECT_EQ(m_h.ActiveDocument()->GetTitle(), "Source1");
-    EXPECT_EQ(m_h.Messages().Texts(),
-              std::vector<std::string>{"This file of the last session no longer exists and was not opened:\n\n" + gone});
+    const std::string expected = "This file of the last session no longer exists and was not opened:\n\n" + gone;
+    EXPECT_EQ(m_h.Messages().Texts(), std::vector<std::string>{expected});
 }
 
 TEST_F(SessionTest, TheSettingOffOrFileNamesGivenOpenNoSession)

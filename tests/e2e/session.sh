@@ -2,7 +2,8 @@
 # The session with real keys on a real X server: two files opened, a numbered bookmark set with
 # Ctrl+3 in the second, Ctrl+Q; a start without file names reopens both, the caret where it was,
 # and Alt+3 from the top lands on the bookmark (the line read back with Shift+End, Ctrl+C and
-# xclip); Ctrl+W then shows the other file's window under it.
+# xclip); Ctrl+W then shows the other file's window under it. A program ended by SIGTERM writes
+# the session as well.
 # Each step leaves a screenshot in <build>/e2e-session/NN-step.png; a failure names its step.
 # Usage: session.sh <kestrix-editor> <build-dir>
 set -u
@@ -72,6 +73,25 @@ wait_for window_named '^Kestrix Editor - .*first\.asm' || fail "first.asm was no
 ok
 
 step quit-again
+key ctrl+q
+wait_for ended || fail "Ctrl+Q did not end the program"
+wait $app
+ok
+
+# SIGTERM (how a desktop session often ends its programs) writes the session too.
+step sigterm-writes-the-session
+"$editor" "$src/second.asm" >"$work/app3.log" 2>&1 &
+app=$!
+wait_for window_named '^Kestrix Editor - .*second\.asm' || fail "no window for second.asm"
+kill -TERM $app
+wait_for ended || fail "SIGTERM did not end the program"
+wait $app
+"$editor" >"$work/app4.log" 2>&1 &
+app=$!
+wait_for window_named '^Kestrix Editor - .*second\.asm' || fail "the session after SIGTERM did not reopen second.asm"
+focus_window 'second\.asm'
+key ctrl+w
+wait_for window_named '^Kestrix Editor$' || fail "more than second.asm was reopened"
 key ctrl+q
 wait_for ended || fail "Ctrl+Q did not end the program"
 ok
