@@ -123,6 +123,7 @@ TEST_F(SessionTest, MaximizedWindowsComeBackMaximizedAndUntitledDocumentsStayOut
     ASSERT_TRUE(m_h.Start({Arg(file)}));
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_FILE_NEW));
     m_h.Frame().ActivateFrame(FrameOf(file));
+    FrameOf(file)->setGeometry(QRect(20, 10, 400, 250));
     FrameOf(file)->showMaximized();
     CAppHarness::Idle();
     CloseMainWindow();
@@ -130,6 +131,10 @@ TEST_F(SessionTest, MaximizedWindowsComeBackMaximizedAndUntitledDocumentsStayOut
     ASSERT_TRUE(m_h.Start());
     ASSERT_EQ(OpenPaths(), std::vector<std::string>{file});
     EXPECT_TRUE(m_h.ActiveFrame()->isMaximized());
+    // Restored, it goes back to where it was before it was maximized.
+    m_h.ActiveFrame()->showNormal();
+    CAppHarness::Idle();
+    EXPECT_EQ(m_h.ActiveFrame()->geometry(), QRect(20, 10, 400, 250));
 }
 
 // A second window of a file (Window > New Window) comes back as a second window of the same
