@@ -5,6 +5,7 @@
 
 #include "app/PrintJob.h"
 #include "app/SampleDoc.h"
+#include "app/Zoom.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
 #include "platform/qt/ViewHost.h"
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -28,6 +30,29 @@ const CommandEntry<CPaneView> CPaneView::kCommandMap[] = {
 bool CPaneView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
     return DispatchCommandMap<CPaneView>(this, kCommandMap, nID, pCmdUI) || CSampleView::OnCmdMsg(nID, pCmdUI);
+}
+
+void CPaneView::OnInitialUpdate()
+{
+    CSampleView::OnInitialUpdate();
+    ApplyZoom(StoredZoomPercent());
+}
+
+void CPaneView::ApplyZoom(int nPercent)
+{
+    CTextDocument* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    m_lfUnzoomed = pDoc->GetDefaultFont();
+    m_bZoomApplied = true;
+    const LOGFONT lf = ZoomedFont(m_lfUnzoomed, nPercent);
+    if (std::memcmp(&lf, &GetViewFont(), sizeof lf) != 0)
+        SetViewFontKeepingCaretLine(*this, lf);
+}
+
+LOGFONT CPaneView::PrintBaseFont() const
+{
+    return m_bZoomApplied ? m_lfUnzoomed : CSampleView::PrintBaseFont();
 }
 
 void CPaneView::OnFilePrint(unsigned nID)

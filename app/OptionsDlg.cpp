@@ -1,0 +1,278 @@
+// The Options dialog: its controls, the checks of its values, writing them to the settings, and
+// the main window's Options command that applies them to the open windows.
+#include "app/OptionsDlg.h"
+
+#include "app/Assembler.h"
+#include "app/ChildFrame.h"
+#include "app/FontSetting.h"
+#include "app/MainFrame.h"
+#include "app/SampleDoc.h"
+#include "app/Zoom.h"
+#include "platform/MessageBox.h"
+#include "platform/Profile.h"
+#include "z80/AssemblerCommand.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <set>
+
+namespace {
+
+// The same section and values the edit view reads when text first needs an encoding.
+constexpr const char* kTextSection = "Text";
+constexpr const char* kNewEncodingEntry = "NewTextEncoding";
+constexpr const char* kUtf8Setting = "UTF-8";
+constexpr const char* kEightBitSetting = "8-bit";
+// The dialect settings, as documents read them (DialectSettingOf).
+constexpr const char* kDialectsSection = "Dialects";
+
+constexpr int kTimeLimitMax = 24 * 60 * 60;
+
+QString FromBytes(const std::string& str)
+{
+    return QFile::decodeName(QByteArray::fromStdString(str));
+}
+
+std::string ToBytes(const QString& text)
+{
+    return QFile::encodeName(text).toStdString();
+}
+
+bool IsEightBitSetting(const std::string& strValue)
+{
+    return QString::fromStdString(strValue).compare(QLatin1String(kEightBitSetting), Qt::CaseInsensitive) == 0;
+}
+
+// A word as the command's rules read it back: bare when it holds nothing they treat specially,
+// else in single quotes (a single quote as '\'').
+std::string QuotedWord(const std::string& strWord)
+{
+    const bool bBare = !strWord.empty() && strWord.find_first_of(" \t\n'\"\\$`") == std::string::npos;
+    if (bBare)
+        return strWord;
+    std::string strQuoted = "'";
+    for (const char c : strWord)
+        strQuoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return strQuoted + "'";
+}
+
+}  // namespace
+
+std::string CommandWithProgram(const std::string& strCommand, const std::string& strProgram)
+{
+    std::optional<std::vector<std::string>> words = SplitCommandWords(strCommand);
+    if (!words || words->empty())
+        return QuotedWord(strProgram) + " %f";
+    (*words)[0] = strProgram;
+    std::string strJoined;
+    for (const std::string& strWord : *words)
+        strJoined += (strJoined.empty() ? "" : " ") + QuotedWord(strWord);
+    return strJoined;
+}
+
+COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser chooseFont)
+    : QDialog(pParent), m_chooseFont(std::move(chooseFont)), m_font(font)
+{
+    setWindowTitle(QStringLiteral("Options"));
+    setObjectName(QStringLiteral("OptionsDialog"));
+    CProfile& profile = AfxGetProfile();
+
+    // The assembler: the command as F7 would run it now (the default until one is stored).
+    std::string strCommand = profile.GetProfileString(kToolsSection, kAssemblerEntry, "");
+    if (strCommand.empty())
+        strCommand = CAssembler::DefaultCommand();
+    m_pAssembler = new QLineEdit(FromBytes(strCommand), this);
+    m_pBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
+    m_pBrowse->setAutoDefault(false);
+    connect(m_pBrowse, &QPushButton::clicked, this, &COptionsDlg::OnBrowse);
+    auto* pHelp = new QLabel(QStringLiteral("Split into words as a shell does, never run through one. "
+                                            "%f: the file, %o: the output file (its name with .bin), %%: a %."),
+                             this);
+    pHelp->setWordWrap(true);
+    m_pTimeLimit = new QLineEdit(
+        QString::number(profile.GetProfileIntInRange(kToolsSection, kAssembleTimeLimitEntry, kDefaultAssembleTimeLimit,
+                                                     1, kTimeLimitMax)),
+        this);
+
+    auto* pAssemblerRow = new QHBoxLayout;
+    pAssemblerRow->addWidget(m_pAssembler, 1);
+    pAssemblerRow->addWidget(m_pBrowse);
+    auto* pAssemblerForm = new QFormLayout;
+    pAssemblerForm->addRow(QStringLiteral("&Command:"), pAssemblerRow);
+    pAssemblerForm->addRow(QString(), pHelp);
+    pAssemblerForm->addRow(QStringLiteral("&Time limit (seconds):"), m_pTimeLimit);
+    auto* pAssemblerGroup = new QGroupBox(QStringLiteral("Assembler (F7)"), this);
+    pAssemblerGroup->setLayout(pAssemblerForm);
+
+    // The text: font, the encoding new text takes.
+    m_pFontLabel = new QLabel(this);
+    m_pFontButton = new QPushButton(QStringLiteral("&Font..."), this);
+    m_pFontButton->setAutoDefault(false);
+    connect(m_pFontButton, &QPushButton::clicked, this, &COptionsDlg::OnFont);
+    ShowFont(m_font);
+    m_pEncoding = new QComboBox(this);
+    m_pEncoding->addItem(QStringLiteral("UTF-8"), QString::fromLatin1(kUtf8Setting));
+    m_pEncoding->addItem(QStringLiteral("8-bit (one byte a character)"), QString::fromLatin1(kEightBitSetting));
+    m_pEncoding->setCurrentIndex(
+        IsEightBitSetting(profile.GetProfileString(kTextSection, kNewEncodingEntry, kUtf8Setting)) ? 1 : 0);
+    auto* pFontRow = new QHBoxLayout;
+    pFontRow->addWidget(m_pFontLabel, 1);
+    pFontRow->addWidget(m_pFontButton);
+    auto* pTextForm = new QFormLayout;
+    pTextForm->addRow(QStringLiteral("Font:"), pFontRow);
+    pTextForm->addRow(QStringLiteral("&Encoding of new text:"), m_pEncoding);
+    auto* pTextGroup = new QGroupBox(QStringLiteral("Text"), this);
+    pTextGroup->setLayout(pTextForm);
+
+    // The dialect of each extension, as a document with that extension reads it now.
+    auto* pDialectGrid = new QGridLayout;
+    int nIndex = 0;
+    for (const char* pszEntry : kOptionsDialectEntries) {
+        const std::string strEntry = pszEntry;
+        const std::string strExtension = strEntry == "none" ? std::string() : strEntry;
+        const std::optional<Z80Dialect> stored =
+            ParseDialectSetting(profile.GetProfileString(kDialectsSection, strEntry, ""));
+        const Z80Dialect dialect = stored ? *stored : DefaultDialectOf(strExtension);
+        auto* pBox = new QComboBox(this);
+        pBox->addItem(QStringLiteral("KXAsm (.kas rules)"), QString::fromLatin1(DialectSettingName(Z80Dialect::Kas)));
+        pBox->addItem(QStringLiteral("Common Z80"), QString::fromLatin1(DialectSettingName(Z80Dialect::Common)));
+        pBox->setCurrentIndex(dialect == Z80Dialect::Kas ? 0 : 1);
+        auto* pLabel = new QLabel(strExtension.empty() ? QStringLiteral("no extension")
+                                                       : QStringLiteral(".") + QString::fromLatin1(pszEntry),
+                                  this);
+        pLabel->setBuddy(pBox);
+        pDialectGrid->addWidget(pLabel, nIndex / 2, (nIndex % 2) * 2);
+        pDialectGrid->addWidget(pBox, nIndex / 2, (nIndex % 2) * 2 + 1);
+        m_dialects.emplace_back(strEntry, pBox);
+        ++nIndex;
+    }
+    auto* pDialectGroup = new QGroupBox(QStringLiteral("Dialect by file extension"), this);
+    pDialectGroup->setLayout(pDialectGrid);
+
+    m_pRestore = new QCheckBox(QStringLiteral("&Reopen the files of the last session when started without file names"),
+                               this);
+    m_pRestore->setChecked(profile.GetProfileInt(kSessionSection, kSessionRestoreEntry, 1) != 0);
+
+    auto* pButtons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(pButtons, &QDialogButtonBox::accepted, this, &COptionsDlg::TryAccept);
+    connect(pButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* pLayout = new QVBoxLayout(this);
+    pLayout->addWidget(pAssemblerGroup);
+    pLayout->addWidget(pTextGroup);
+    pLayout->addWidget(pDialectGroup);
+    pLayout->addWidget(m_pRestore);
+    pLayout->addWidget(pButtons);
+}
+
+QComboBox* COptionsDlg::DialectBox(const std::string& strEntry) const
+{
+    for (const auto& [strKnown, pBox] : m_dialects)
+        if (strKnown == strEntry)
+            return pBox;
+    return nullptr;
+}
+
+void COptionsDlg::ShowFont(const QFont& font)
+{
+    m_pFontLabel->setText(QStringLiteral("%1, %2 pt").arg(font.family()).arg(font.pointSize()));
+}
+
+void COptionsDlg::OnFont()
+{
+    if (!m_chooseFont)
+        return;
+    if (std::optional<QFont> chosen = m_chooseFont(m_chosenFont ? *m_chosenFont : m_font, this)) {
+        m_chosenFont = std::move(chosen);
+        ShowFont(*m_chosenFont);
+    }
+}
+
+void COptionsDlg::OnBrowse()
+{
+    const QString program =
+        m_chooseProgram ? m_chooseProgram(this)
+                        : QFileDialog::getOpenFileName(this, QStringLiteral("Assembler"), QStringLiteral("/usr/bin"));
+    if (program.isEmpty())
+        return;
+    m_pAssembler->setText(FromBytes(CommandWithProgram(ToBytes(m_pAssembler->text()), ToBytes(program))));
+}
+
+bool COptionsDlg::Check()
+{
+    const std::optional<std::vector<std::string>> words = SplitCommandWords(ToBytes(m_pAssembler->text()));
+    if (!words || words->empty()) {
+        AfxMessageBox(!words ? "The assembler command has a quotation mark that is not closed."
+                             : "The assembler command is empty: give the program to run and its arguments.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pAssembler->setFocus();
+        return false;
+    }
+    bool bNumber = false;
+    const int nLimit = m_pTimeLimit->text().trimmed().toInt(&bNumber);
+    if (!bNumber || nLimit < 1 || nLimit > kTimeLimitMax) {
+        AfxMessageBox("The time limit must be a whole number of seconds from 1 to " + std::to_string(kTimeLimitMax) +
+                          ".",
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pTimeLimit->setFocus();
+        m_pTimeLimit->selectAll();
+        return false;
+    }
+    return true;
+}
+
+void COptionsDlg::TryAccept()
+{
+    if (Check())
+        accept();
+}
+
+void COptionsDlg::Store() const
+{
+    CProfile& profile = AfxGetProfile();
+    profile.WriteProfileString(kToolsSection, kAssemblerEntry, ToBytes(m_pAssembler->text()));
+    profile.WriteProfileInt(kToolsSection, kAssembleTimeLimitEntry, m_pTimeLimit->text().trimmed().toInt());
+    for (const auto& [strEntry, pBox] : m_dialects)
+        profile.WriteProfileString(kDialectsSection, strEntry, pBox->currentData().toString().toStdString());
+    profile.WriteProfileString(kTextSection, kNewEncodingEntry, m_pEncoding->currentData().toString().toStdString());
+    profile.WriteProfileInt(kSessionSection, kSessionRestoreEntry, m_pRestore->isChecked() ? 1 : 0);
+}
+
+// ---- The main window's Options command --------------------------------------------------------
+
+void CMainFrame::OnOptions(unsigned /*nID*/)
+{
+    COptionsDlg dlg(this, InitialDialogFont(),
+                    [this](const QFont& initial, QWidget* pParent) { return ChooseFont(initial, pParent); });
+    const bool bAccepted = m_optionsRunner ? m_optionsRunner(dlg) : dlg.exec() == QDialog::Accepted;
+    if (!bAccepted)
+        return;
+    dlg.Store();
+    if (dlg.ChosenFont())
+        StoreChosenFont(*dlg.ChosenFont());
+    // At once in the open windows: their documents read the font and the dialect again, and every
+    // view draws the font at the zoom. The assembler's command and the encoding are read when
+    // they are used.
+    std::set<CSampleDoc*> documents;
+    for (QMdiSubWindow* pWindow : m_pMdiArea->subWindowList())
+        if (auto* pFrame = qobject_cast<CChildFrame*>(pWindow); pFrame && pFrame->GetDocument())
+            documents.insert(pFrame->GetDocument());
+    for (CSampleDoc* pDoc : documents)
+        pDoc->ReadSettingsAgain();
+    if (m_pZoom)
+        m_pZoom->ApplyToAllViews();
+}
