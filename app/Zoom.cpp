@@ -77,7 +77,9 @@ void SetViewFontKeepingCaretLine(CVantorTextView& view, const LOGFONT& lf)
     if (!bCaretShown || !view.GetBuffer())
         return;
     const int nLines = view.GetBuffer()->LineCount();
-    const int nNewTop = std::clamp(nCaretLine - nCaretY / std::max(1, view.RowHeight()), 0, std::max(0, nLines - 1));
+    // The row nearest to where the caret's row began.
+    const int nRow = std::max(1, view.RowHeight());
+    const int nNewTop = std::clamp(nCaretLine - (nCaretY + nRow / 2) / nRow, 0, std::max(0, nLines - 1));
     view.ScrollToTopLine(nNewTop, true, true);
 }
 

@@ -27,8 +27,8 @@ int ZoomedOut(int nPercent);
 // The description at nPercent of its size: height and width scaled and rounded, never to 0 when
 // they were not 0 (a height of 0, the default size, stays the default size).
 LOGFONT ZoomedFont(const LOGFONT& lf, int nPercent);
-// Sets the view's font so that the caret's line stays where it was on the screen (its top as
-// near its old place as whole rows allow) when the caret was in view; else the top line stays.
+// Sets the view's font so that the caret's line stays where it was on the screen (its top within
+// half a row of its old place) when the caret was in view; else the top line stays.
 void SetViewFontKeepingCaretLine(CVantorTextView& view, const LOGFONT& lf);
 
 // The main window's zoom commands. Watches the program's keys and wheel turns for the zoom keys
