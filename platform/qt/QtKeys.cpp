@@ -38,11 +38,8 @@ constexpr KeyRun kKeyRuns[] = {
     {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Equal},
     {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Plus},
     {VK_OEM_MINUS, VK_OEM_MINUS, Qt::Key_Minus},
-    // The keypad's digits, + and - give the same Qt keys as the main keyboard's, told apart by
-    // the keypad modifier (VirtualKeyFromQt); these runs only name their Qt keys.
-    {VK_NUMPAD0, VK_NUMPAD9, Qt::Key_0},
-    {VK_ADD, VK_ADD, Qt::Key_Plus},
-    {VK_SUBTRACT, VK_SUBTRACT, Qt::Key_Minus},
+    // The keypad's digits, + and - have no run: their Qt keys are the main keyboard's, told
+    // apart only by the keypad modifier (VirtualKeyFromQt).
 };
 
 struct ModifierBit {

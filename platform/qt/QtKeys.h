@@ -12,7 +12,8 @@ unsigned VirtualKeyFromQt(int nKey, Qt::KeyboardModifiers modifiers);
 unsigned ModifierBitsFromQt(int nKey, Qt::KeyboardModifiers modifiers);
 
 // The Qt key of a virtual-key code, or 0 for a code no Qt key stands for. Where several Qt keys
-// give one code (Tab and Backtab, Return and Enter), the key itself rather than its variant.
+// give one code (Tab and Backtab, Return and Enter), the key itself rather than its variant. The
+// keypad's own codes have none: a Qt key alone cannot say it is the keypad's.
 int QtKeyFromVirtualKey(unsigned vk);
 // The Qt modifiers of the FSHIFT, FCONTROL and FALT bits; other bits are ignored.
 Qt::KeyboardModifiers QtModifiersFromBits(unsigned fModifiers);

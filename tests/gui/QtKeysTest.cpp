@@ -100,6 +100,8 @@ const CodeCase kCodeCases[] = {
     {"mouse_button_has_none", VK_LBUTTON, 0},
     {"past_f12_has_none", VK_F12 + 1, 0},
     {"lowercase_has_none", 'a', 0},
+    {"keypad_zero_has_none", VK_NUMPAD0, 0},
+    {"equals_key", VK_OEM_PLUS, Qt::Key_Equal},
 };
 
 class QtKeyFromCode : public testing::TestWithParam<CodeCase> {};
