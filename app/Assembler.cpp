@@ -130,7 +130,7 @@ void CAssembler::Start(CSampleDoc* pDoc)
         profile.WriteProfileString(kToolsSection, kAssemblerEntry, strCommand);
     }
     m_nTimeLimit = profile.GetProfileIntInRange(kToolsSection, kAssembleTimeLimitEntry, kDefaultAssembleTimeLimit, 1,
-                                                24 * 60 * 60);
+                                                kLongestAssembleTimeLimit);
 
     const std::string& strPath = pDoc->GetPathName();
     m_strRunFile = strPath;

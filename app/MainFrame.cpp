@@ -718,7 +718,8 @@ std::optional<QFont> CMainFrame::ChooseFont(const QFont& initial, QWidget* pPare
         return m_fontChooser(initial, pParent);
     bool bOk = false;
     // Only fixed-pitch faces are offered: the text is laid out in a grid of equal cells.
-    const QFont font = QFontDialog::getFont(&bOk, initial, pParent, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
+    const QFont font =
+        QFontDialog::getFont(&bOk, initial, pParent, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
     if (!bOk)
         return std::nullopt;
     return font;

@@ -37,20 +37,6 @@ constexpr const char* kTextSection = "Text";
 constexpr const char* kNewEncodingEntry = "NewTextEncoding";
 constexpr const char* kUtf8Setting = "UTF-8";
 constexpr const char* kEightBitSetting = "8-bit";
-// The dialect settings, as documents read them (DialectSettingOf).
-constexpr const char* kDialectsSection = "Dialects";
-
-constexpr int kTimeLimitMax = 24 * 60 * 60;
-
-QString FromBytes(const std::string& str)
-{
-    return QFile::decodeName(QByteArray::fromStdString(str));
-}
-
-std::string ToBytes(const QString& text)
-{
-    return QFile::encodeName(text).toStdString();
-}
 
 bool IsEightBitSetting(const std::string& strValue)
 {
@@ -95,7 +81,7 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
     std::string strCommand = profile.GetProfileString(kToolsSection, kAssemblerEntry, "");
     if (strCommand.empty())
         strCommand = CAssembler::DefaultCommand();
-    m_pAssembler = new QLineEdit(FromBytes(strCommand), this);
+    m_pAssembler = new QLineEdit(QFile::decodeName(QByteArray::fromStdString(strCommand)), this);
     m_pBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
     m_pBrowse->setAutoDefault(false);
     connect(m_pBrowse, &QPushButton::clicked, this, &COptionsDlg::OnBrowse);
@@ -105,7 +91,7 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
     pHelp->setWordWrap(true);
     m_pTimeLimit = new QLineEdit(
         QString::number(profile.GetProfileIntInRange(kToolsSection, kAssembleTimeLimitEntry, kDefaultAssembleTimeLimit,
-                                                     1, kTimeLimitMax)),
+                                                     1, kLongestAssembleTimeLimit)),
         this);
 
     auto* pAssemblerRow = new QHBoxLayout;
@@ -209,12 +195,15 @@ void COptionsDlg::OnBrowse()
                         : QFileDialog::getOpenFileName(this, QStringLiteral("Assembler"), QStringLiteral("/usr/bin"));
     if (program.isEmpty())
         return;
-    m_pAssembler->setText(FromBytes(CommandWithProgram(ToBytes(m_pAssembler->text()), ToBytes(program))));
+    const std::string strCommand = CommandWithProgram(QFile::encodeName(m_pAssembler->text()).toStdString(),
+                                                      QFile::encodeName(program).toStdString());
+    m_pAssembler->setText(QFile::decodeName(QByteArray::fromStdString(strCommand)));
 }
 
 bool COptionsDlg::Check()
 {
-    const std::optional<std::vector<std::string>> words = SplitCommandWords(ToBytes(m_pAssembler->text()));
+    const std::optional<std::vector<std::string>> words =
+        SplitCommandWords(QFile::encodeName(m_pAssembler->text()).toStdString());
     if (!words || words->empty()) {
         AfxMessageBox(!words ? "The assembler command has a quotation mark that is not closed."
                              : "The assembler command is empty: give the program to run and its arguments.",
@@ -224,9 +213,9 @@ bool COptionsDlg::Check()
     }
     bool bNumber = false;
     const int nLimit = m_pTimeLimit->text().trimmed().toInt(&bNumber);
-    if (!bNumber || nLimit < 1 || nLimit > kTimeLimitMax) {
-        AfxMessageBox("The time limit must be a whole number of seconds from 1 to " + std::to_string(kTimeLimitMax) +
-                          ".",
+    if (!bNumber || nLimit < 1 || nLimit > kLongestAssembleTimeLimit) {
+        AfxMessageBox("The time limit must be a whole number of seconds from 1 to " +
+                          std::to_string(kLongestAssembleTimeLimit) + ".",
                       MB_OK | MB_ICONEXCLAMATION);
         m_pTimeLimit->setFocus();
         m_pTimeLimit->selectAll();
@@ -244,7 +233,8 @@ void COptionsDlg::TryAccept()
 void COptionsDlg::Store() const
 {
     CProfile& profile = AfxGetProfile();
-    profile.WriteProfileString(kToolsSection, kAssemblerEntry, ToBytes(m_pAssembler->text()));
+    // The command is the system's bytes, as file names are: the program's name need not be UTF-8.
+    profile.WriteProfileString(kToolsSection, kAssemblerEntry, QFile::encodeName(m_pAssembler->text()).toStdString());
     profile.WriteProfileInt(kToolsSection, kAssembleTimeLimitEntry, m_pTimeLimit->text().trimmed().toInt());
     for (const auto& [strEntry, pBox] : m_dialects)
         profile.WriteProfileString(kDialectsSection, strEntry, pBox->currentData().toString().toStdString());

@@ -27,8 +27,6 @@ namespace {
 // The character set the document's font asks for (Cyrillic, as the font was first chosen).
 constexpr uint8_t kDocumentCharSet = 204;
 
-constexpr const char* kDialectsSection = "Dialects";
-
 // Whether the target exists and may not be written: no write bit at all, or no right to.
 bool IsReadOnlyTarget(const std::string& strPath)
 {

@@ -124,6 +124,7 @@ private:
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
 
+inline constexpr const char* kDialectsSection = "Dialects";
 // The dialect of a file by the settings ("Dialects", one entry per extension, "kas" or "z80"); an
 // entry that is missing is written with the default for the extension.
 Z80Dialect DialectSettingOf(const std::string& strPath);

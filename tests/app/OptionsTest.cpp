@@ -77,7 +77,8 @@ TEST_F(OptionsTest, OkStoresEveryValueAndTheOpenWindowsTakeThemAtOnce)
     StartWith("prog.asm", "\tLD A,1\n\tret\n");
     ASSERT_EQ(m_h.ActiveDocument()->GetDialect(), Z80Dialect::Common);
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_ZOOM_IN));
-    m_h.Frame().SetFontChooser([](const QFont&, QWidget*) { return std::optional<QFont>(QFont("DejaVu Sans Mono", 10)); });
+    m_h.Frame().SetFontChooser(
+        [](const QFont&, QWidget*) { return std::optional<QFont>(QFont("DejaVu Sans Mono", 10)); });
     RunOptions(
         [](COptionsDlg& dlg) {
             dlg.AssemblerEdit()->setText(QStringLiteral("pasmo --bin %f %o"));
@@ -121,7 +122,8 @@ TEST_F(OptionsTest, CancelChangesNothing)
     StartWith("prog.asm", "\tnop\n");
     const std::string before = FileBytes(m_h.SettingsPath());
     const LOGFONT lfBefore = m_h.ActiveView()->GetViewFont();
-    m_h.Frame().SetFontChooser([](const QFont&, QWidget*) { return std::optional<QFont>(QFont("DejaVu Sans Mono", 30)); });
+    m_h.Frame().SetFontChooser(
+        [](const QFont&, QWidget*) { return std::optional<QFont>(QFont("DejaVu Sans Mono", 30)); });
     RunOptions(
         [](COptionsDlg& dlg) {
             dlg.AssemblerEdit()->setText(QStringLiteral("pasmo %f %o"));
