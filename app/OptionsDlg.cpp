@@ -127,16 +127,19 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
     // The dialect of each extension, as a document with that extension reads it now.
     auto* pDialectGrid = new QGridLayout;
     int nIndex = 0;
+    const auto dialectBox = [this](Z80Dialect dialect) {
+        auto* pBox = new QComboBox(this);
+        pBox->addItem(QStringLiteral("KXAsm (.kas rules)"), QString::fromLatin1(DialectSettingName(Z80Dialect::Kas)));
+        pBox->addItem(QStringLiteral("Common Z80"), QString::fromLatin1(DialectSettingName(Z80Dialect::Common)));
+        pBox->setCurrentIndex(dialect == Z80Dialect::Kas ? 0 : 1);
+        return pBox;
+    };
     for (const char* pszEntry : kOptionsDialectEntries) {
         const std::string strEntry = pszEntry;
         const std::string strExtension = strEntry == "none" ? std::string() : strEntry;
         const std::optional<Z80Dialect> stored =
             ParseDialectSetting(profile.GetProfileString(kDialectsSection, strEntry, ""));
-        const Z80Dialect dialect = stored ? *stored : DefaultDialectOf(strExtension);
-        auto* pBox = new QComboBox(this);
-        pBox->addItem(QStringLiteral("KXAsm (.kas rules)"), QString::fromLatin1(DialectSettingName(Z80Dialect::Kas)));
-        pBox->addItem(QStringLiteral("Common Z80"), QString::fromLatin1(DialectSettingName(Z80Dialect::Common)));
-        pBox->setCurrentIndex(dialect == Z80Dialect::Kas ? 0 : 1);
+        QComboBox* pBox = dialectBox(stored ? *stored : DefaultDialectOf(strExtension));
         auto* pLabel = new QLabel(strExtension.empty() ? QStringLiteral("no extension")
                                                        : QStringLiteral(".") + QString::fromLatin1(pszEntry),
                                   this);
@@ -146,6 +149,12 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
         m_dialects.emplace_back(strEntry, pBox);
         ++nIndex;
     }
+    m_pOtherExtension = new QLineEdit(this);
+    m_pOtherExtension->setPlaceholderText(QStringLiteral("another extension"));
+    m_pOtherDialect = dialectBox(Z80Dialect::Common);
+    const int nOtherRow = (nIndex + 1) / 2;
+    pDialectGrid->addWidget(m_pOtherExtension, nOtherRow, 0);
+    pDialectGrid->addWidget(m_pOtherDialect, nOtherRow, 1);
     auto* pDialectGroup = new QGroupBox(QStringLiteral("Dialect by file extension"), this);
     pDialectGroup->setLayout(pDialectGrid);
 
@@ -200,6 +209,17 @@ void COptionsDlg::OnBrowse()
     m_pAssembler->setText(QFile::decodeName(QByteArray::fromStdString(strCommand)));
 }
 
+std::string COptionsDlg::OtherDialectEntry() const
+{
+    std::string strTyped = QFile::encodeName(m_pOtherExtension->text().trimmed()).toStdString();
+    if (!strTyped.empty() && strTyped.front() == '.')
+        strTyped.erase(0, 1);
+    // As a file name gives it: in lower case; a name with a full stop in it has no entry.
+    if (strTyped.empty() || strTyped.find('.') != std::string::npos)
+        return std::string();
+    return DialectSettingEntry(DialectExtension("name." + strTyped));
+}
+
 bool COptionsDlg::Check()
 {
     const std::optional<std::vector<std::string>> words =
@@ -221,6 +241,14 @@ bool COptionsDlg::Check()
         m_pTimeLimit->selectAll();
         return false;
     }
+    const QString other = m_pOtherExtension->text().trimmed();
+    if (!other.isEmpty() && other != QLatin1String(".") && OtherDialectEntry().empty()) {
+        AfxMessageBox("The extension \"" + other.toStdString() +
+                          "\" cannot have a dialect of its own: an extension holds only letters, digits and _.",
+                      MB_OK | MB_ICONEXCLAMATION);
+        m_pOtherExtension->setFocus();
+        return false;
+    }
     return true;
 }
 
@@ -238,6 +266,9 @@ void COptionsDlg::Store() const
     profile.WriteProfileInt(kToolsSection, kAssembleTimeLimitEntry, m_pTimeLimit->text().trimmed().toInt());
     for (const auto& [strEntry, pBox] : m_dialects)
         profile.WriteProfileString(kDialectsSection, strEntry, pBox->currentData().toString().toStdString());
+    if (const std::string strEntry = OtherDialectEntry(); !strEntry.empty())
+        profile.WriteProfileString(kDialectsSection, strEntry,
+                                   m_pOtherDialect->currentData().toString().toStdString());
     profile.WriteProfileString(kTextSection, kNewEncodingEntry, m_pEncoding->currentData().toString().toStdString());
     profile.WriteProfileInt(kSessionSection, kSessionRestoreEntry, m_pRestore->isChecked() ? 1 : 0);
 }

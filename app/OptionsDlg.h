@@ -60,6 +60,9 @@ public:
     QLabel* FontLabel() const { return m_pFontLabel; }
     // The dialect box of a settings entry of kOptionsDialectEntries, or null.
     QComboBox* DialectBox(const std::string& strEntry) const;
+    // One more extension and its dialect, stored when the extension is given.
+    QLineEdit* OtherExtensionEdit() const { return m_pOtherExtension; }
+    QComboBox* OtherDialectBox() const { return m_pOtherDialect; }
     QComboBox* EncodingBox() const { return m_pEncoding; }
     QCheckBox* RestoreBox() const { return m_pRestore; }
 
@@ -78,6 +81,10 @@ private:
     QPushButton* m_pFontButton;
     QLabel* m_pFontLabel;
     std::vector<std::pair<std::string, QComboBox*>> m_dialects;
+    QLineEdit* m_pOtherExtension;
+    QComboBox* m_pOtherDialect;
+    // The settings entry of the other extension: empty when none is given or it can have none.
+    std::string OtherDialectEntry() const;
     QComboBox* m_pEncoding;
     QCheckBox* m_pRestore;
 };

@@ -87,6 +87,8 @@ TEST_F(OptionsTest, OkStoresEveryValueAndTheOpenWindowsTakeThemAtOnce)
             EXPECT_EQ(dlg.FontLabel()->text(), QStringLiteral("DejaVu Sans Mono, 10 pt"));
             Choose(dlg.DialectBox("asm"), "kas");
             Choose(dlg.DialectBox("none"), "kas");
+            dlg.OtherExtensionEdit()->setText(QStringLiteral(".Z8A"));
+            Choose(dlg.OtherDialectBox(), "kas");
             Choose(dlg.EncodingBox(), "8-bit");
             dlg.RestoreBox()->setChecked(false);
         },
@@ -98,6 +100,7 @@ TEST_F(OptionsTest, OkStoresEveryValueAndTheOpenWindowsTakeThemAtOnce)
     EXPECT_EQ(Stored("Dialects/asm").toString(), "kas");
     EXPECT_EQ(Stored("Dialects/none").toString(), "kas");
     EXPECT_EQ(Stored("Dialects/z80").toString(), "z80");
+    EXPECT_EQ(Stored("Dialects/z8a").toString(), "kas");
     EXPECT_EQ(Stored("Text/NewTextEncoding").toString(), "8-bit");
     EXPECT_EQ(Stored("Session/Restore").toInt(), 0);
 
@@ -175,6 +178,7 @@ struct RefusalCase {
     const char* name;
     const char* pszCommand;
     const char* pszTimeLimit;
+    const char* pszExtension;
     const char* pszMessage;
 };
 
@@ -186,13 +190,17 @@ void PrintTo(const RefusalCase& c, std::ostream* os)
 constexpr const char* kNoLimit = "The time limit must be a whole number of seconds from 1 to 86400.";
 
 const RefusalCase kRefusals[] = {
-    {"empty_command", "  ", "30", "The assembler command is empty: give the program to run and its arguments."},
-    {"unclosed_quote", "'z80asm -o %o %f", "30", "The assembler command has a quotation mark that is not closed."},
-    {"time_limit_zero", "z80asm %f", "0", kNoLimit},
-    {"time_limit_past_a_day", "z80asm %f", "86401", kNoLimit},
-    {"time_limit_negative", "z80asm %f", "-5", kNoLimit},
-    {"time_limit_not_a_number", "z80asm %f", "ten", kNoLimit},
-    {"time_limit_empty", "z80asm %f", "", kNoLimit},
+    {"empty_command", "  ", "30", "", "The assembler command is empty: give the program to run and its arguments."},
+    {"unclosed_quote", "'z80asm -o %o %f", "30", "", "The assembler command has a quotation mark that is not closed."},
+    {"time_limit_zero", "z80asm %f", "0", "", kNoLimit},
+    {"time_limit_past_a_day", "z80asm %f", "86401", "", kNoLimit},
+    {"time_limit_negative", "z80asm %f", "-5", "", kNoLimit},
+    {"time_limit_not_a_number", "z80asm %f", "ten", "", kNoLimit},
+    {"time_limit_empty", "z80asm %f", "", "", kNoLimit},
+    {"extension_with_a_dash", "z80asm %f", "30", "a-b",
+     "The extension \"a-b\" cannot have a dialect of its own: an extension holds only letters, digits and _."},
+    {"extension_with_a_full_stop", "z80asm %f", "30", "tar.gz",
+     "The extension \"tar.gz\" cannot have a dialect of its own: an extension holds only letters, digits and _."},
 };
 
 class OptionsRefusal : public OptionsTest, public testing::WithParamInterface<RefusalCase> {};
@@ -208,6 +216,7 @@ TEST_P(OptionsRefusal, RefusesTheValueWithAMessageAndStoresNothing)
         [&](COptionsDlg& dlg) {
             dlg.AssemblerEdit()->setText(QString::fromLatin1(c.pszCommand));
             dlg.TimeLimitEdit()->setText(QString::fromLatin1(c.pszTimeLimit));
+            dlg.OtherExtensionEdit()->setText(QString::fromLatin1(c.pszExtension));
             Choose(dlg.EncodingBox(), "8-bit");
             dlg.TryAccept();
             bStillOpen = dlg.result() != QDialog::Accepted;
