@@ -85,8 +85,9 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
     m_pBrowse = new QPushButton(QStringLiteral("&Browse..."), this);
     m_pBrowse->setAutoDefault(false);
     connect(m_pBrowse, &QPushButton::clicked, this, &COptionsDlg::OnBrowse);
-    auto* pHelp = new QLabel(QStringLiteral("Split into words as a shell does, never run through one. "
-                                            "%f: the file, %o: the output file (its name with .bin), %%: a %."),
+    auto* pHelp = new QLabel(QStringLiteral("%f stands for the file, %o for the output file (its name with .bin), "
+                                            "%% for a per cent sign. Split into words as a shell does, but never run "
+                                            "through one."),
                              this);
     pHelp->setWordWrap(true);
     m_pTimeLimit = new QLineEdit(
@@ -98,7 +99,10 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
     pAssemblerRow->addWidget(m_pAssembler, 1);
     pAssemblerRow->addWidget(m_pBrowse);
     auto* pAssemblerForm = new QFormLayout;
-    pAssemblerForm->addRow(QStringLiteral("&Command:"), pAssemblerRow);
+    // A row of a layout takes no buddy of its own: the label is given its edit.
+    auto* pCommandLabel = new QLabel(QStringLiteral("&Command:"), this);
+    pCommandLabel->setBuddy(m_pAssembler);
+    pAssemblerForm->addRow(pCommandLabel, pAssemblerRow);
     pAssemblerForm->addRow(QString(), pHelp);
     pAssemblerForm->addRow(QStringLiteral("&Time limit (seconds):"), m_pTimeLimit);
     auto* pAssemblerGroup = new QGroupBox(QStringLiteral("Assembler (F7)"), this);
@@ -150,7 +154,7 @@ COptionsDlg::COptionsDlg(QWidget* pParent, const QFont& font, FontChooser choose
         ++nIndex;
     }
     m_pOtherExtension = new QLineEdit(this);
-    m_pOtherExtension->setPlaceholderText(QStringLiteral("another extension"));
+    m_pOtherExtension->setPlaceholderText(QStringLiteral("other"));
     m_pOtherDialect = dialectBox(Z80Dialect::Common);
     const int nOtherRow = (nIndex + 1) / 2;
     pDialectGrid->addWidget(m_pOtherExtension, nOtherRow, 0);
