@@ -130,7 +130,7 @@ void CAssembler::Start(CSampleDoc* pDoc)
         profile.WriteProfileString(kToolsSection, kAssemblerEntry, strCommand);
     }
     m_nTimeLimit = profile.GetProfileIntInRange(kToolsSection, kAssembleTimeLimitEntry, kDefaultAssembleTimeLimit, 1,
-                                                24 * 60 * 60);
+                                                kLongestAssembleTimeLimit);
 
     const std::string& strPath = pDoc->GetPathName();
     m_strRunFile = strPath;
@@ -276,8 +276,12 @@ void CAssembler::OnFinished()
                        .arg(m_program, nExitCode != 0 ? QStringLiteral("exited with code %1").arg(nExitCode)
                                                       : QStringLiteral("crashed")));
     } else {
-        ShowStatus(QStringLiteral("Assembled: ") + CountText(count.nErrors, "error", "errors") +
-                   QStringLiteral(", ") + CountText(count.nWarnings, "warning", "warnings"));
+        // An error the assembler printed twice is marked once; its own count has both.
+        QString errors = CountText(count.nErrors, "error", "errors");
+        if (m_reader.RepeatedErrors() > 0)
+            errors += QStringLiteral(" (%1 repeated)").arg(m_reader.RepeatedErrors());
+        ShowStatus(QStringLiteral("Assembled: ") + errors + QStringLiteral(", ") +
+                   CountText(count.nWarnings, "warning", "warnings"));
     }
     m_pFrame->ScheduleIdleUpdate();
     emit finished();

@@ -29,6 +29,8 @@ constexpr const char* kAssemblerEntry = "Assembler";
 // Seconds a run may take before it is stopped.
 constexpr const char* kAssembleTimeLimitEntry = "AssembleTimeLimit";
 constexpr int kDefaultAssembleTimeLimit = 30;
+// The longest a run may be given: a day.
+constexpr int kLongestAssembleTimeLimit = 24 * 60 * 60;
 
 // What the main window answers for the Tools menu's assemble commands.
 class CAssembler : public QObject, public CCmdTarget {

@@ -6,6 +6,7 @@
 #include "app/DocumentWindows.h"
 #include "app/PrintJob.h"
 #include "app/SampleDoc.h"
+#include "app/Zoom.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/SplitterWidget.h"
 #include "platform/qt/ViewHost.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QMouseEvent>
 
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -36,6 +38,29 @@ bool CPaneView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 void CPaneView::NoteMarksInBuffer()
 {
     m_bHasMarks = m_pBuffer && m_pBuffer->FindLineWithFlag(LINEFLAG_MARK) >= 0;
+}
+
+void CPaneView::OnInitialUpdate()
+{
+    CSampleView::OnInitialUpdate();
+    ApplyZoom(StoredZoomPercent());
+}
+
+void CPaneView::ApplyZoom(int nPercent)
+{
+    CTextDocument* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    m_lfUnzoomed = pDoc->GetDefaultFont();
+    m_bZoomApplied = true;
+    const LOGFONT lf = ZoomedFont(m_lfUnzoomed, nPercent);
+    if (std::memcmp(&lf, &GetViewFont(), sizeof lf) != 0)
+        SetViewFontKeepingCaretLine(*this, lf);
+}
+
+LOGFONT CPaneView::PrintBaseFont() const
+{
+    return m_bZoomApplied ? m_lfUnzoomed : CSampleView::PrintBaseFont();
 }
 
 void CPaneView::OnFilePrint(unsigned nID)

@@ -30,11 +30,21 @@ public:
     // Shift+F2 go to them.
     void NoteMarksInBuffer();
 
+    // The view's own setup, then the zoom of the settings (app/Zoom.h).
+    void OnInitialUpdate() override;
+    // Draws the document's font at nPercent of its size, the caret's line kept in its place.
+    void ApplyZoom(int nPercent);
+    // Printing is not zoomed: it starts from the document's font the zoom was applied to.
+    LOGFONT PrintBaseFont() const override;
+
 private:
     void OnFilePrint(unsigned nID);
     void OnFilePrintPreview(unsigned nID);
 
     CCmdRoute* m_pNext;
+    // The font before the zoom, once one was applied.
+    LOGFONT m_lfUnzoomed;
+    bool m_bZoomApplied = false;
 
     static const CommandEntry<CPaneView> kCommandMap[];
 };

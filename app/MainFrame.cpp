@@ -12,6 +12,7 @@
 #include "app/MainFrameHost.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
+#include "app/Zoom.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtFont.h"
 #include "platform/qt/QtKeys.h"
@@ -164,6 +165,7 @@ int MenuSlot(unsigned nMenuID)
 const CommandEntry<CMainFrame> CMainFrame::kCommandMap[] = {
     {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, &CMainFrame::OnViewBar, &CMainFrame::OnUpdateViewBar},
     {CMD_SET_FONT, CMD_SET_FONT, &CMainFrame::OnSetFont, nullptr},
+    {CMD_OPTIONS, CMD_OPTIONS, &CMainFrame::OnOptions, nullptr},
     {ID_WINDOW_NEW, ID_WINDOW_NEW, &CMainFrame::OnWindowNew, &CMainFrame::OnUpdateWindowCommand},
     {ID_WINDOW_ARRANGE, ID_WINDOW_ARRANGE, &CMainFrame::OnWindowArrange, &CMainFrame::OnUpdateWindowCommand},
     {ID_WINDOW_CASCADE, ID_WINDOW_CASCADE, &CMainFrame::OnWindowCascade, &CMainFrame::OnUpdateWindowCommand},
@@ -220,6 +222,7 @@ bool CMainFrame::Create()
     CreateAccelerators();
     m_pAssembler = std::make_unique<CAssembler>(this, m_pHost);
     m_pFindInFiles = std::make_unique<CFindInFiles>(this, m_pHost);
+    m_pZoom = std::make_unique<CZoom>(this);
     connect(m_pFindInFiles.get(), &CFindInFiles::started, this, [this] { m_bSearchFilledLast = true; });
     connect(m_pAssembler.get(), &CAssembler::finished, this, [this] { m_bSearchFilledLast = false; });
     // Files dropped on the window open as documents.
@@ -458,7 +461,7 @@ bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     }
     return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
            (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI)) ||
-           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI));
+           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI)) || (m_pZoom && m_pZoom->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)
@@ -467,7 +470,11 @@ bool CMainFrame::ExecuteCommand(unsigned nID)
     state.m_bEnabled = true;
     if (!RouteCommand(nID, &state) || !state.m_bEnabled)
         return false;
+    const unsigned nFailuresBefore = m_nCommandFailures;
     RouteCommand(nID, nullptr);
+    // A command that did not fail ends what the last failure said.
+    if (m_nCommandFailures == nFailuresBefore)
+        ClearCommandFailure();
     ScheduleIdleUpdate();
     return true;
 }
@@ -716,21 +723,22 @@ void CMainFrame::StoreChosenFont(const QFont& font)
     profile.WriteProfileInt(kFontSection, kFontSizeEntry, nTenths);
 }
 
+std::optional<QFont> CMainFrame::ChooseFont(const QFont& initial, QWidget* pParent)
+{
+    if (m_fontChooser)
+        return m_fontChooser(initial, pParent);
+    bool bOk = false;
+    // Only fixed-pitch faces are offered: the text is laid out in a grid of equal cells.
+    const QFont font =
+        QFontDialog::getFont(&bOk, initial, pParent, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
+    if (!bOk)
+        return std::nullopt;
+    return font;
+}
+
 void CMainFrame::OnSetFont(unsigned /*nID*/)
 {
-    const QFont initial = InitialDialogFont();
-    std::optional<QFont> chosen;
-    if (m_fontChooser) {
-        chosen = m_fontChooser(initial, this);
-    } else {
-        bool bOk = false;
-        // Only fixed-pitch faces are offered: the text is laid out in a grid of equal cells.
-        const QFont font =
-            QFontDialog::getFont(&bOk, initial, this, QStringLiteral("Font"), QFontDialog::MonospacedFonts);
-        if (bOk)
-            chosen = font;
-    }
-    if (chosen)
+    if (const std::optional<QFont> chosen = ChooseFont(InitialDialogFont(), this))
         StoreChosenFont(*chosen);
 }
 

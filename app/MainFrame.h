@@ -23,6 +23,8 @@
 #include <vector>
 
 class CAssembler;
+class COptionsDlg;
+class CZoom;
 class CFindInFiles;
 class CChildFrame;
 class CMainFrameHost;
@@ -92,6 +94,15 @@ public:
     // Stores a chosen font's face name (as the fixed-pitch family it is drawn in) and its size
     // in tenths of a point.
     void StoreChosenFont(const QFont& font);
+    // The font dialog (or the chooser tests set) from the initial font.
+    std::optional<QFont> ChooseFont(const QFont& initial, QWidget* pParent);
+
+    // ---- Zoom and Options (app/Zoom.cpp, app/OptionsDlg.cpp) ----------------------------------
+    CZoom* Zoom() const { return m_pZoom.get(); }
+    // Runs the Options dialog; true when it was closed with OK. Tests replace it to fill the
+    // dialog without showing it modally.
+    using OptionsRunner = std::function<bool(COptionsDlg& dlg)>;
+    void SetOptionsRunner(OptionsRunner runner) { m_optionsRunner = std::move(runner); }
 
     // ---- The window's place on the screen -----------------------------------------------------
     // The size the window opens at on a screen with room for it.
@@ -124,6 +135,9 @@ public:
     QLabel* StatusPaneLabel(int nIndex) const { return m_paneLabels[size_t(nIndex)]; }
     // What the status bar shows in the message pane: a prompt while one is shown, or "Ready".
     QString MessageText() const;
+    // Shows why a command did nothing ("Label \"x\" not found."); the message stays until the
+    // next command that runs without failing, or another message.
+    void ShowCommandFailure(const QString& text);
 
     // Stores the window's size and place, as closing it does.
     void SaveWindowPlacement();
@@ -176,6 +190,7 @@ private:
     void OnViewBar(unsigned nID);
     void OnUpdateViewBar(CCmdUI* pCmdUI);
     void OnSetFont(unsigned nID);
+    void OnOptions(unsigned nID);
     void OnWindowNew(unsigned nID);
     void OnWindowArrange(unsigned nID);
     void OnWindowCascade(unsigned nID);
@@ -211,6 +226,12 @@ private:
     bool m_bClosing = false;
     std::unique_ptr<CAssembler> m_pAssembler;
     std::unique_ptr<CFindInFiles> m_pFindInFiles;
+    std::unique_ptr<CZoom> m_pZoom;
+    // The commands that failed so far, and what the last one showed.
+    unsigned m_nCommandFailures = 0;
+    QString m_commandFailure;
+    void ClearCommandFailure();
+    OptionsRunner m_optionsRunner;
     // F4 and Shift+F4 step through the rows of the pane filled last: the search's or the
     // assembler's.
     bool m_bSearchFilledLast = false;

@@ -5,6 +5,7 @@
 
 #include "platform/qt/QtLockKeys.h"
 #include "platform/qt/QtResources.h"
+#include "res/AccelText.h"
 #include "res/Menus.h"
 #include "res/Resource.h"
 #include "res/Toolbar.h"
@@ -25,9 +26,9 @@ constexpr unsigned kStatusPaneIds[] = {
 // Room around a pane's text, so that a string as wide as the pane still fits in its frame.
 constexpr int kPanePadding = 10;
 
-// A button's tooltip: the part of its string after the newline, or for a command whose string
+// A button's name: the part of its string after the newline, or for a command whose string
 // has none (the bookmark commands), the label of its item in the document menu.
-QString ButtonToolTip(unsigned nID)
+QString ButtonName(unsigned nID)
 {
     QString tip = ToolTipOf(nID);
     if (!tip.isEmpty())
@@ -41,6 +42,17 @@ QString ButtonToolTip(unsigned nID)
     tip.remove(QRegularExpression(QStringLiteral("&(?!&)")));
     tip.replace(QLatin1String("&&"), QLatin1String("&"));
     return tip;
+}
+
+// The name with the command's key from the key tables, "Find (Ctrl+F)", so that the tip never
+// names another key than the one that works.
+QString ButtonToolTip(unsigned nID)
+{
+    const QString name = ButtonName(nID);
+    const std::string strKey = CommandKeyText(nID);
+    if (name.isEmpty() || strKey.empty())
+        return name;
+    return name + QStringLiteral(" (") + QString::fromStdString(strKey) + QLatin1Char(')');
 }
 
 // Prompts of the commands that sit on the toolbar without a string of their own: pointing at
@@ -85,7 +97,7 @@ bool CMainFrame::CreateToolBar()
             continue;
         }
         const QString tip = ButtonToolTip(nID);
-        QAction* pAction = m_pToolBar->addAction(QtToolbarIcon(nID), tip);
+        QAction* pAction = m_pToolBar->addAction(QtToolbarIcon(nID), ButtonName(nID));
         pAction->setData(nID);
         pAction->setToolTip(tip);
         pAction->setStatusTip(CommandPrompt(nID));
@@ -140,6 +152,21 @@ QString CMainFrame::MessageText() const
 {
     const QString message = statusBar()->currentMessage();
     return message.isEmpty() ? m_paneLabels.front()->text() : message;
+}
+
+void CMainFrame::ShowCommandFailure(const QString& text)
+{
+    ++m_nCommandFailures;
+    m_commandFailure = text;
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::ClearCommandFailure()
+{
+    // A message shown since (an assembly's result, say) is not the failure's to take away.
+    if (!m_commandFailure.isEmpty() && statusBar()->currentMessage() == m_commandFailure)
+        statusBar()->clearMessage();
+    m_commandFailure.clear();
 }
 
 void CMainFrame::UpdateToolBar()

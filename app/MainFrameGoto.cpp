@@ -110,14 +110,14 @@ void CMainFrame::OnGotoDefinition(unsigned /*nID*/)
     }
     const std::string strWord = pView->LabelAtCaret();
     if (strWord.empty()) {
-        statusBar()->showMessage(QStringLiteral("No label at the caret."));
+        ShowCommandFailure(QStringLiteral("No label at the caret."));
         return;
     }
     CIncludedLabels included = IncludedLabelsOf(*m_pMdiArea);
     const std::optional<CFoundLabel> found =
         included.FindDefinition(*pDoc->GetLabelIndex(), pDoc->GetPathName(), strWord, nLine);
     if (!found) {
-        statusBar()->showMessage(QStringLiteral("Label \"%1\" not found.").arg(QString::fromLatin1(strWord.c_str())));
+        ShowCommandFailure(QStringLiteral("Label \"%1\" not found.").arg(QString::fromLatin1(strWord.c_str())));
         return;
     }
     JumpToFileLine(found->strPath, found->label.nLine);

@@ -27,8 +27,6 @@ namespace {
 // The character set the document's font asks for (Cyrillic, as the font was first chosen).
 constexpr uint8_t kDocumentCharSet = 204;
 
-constexpr const char* kDialectsSection = "Dialects";
-
 // Whether the target exists and may not be written: no write bit at all, or no right to.
 bool IsReadOnlyTarget(const std::string& strPath)
 {
@@ -102,14 +100,25 @@ const CommandEntry<CSampleDoc> CSampleDoc::kCommandMap[] = {
 
 CSampleDoc::CSampleDoc(CDocumentHost* pHost) : CDocument(pHost), m_textBuffer(this)
 {
-    // Read for every new or opened document, so that the font chosen last applies to it. The
-    // stored size is in tenths of a point; its tenth is used as the height as it is.
+    // Read for every new or opened document, so that the font chosen last applies to it.
+    ReadFontSetting();
+}
+
+void CSampleDoc::ReadFontSetting()
+{
+    // The stored size is in tenths of a point; its tenth is used as the height as it is.
     CProfile& profile = AfxGetProfile();
     m_defaultFont.lfHeight =
         profile.GetProfileIntInRange(kFontSection, kFontSizeEntry, 160, kFontSizeMin, kFontSizeMax) / 10;
     m_defaultFont.lfWeight = FW_NORMAL;
     m_defaultFont.lfCharSet = kDocumentCharSet;
     m_defaultFont.SetFaceName(profile.GetProfileString(kFontSection, kFontFaceEntry, "Courier New"));
+}
+
+void CSampleDoc::ReadSettingsAgain()
+{
+    ReadFontSetting();
+    OnPathNameChanged();
 }
 
 CSampleDoc::~CSampleDoc() = default;

@@ -56,6 +56,10 @@ public:
     CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
     Z80Dialect GetDialect() override { return m_dialect; }
     CDocBuffer& Buffer() { return m_textBuffer; }
+    // Reads the font ("Default Font") and the dialect of the file's extension ("Dialects") from
+    // the settings again, as the Options dialog's OK asks; the views take the font from the
+    // application.
+    void ReadSettingsAgain();
 
     // One empty line with DOS line ends.
     bool OnNewDocument() override;
@@ -96,6 +100,7 @@ protected:
 
     CDocBuffer m_textBuffer;
     LOGFONT m_defaultFont;
+    void ReadFontSetting();
     // Until the document has a name: a new document is saved as a .kas file.
     Z80Dialect m_dialect = Z80Dialect::Kas;
     // Over m_textBuffer, so declared after it.
@@ -119,6 +124,7 @@ private:
     static const CommandEntry<CSampleDoc> kCommandMap[];
 };
 
+inline constexpr const char* kDialectsSection = "Dialects";
 // The dialect of a file by the settings ("Dialects", one entry per extension, "kas" or "z80"); an
 // entry that is missing is written with the default for the extension.
 Z80Dialect DialectSettingOf(const std::string& strPath);

@@ -115,10 +115,22 @@ constexpr AccelEntry kToolsKeys[] = {
     {'F', FCTRLSHIFT, CMD_FIND_IN_FILES},
 };
 
+// The View menu's zoom keys. Ctrl+0 sets bookmark 0, so the reset is the keypad's Ctrl+0. Plus
+// is Shift with the =/+ key on most layouts, and that key alone on others: both count.
+constexpr AccelEntry kZoomKeys[] = {
+    {VK_OEM_PLUS, FCTRLSHIFT, CMD_ZOOM_IN},
+    {VK_OEM_PLUS, FCONTROL, CMD_ZOOM_IN},
+    {VK_ADD, FCONTROL, CMD_ZOOM_IN},
+    {VK_OEM_MINUS, FCONTROL, CMD_ZOOM_OUT},
+    {VK_SUBTRACT, FCONTROL, CMD_ZOOM_OUT},
+    {VK_NUMPAD0, FCONTROL, CMD_ZOOM_RESET},
+};
+
 constexpr AccelTable kTables[] = {
     {IDR_MAINFRAME, kMainFrameKeys},
     {IDR_EDITOR_KEYS, kEditorKeys},
     {IDR_TOOLS_KEYS, kToolsKeys},
+    {IDR_ZOOM_KEYS, kZoomKeys},
 };
 
 }  // namespace

@@ -36,6 +36,13 @@ constexpr unsigned VK_F9 = 0x78;
 constexpr unsigned VK_F10 = 0x79;
 constexpr unsigned VK_F11 = 0x7A;
 constexpr unsigned VK_F12 = 0x7B;
+// The keypad's digits (with Num Lock on), + and -, and the main keyboard's =/+ and - keys.
+constexpr unsigned VK_NUMPAD0 = 0x60;
+constexpr unsigned VK_NUMPAD9 = 0x69;
+constexpr unsigned VK_ADD = 0x6B;
+constexpr unsigned VK_SUBTRACT = 0x6D;
+constexpr unsigned VK_OEM_PLUS = 0xBB;
+constexpr unsigned VK_OEM_MINUS = 0xBD;
 
 // Modifier bits of an accelerator entry.
 constexpr unsigned FSHIFT = 0x04;

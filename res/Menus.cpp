@@ -37,6 +37,10 @@ constexpr MenuItem kView[] = {
     Cmd(ID_VIEW_TOOLBAR, "&Toolbar"),
     Cmd(ID_VIEW_STATUS_BAR, "&Status Bar"),
     Cmd(CMD_SET_FONT, "&Set Font"),
+    Separator(),
+    Cmd(CMD_ZOOM_IN, "Zoom &In\tCtrl++"),
+    Cmd(CMD_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+    Cmd(CMD_ZOOM_RESET, "&Reset Zoom\tCtrl+Num+0"),
 };
 
 constexpr MenuItem kHelp128[] = {
@@ -138,6 +142,8 @@ constexpr MenuItem kTools129[] = {
     Cmd(CMD_ASSEMBLE, "&Assemble\tF7"),
     Cmd(CMD_NEXT_ERROR, "&Next Error\tF4"),
     Cmd(CMD_PREV_ERROR, "&Previous Error\tShift+F4"),
+    Separator(),
+    Cmd(CMD_OPTIONS, "&Options..."),
 };
 
 constexpr MenuItem kWindow129[] = {

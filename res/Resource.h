@@ -161,6 +161,13 @@ constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
+// The View menu's zoom of every view's text, and Tools > Options. The zoom keys live in a table of
+// their own (IDR_ZOOM_KEYS), which the main window reads.
+constexpr unsigned CMD_ZOOM_IN = 37350;
+constexpr unsigned CMD_ZOOM_OUT = 37351;
+constexpr unsigned CMD_ZOOM_RESET = 37352;
+constexpr unsigned CMD_OPTIONS = 37353;
+constexpr unsigned IDR_ZOOM_KEYS = 37369;
 
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.

@@ -172,6 +172,11 @@ bool CAsmMessageReader::Same::operator()(const AsmMessage& a, const AsmMessage& 
     return a.strFile == b.strFile && a.nLine == b.nLine && a.kind == b.kind && a.strText == b.strText;
 }
 
+void CAsmMessageReader::CountRepeat(const AsmMessage& message)
+{
+    ++(message.kind == AsmMessageKind::Warning ? m_nRepeatedWarnings : m_nRepeatedErrors);
+}
+
 void CAsmMessageReader::ReadLine(std::string_view line)
 {
     const long long nLine = m_nLines++;
@@ -187,8 +192,10 @@ void CAsmMessageReader::ReadLine(std::string_view line)
             AsmMessage& last = m_messages.back();
             m_seen.erase(last);
             last.strText = std::move(strText);
-            if (!m_seen.insert(last).second)
+            if (!m_seen.insert(last).second) {
+                CountRepeat(last);
                 m_messages.pop_back();
+            }
             return;
         }
         if (!ReadPasmoStandaloneError(line, message))
@@ -197,6 +204,7 @@ void CAsmMessageReader::ReadLine(std::string_view line)
     message.nOutputLine = int(std::min<long long>(nLine, 0x7fffffff));
     const bool bWantsText = message.strText.empty();
     if (!m_seen.insert(message).second) {
+        CountRepeat(message);
         // The text line after a message printed again belongs to it, not to the run.
         m_wanted = bWantsText ? TextWanted::ByARepeat : TextWanted::None;
         return;

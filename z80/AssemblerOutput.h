@@ -34,6 +34,10 @@ public:
     const std::vector<AsmMessage>& Messages() const { return m_messages; }
     std::vector<AsmMessage> TakeMessages() { return std::move(m_messages); }
     long long LinesRead() const { return m_nLines; }
+    // The messages printed again and so kept once only, by kind, so that a summary can say why
+    // it counts fewer than the assembler did.
+    int RepeatedErrors() const { return m_nRepeatedErrors; }
+    int RepeatedWarnings() const { return m_nRepeatedWarnings; }
 
 private:
     struct Hash {
@@ -47,6 +51,9 @@ private:
     // What the kept messages say (their output lines aside), to find one printed again.
     std::unordered_set<AsmMessage, Hash, Same> m_seen;
     long long m_nLines = 0;
+    int m_nRepeatedErrors = 0;
+    int m_nRepeatedWarnings = 0;
+    void CountRepeat(const AsmMessage& message);
     // A message without its text came last (kept, or a repeat of one kept); the next line may
     // hold the text.
     enum class TextWanted { None, ByTheLast, ByARepeat };

@@ -47,7 +47,7 @@ void CVantorTextView::OnBeginPrinting(CPrintSurface& dc, CPrintInfo& /*info*/)
     // The description of the normal screen font, scaled from the screen's resolution to half
     // of the printer's: an explicit height prints at half the size it has on the screen, and
     // a height or width of 0 stays 0, the device's default size.
-    LOGFONT lf = m_lfViewFont;
+    LOGFONT lf = PrintBaseFont();
     lf.lfItalic = 0;
     lf.lfWeight = FW_NORMAL;
     const CSize szPrinter = dc.GetLogPixels();

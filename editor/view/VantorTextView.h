@@ -208,6 +208,9 @@ public:
     void OnPrepareDC(CPrintSurface& dc, CPrintInfo* pInfo);
     void OnPrint(CPrintSurface& dc, CPrintInfo& info);
     void OnEndPrinting(CPrintSurface& dc, CPrintInfo& info);
+    // The font description a printout starts from: the view's font, unless a derived view
+    // draws the screen in another size than the one it prints in.
+    virtual LOGFONT PrintBaseFont() const { return m_lfViewFont; }
     virtual void PrintPageHeader(CPrintSurface& dc, int nPage);
     virtual void PrintPageFooter(CPrintSurface& dc, int nPage);
     virtual void FormatHeaderText(int nPage, std::string& strText);

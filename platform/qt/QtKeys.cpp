@@ -34,6 +34,12 @@ constexpr KeyRun kKeyRuns[] = {
     // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
     {VK_TAB, VK_TAB, Qt::Key_Backtab},
     {VK_RETURN, VK_RETURN, Qt::Key_Enter},
+    // The =/+ key gives = alone and + with Shift (on many layouts); both are its code.
+    {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Equal},
+    {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Plus},
+    {VK_OEM_MINUS, VK_OEM_MINUS, Qt::Key_Minus},
+    // The keypad's digits, + and - have no run: their Qt keys are the main keyboard's, told
+    // apart only by the keypad modifier (VirtualKeyFromQt).
 };
 
 struct ModifierBit {
@@ -52,8 +58,15 @@ constexpr ModifierBit kModifierBits[] = {
 
 unsigned VirtualKeyFromQt(int nKey, Qt::KeyboardModifiers modifiers)
 {
-    if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9 && (modifiers & Qt::KeypadModifier))
-        return 0;
+    // As on a keyboard with Num Lock on: the keypad's digits, + and - are keys of their own.
+    if (modifiers & Qt::KeypadModifier) {
+        if (nKey >= Qt::Key_0 && nKey <= Qt::Key_9)
+            return VK_NUMPAD0 + unsigned(nKey - Qt::Key_0);
+        if (nKey == Qt::Key_Plus)
+            return VK_ADD;
+        if (nKey == Qt::Key_Minus)
+            return VK_SUBTRACT;
+    }
     for (const KeyRun& run : kKeyRuns)
         if (nKey >= run.nQtFirst && nKey <= run.nQtFirst + int(run.vkLast - run.vkFirst))
             return run.vkFirst + unsigned(nKey - run.nQtFirst);

@@ -293,6 +293,21 @@ TEST_F(AssembleTest, AFailedRunWithoutAnErrorIsNoSuccess)
     EXPECT_TRUE(Assembler().Messages().empty());
 }
 
+// An assembler that prints one error twice counts it twice ("3 errors found"); the pane marks
+// it once, and the summary says why it counts fewer.
+TEST_F(AssembleTest, TheSummaryNamesTheErrorsPrintedAgain)
+{
+    MakeScript("twice.sh", "echo 't.asm:1: error: bad'\necho 't.asm:1: error: bad'\n"
+                           "echo 't.asm:2: error: worse'\necho 't.asm:2: warning: late'\n"
+                           "echo '*** 3 errors found ***'\nexit 1\n");
+    Open("t.asm", "\tfoo\n\tbar\n");
+    UseCommand("./twice.sh %f");
+    AssembleAndWait();
+    EXPECT_EQ(Status(), QStringLiteral("Assembled: 2 errors (1 repeated), 1 warning"));
+    EXPECT_EQ(Assembler().Messages().size(), 3u);
+    EXPECT_EQ(MarkedLines(), (std::vector<int>{0, 1}));
+}
+
 // The pane starts low, under the windows, and each run shows it again after the user closed it.
 TEST_F(AssembleTest, EachRunShowsTheOutputPane)
 {

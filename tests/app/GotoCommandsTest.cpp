@@ -247,6 +247,33 @@ TEST_F(GotoTest, F12OnANameDefinedNowhereSaysSoInTheStatusBar)
     EXPECT_TRUE(m_h.Messages().Shown().empty()) << "no box";
 }
 
+// What a failed F12 said goes with the next command that does not fail, whether F12 again or
+// another; a message something else showed meanwhile stays.
+TEST_F(GotoTest, TheNotFoundMessageGoesWhenTheNextCommandSucceeds)
+{
+    StartWithMain();
+    PlaceCaret(8, 10);  // on "missing_label"
+    m_h.Key(Qt::Key_F12);
+    ASSERT_EQ(m_h.Frame().MessageText(), "Label \"missing_label\" not found.");
+    PlaceCaret(12, 7);  // on "start"
+    m_h.Key(Qt::Key_F12);
+    EXPECT_EQ(Caret(), CPoint(0, 2));
+    EXPECT_EQ(m_h.Frame().MessageText(), "Ready");
+
+    PlaceCaret(8, 10);
+    m_h.Key(Qt::Key_F12);
+    ASSERT_EQ(m_h.Frame().MessageText(), "Label \"missing_label\" not found.");
+    ASSERT_TRUE(m_h.Frame().ExecuteCommand(ID_EDIT_SELECT_ALL));
+    EXPECT_EQ(m_h.Frame().MessageText(), "Ready");
+
+    PlaceCaret(8, 10);
+    m_h.Key(Qt::Key_F12);
+    m_h.Frame().statusBar()->showMessage(QStringLiteral("Assembled: 0 errors, 0 warnings"));
+    PlaceCaret(12, 7);
+    m_h.Key(Qt::Key_F12);
+    EXPECT_EQ(m_h.Frame().MessageText(), "Assembled: 0 errors, 0 warnings");
+}
+
 TEST_F(GotoTest, F12OnAnIncludeLineOpensTheFileOnceAndThenActivatesItsWindow)
 {
     StartWithMain();

@@ -24,29 +24,29 @@ struct ButtonCase {
 
 // In order; 0 marks a separator.
 const ButtonCase kButtons[] = {
-    {ID_FILE_NEW, "New", "Create a new document"},
-    {ID_FILE_OPEN, "Open", "Open an existing document"},
-    {ID_FILE_SAVE, "Save", "Save the active document"},
-    {ID_FILE_PRINT, "Print", "Print the active document"},
+    {ID_FILE_NEW, "New (Ctrl+N)", "Create a new document"},
+    {ID_FILE_OPEN, "Open (Ctrl+O)", "Open an existing document"},
+    {ID_FILE_SAVE, "Save (Ctrl+S)", "Save the active document"},
+    {ID_FILE_PRINT, "Print (Ctrl+P)", "Print the active document"},
     {0, nullptr, nullptr},
-    {ID_EDIT_CUT, "Cut", "Cut the selection and put it on the Clipboard"},
-    {ID_EDIT_COPY, "Copy", "Copy the selection and put it on the Clipboard"},
-    {ID_EDIT_PASTE, "Paste", "Insert Clipboard contents"},
+    {ID_EDIT_CUT, "Cut (Ctrl+X)", "Cut the selection and put it on the Clipboard"},
+    {ID_EDIT_COPY, "Copy (Ctrl+C)", "Copy the selection and put it on the Clipboard"},
+    {ID_EDIT_PASTE, "Paste (Ctrl+V)", "Insert Clipboard contents"},
     {0, nullptr, nullptr},
-    {ID_EDIT_UNDO, "Undo", "Undo the last action"},
-    {ID_EDIT_REDO, "Redo", "Redo the previously undone action"},
+    {ID_EDIT_UNDO, "Undo (Ctrl+Z)", "Undo the last action"},
+    {ID_EDIT_REDO, "Redo (Ctrl+Y)", "Redo the previously undone action"},
     {0, nullptr, nullptr},
-    {ID_EDIT_FIND, "Find", "Find the specified text"},
-    {ID_EDIT_REPEAT, "Repeat", "Repeat the last action"},
-    {CMD_FIND_PREVIOUS, "Find Previous", "Find the previous occurrence of the specified text"},
-    {ID_EDIT_REPLACE, "Replace", "Replace specific text with different text"},
+    {ID_EDIT_FIND, "Find (Ctrl+F)", "Find the specified text"},
+    {ID_EDIT_REPEAT, "Repeat (F3)", "Repeat the last action"},
+    {CMD_FIND_PREVIOUS, "Find Previous (Shift+F3)", "Find the previous occurrence of the specified text"},
+    {ID_EDIT_REPLACE, "Replace (Ctrl+H)", "Replace specific text with different text"},
     {0, nullptr, nullptr},
     // Commands without a string: the tooltip is the label of the menu item, the prompt the
-    // main window's own.
-    {CMD_TOGGLE_MARK, "Toggle Bookmark", "Set or remove a bookmark on the line of the caret"},
-    {CMD_NEXT_MARK, "Next Bookmark", "Go to the next line with a bookmark"},
-    {CMD_PREV_MARK, "Previous bookmark", "Go to the previous line with a bookmark"},
-    {CMD_CLEAR_MARKS, "Clear All Bookmarks", "Remove the bookmarks set with Toggle Bookmark"},
+    // main window's own. Every tooltip ends with the command's first key in the key tables.
+    {CMD_TOGGLE_MARK, "Toggle Bookmark (Ctrl+F2)", "Set or remove a bookmark on the line of the caret"},
+    {CMD_NEXT_MARK, "Next Bookmark (F2)", "Go to the next line with a bookmark"},
+    {CMD_PREV_MARK, "Previous bookmark (Shift+F2)", "Go to the previous line with a bookmark"},
+    {CMD_CLEAR_MARKS, "Clear All Bookmarks (Ctrl+Shift+F2)", "Remove the bookmarks set with Toggle Bookmark"},
 };
 
 TEST_F(AppTest, ToolbarHasItsButtonsInGroupsWithTipsPromptsAndPictures)

@@ -50,7 +50,14 @@ const KeyCase kKeyCases[] = {
     {"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier, VK_RETURN, 0},
     // The keypad's arrows are the arrows; its digits are keys of their own.
     {"keypad_left", Qt::Key_Left, Qt::KeypadModifier | Qt::ShiftModifier, VK_LEFT, FSHIFT},
-    {"keypad_digit", Qt::Key_5, Qt::KeypadModifier | Qt::ControlModifier, 0, FCONTROL},
+    {"keypad_digit", Qt::Key_5, Qt::KeypadModifier | Qt::ControlModifier, VK_NUMPAD0 + 5, FCONTROL},
+    {"keypad_zero", Qt::Key_0, Qt::KeypadModifier | Qt::ControlModifier, VK_NUMPAD0, FCONTROL},
+    {"keypad_plus", Qt::Key_Plus, Qt::KeypadModifier | Qt::ControlModifier, VK_ADD, FCONTROL},
+    {"keypad_minus", Qt::Key_Minus, Qt::KeypadModifier, VK_SUBTRACT, 0},
+    // The =/+ key: = alone, + with Shift; - beside it.
+    {"equal", Qt::Key_Equal, Qt::ControlModifier, VK_OEM_PLUS, FCONTROL},
+    {"plus_with_shift", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, VK_OEM_PLUS, FCONTROL | FSHIFT},
+    {"minus", Qt::Key_Minus, Qt::ControlModifier, VK_OEM_MINUS, FCONTROL},
     // The Meta key is no modifier of the tables.
     {"meta_is_ignored", Qt::Key_Down, Qt::MetaModifier, VK_DOWN, 0},
     {"symbol_has_no_code", Qt::Key_Exclam, Qt::ShiftModifier, 0, FSHIFT},
@@ -93,6 +100,8 @@ const CodeCase kCodeCases[] = {
     {"mouse_button_has_none", VK_LBUTTON, 0},
     {"past_f12_has_none", VK_F12 + 1, 0},
     {"lowercase_has_none", 'a', 0},
+    {"keypad_zero_has_none", VK_NUMPAD0, 0},
+    {"equals_key", VK_OEM_PLUS, Qt::Key_Equal},
 };
 
 class QtKeyFromCode : public testing::TestWithParam<CodeCase> {};

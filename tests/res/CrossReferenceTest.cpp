@@ -1,4 +1,5 @@
 // How the resources fit together: menu key texts against the key tables, prompts and tooltips of the commands.
+#include "res/AccelText.h"
 #include "res/Accelerators.h"
 #include "res/Menus.h"
 #include "res/Resource.h"
@@ -62,6 +63,16 @@ bool ParseKeyText(std::string_view text, Key& key) {
         key.vk = VK_DELETE;
         return true;
     }
+    // The zoom keys: plus is Shift with the =/+ key; the keypad's digits are keys of their own.
+    if (text == "+" || text == "-") {
+        key.vk = text == "+" ? VK_OEM_PLUS : VK_OEM_MINUS;
+        key.modifiers |= text == "+" ? FSHIFT : 0;
+        return true;
+    }
+    if (text.size() == 5 && text.starts_with("Num+") && text[4] >= '0' && text[4] <= '9') {
+        key.vk = VK_NUMPAD0 + static_cast<unsigned>(text[4] - '0');
+        return true;
+    }
     if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z') {
         key.vk = static_cast<unsigned>(text[0]);
         return true;
@@ -87,7 +98,15 @@ unsigned CommandOfKey(const Key& key) {
     unsigned nCmd = FindAccelerator(*FindAccelTable(22901), key.vk, key.modifiers);
     if (nCmd == 0)
         nCmd = FindAccelerator(*FindAccelTable(128), key.vk, key.modifiers);
-    return nCmd != 0 ? nCmd : FindAccelerator(*FindAccelTable(IDR_TOOLS_KEYS), key.vk, key.modifiers);
+    if (nCmd == 0)
+        nCmd = FindAccelerator(*FindAccelTable(IDR_TOOLS_KEYS), key.vk, key.modifiers);
+    return nCmd != 0 ? nCmd : FindAccelerator(*FindAccelTable(IDR_ZOOM_KEYS), key.vk, key.modifiers);
+}
+
+// The zoom keys work in the main window with or without a document.
+unsigned FrameCommandOfKey(const Key& key) {
+    const unsigned nCmd = FindAccelerator(*FindAccelTable(128), key.vk, key.modifiers);
+    return nCmd != 0 ? nCmd : FindAccelerator(*FindAccelTable(IDR_ZOOM_KEYS), key.vk, key.modifiers);
 }
 
 // The key a menu item names after its tab sends that item's command. With no
@@ -104,12 +123,78 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
             Key key;
             ASSERT_TRUE(ParseKeyText(pItem->text.substr(tab + 1), key));
             if (nMenu == 128)
-                EXPECT_EQ(FindAccelerator(*FindAccelTable(128), key.vk, key.modifiers), pItem->nID);
+                EXPECT_EQ(FrameCommandOfKey(key), pItem->nID);
             else
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6);
+    EXPECT_EQ(nKeyTexts, 2 + 16 + 6 + 2 * 3);
+}
+
+// The key names the menus show are the ones the key tables give their commands: a menu's key
+// text is the text of a key of the item's command.
+TEST(CrossReference, MenuKeyTextsAreTheTablesKeyTexts) {
+    for (unsigned nMenu : {128u, 129u}) {
+        for (const MenuItem* pItem : MenuCommands(nMenu)) {
+            const std::size_t tab = pItem->text.find('\t');
+            if (tab == std::string_view::npos)
+                continue;
+            SCOPED_TRACE(std::string(pItem->text));
+            std::set<std::string> texts;
+            for (unsigned nTable : {IDR_EDITOR_KEYS, IDR_MAINFRAME, IDR_TOOLS_KEYS, IDR_ZOOM_KEYS})
+                for (const AccelEntry& entry : FindAccelTable(nTable)->entries)
+                    if (entry.nCmd == pItem->nID)
+                        texts.insert(AccelKeyText(entry));
+            EXPECT_TRUE(texts.contains(std::string(pItem->text.substr(tab + 1))));
+        }
+    }
+}
+
+struct KeyTextCase {
+    const char* name;
+    unsigned nCmd;
+    const char* pszText;
+};
+
+void PrintTo(const KeyTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The first key a command has, in the order the keys are translated: the view's table first.
+const KeyTextCase kKeyTextCases[] = {
+    {"letter_with_ctrl", ID_EDIT_FIND, "Ctrl+F"},
+    {"view_table_before_frame_table", ID_EDIT_UNDO, "Ctrl+Z"},
+    {"frame_table_only", ID_FILE_NEW, "Ctrl+N"},
+    {"function_key_alone", ID_EDIT_REPEAT, "F3"},
+    {"shift_function_key", CMD_FIND_PREVIOUS, "Shift+F3"},
+    {"ctrl_shift_in_that_order", CMD_CLEAR_MARKS, "Ctrl+Shift+F2"},
+    {"alt_digit", CMD_GOTO_BOOKMARK_3, "Alt+3"},
+    {"named_key", CMD_DELETE_CHAR, "Del"},
+    {"tools_table", CMD_GOTO_LABEL, "Ctrl+Shift+O"},
+    {"plus_is_shift_with_the_equals_key", CMD_ZOOM_IN, "Ctrl++"},
+    {"keypad_digit", CMD_ZOOM_RESET, "Ctrl+Num+0"},
+    {"no_key", CMD_SET_FONT, ""},
+};
+
+class CommandKeyTextTest : public testing::TestWithParam<KeyTextCase> {};
+
+TEST_P(CommandKeyTextTest, NamesTheFirstKeyOfTheTables) {
+    EXPECT_EQ(CommandKeyText(GetParam().nCmd), GetParam().pszText);
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandKeyTextTest, testing::ValuesIn(kKeyTextCases),
+                         [](const testing::TestParamInfo<KeyTextCase>& info) { return info.param.name; });
+
+// The key a toolbar tooltip names is read from the tables, so it sends the button's command.
+TEST(CrossReference, ToolbarKeysSendTheirButtonsCommands) {
+    for (unsigned nID : ToolbarCommands()) {
+        SCOPED_TRACE(nID);
+        const std::string text = CommandKeyText(nID);
+        ASSERT_FALSE(text.empty());
+        Key key;
+        ASSERT_TRUE(ParseKeyText(text, key)) << text;
+        EXPECT_EQ(CommandOfKey(key), nID) << text;
+    }
 }
 
 // Undo and Redo are relabelled from these strings; the key they name must stay

@@ -147,6 +147,26 @@ TEST(AssemblerOutput, CountsErrorsAndWarnings)
     EXPECT_EQ(count.nWarnings, 1);
 }
 
+// The messages kept once only are counted by kind, also those that match only once their
+// text line is read.
+TEST(AssemblerOutput, CountsTheMessagesPrintedAgain)
+{
+    CAsmMessageReader reader;
+    for (const std::string& line : SplitOutputLines("z.kas:3: error: bad\n"
+                                                    "z.kas:3: error: bad\n"
+                                                    "z.kas:3: error: bad in another way\n"
+                                                    "z.kas:4: warning: w\n"
+                                                    "z.kas:4: warning: w\n"
+                                                    "ERROR on line 3 of file p.kas\n"
+                                                    "ERROR: Unexpected 'B'\n"
+                                                    "ERROR on line 3 of file p.kas\n"
+                                                    "ERROR: Unexpected 'B'\n"))
+        reader.ReadLine(line);
+    EXPECT_EQ(reader.Messages().size(), 4u);
+    EXPECT_EQ(reader.RepeatedErrors(), 2);
+    EXPECT_EQ(reader.RepeatedWarnings(), 1);
+}
+
 TEST(AssemblerOutput, AHugeLineIsPlainOutputAndTheMessagesAroundItStillCount)
 {
     // A program that dumps a binary or a long dump line prints megabytes without a line end;
