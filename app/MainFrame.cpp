@@ -9,6 +9,7 @@
 #include "app/FindInFiles.h"
 #include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
+#include "app/OutlineDock.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
 #include "platform/Profile.h"
@@ -218,6 +219,7 @@ bool CMainFrame::Create()
     m_pFindInFiles = std::make_unique<CFindInFiles>(this, m_pHost);
     connect(m_pFindInFiles.get(), &CFindInFiles::started, this, [this] { m_bSearchFilledLast = true; });
     connect(m_pAssembler.get(), &CAssembler::finished, this, [this] { m_bSearchFilledLast = false; });
+    m_pOutline = new COutlineDock(this);
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
     // The update pass after input, once the events it caused have been handled.
@@ -454,7 +456,8 @@ bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     }
     return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
            (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI)) ||
-           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI));
+           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI)) ||
+           (m_pOutline && m_pOutline->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)
@@ -540,6 +543,8 @@ void CMainFrame::OnFrameClosed(CSampleDoc* pDoc)
         // A run on the document ends with it: nothing would show what it finds.
         if (m_pAssembler)
             m_pAssembler->OnDocumentClosing(pDoc);
+        if (m_pOutline)
+            m_pOutline->OnDocumentClosing(pDoc);
         m_pHost->CloseDocument(pDoc);
     }
     if (!m_bClosing)
@@ -846,4 +851,6 @@ void CMainFrame::UpdateCommandUI()
     UpdateFrameTitle();
     UpdateToolBar();
     UpdateStatusPanes();
+    if (m_pOutline)
+        m_pOutline->OnIdleUpdate();
 }

@@ -37,6 +37,7 @@ constexpr MenuItem kView[] = {
     Cmd(ID_VIEW_TOOLBAR, "&Toolbar"),
     Cmd(ID_VIEW_STATUS_BAR, "&Status Bar"),
     Cmd(CMD_SET_FONT, "&Set Font"),
+    Cmd(CMD_VIEW_OUTLINE, "&Outline"),
 };
 
 constexpr MenuItem kHelp128[] = {

@@ -161,6 +161,8 @@ constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
+// The View menu's Outline pane of the active document's labels.
+constexpr unsigned CMD_VIEW_OUTLINE = 37318;
 
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.

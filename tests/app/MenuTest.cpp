@@ -71,6 +71,7 @@ const std::vector<std::string> kMenu128 = {
     "  &Toolbar [59392]",
     "  &Status Bar [59393]",
     "  &Set Font [32800]",
+    "  &Outline [37318]",
     "&Help >",
     "  &About Sample... [57664]",
 };
@@ -131,6 +132,7 @@ std::vector<std::string> Menu129()
              "  &Toolbar [59392]",
              "  &Status Bar [59393]",
              "  &Set Font [32800]",
+             "  &Outline [37318]",
              "&Tools >",
              "  Go to &Definition\tF12 [37300]",
              "  Go to &Label...\tCtrl+Shift+O [37301]",
@@ -360,6 +362,7 @@ TEST_F(AppTest, OpeningAMenuUpdatesItsItems)
                            {ID_VIEW_TOOLBAR, true, 1},
                            {ID_VIEW_STATUS_BAR, true, 1},
                            {CMD_SET_FONT, true, -1},
+                           {CMD_VIEW_OUTLINE, true, 0},
                            {ID_WINDOW_NEW, true, -1},
                            {ID_WINDOW_CASCADE, true, -1},
                            {ID_WINDOW_TILE_HORZ, true, -1},

@@ -54,6 +54,7 @@ TEST(Menus, MainFrameMenuWithoutDocument) {
         "&View|&Toolbar=59392",
         "&View|&Status Bar=59393",
         "&View|&Set Font=32800",
+        "&View|&Outline=37318",
         "&Help>",
         "&Help|&About Sample...=57664",
     };
@@ -131,6 +132,7 @@ TEST(Menus, DocumentMenu) {
         "&View|&Toolbar=59392",
         "&View|&Status Bar=59393",
         "&View|&Set Font=32800",
+        "&View|&Outline=37318",
         "&Tools>",
         "&Tools|Go to &Definition\tF12=37300",
         "&Tools|Go to &Label...\tCtrl+Shift+O=37301",
