@@ -506,8 +506,10 @@ void COutlineDock::FollowCaret(bool bForce)
         pSelection->clear();
         return;
     }
-    if (pSelection->currentIndex() != row || !pSelection->isSelected(row))
-        pSelection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+    // A key that leaves the caret under the same label leaves the list as the user scrolled it.
+    if (pSelection->currentIndex() == row && pSelection->isSelected(row))
+        return;
+    pSelection->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
     m_pTree->scrollTo(row);
 }
 
