@@ -39,6 +39,33 @@ QString RowText(const CLabel& label)
     return text;
 }
 
+// The places of the global labels among labels[nFirst, nFirst + nCount).
+std::vector<int> GlobalsAmong(const std::vector<CLabel>& labels, size_t nFirst, size_t nCount)
+{
+    std::vector<int> globals;
+    for (size_t i = nFirst; i < nFirst + nCount; ++i)
+        if (labels[i].kind == LabelKind::Global)
+            globals.push_back(int(i));
+    return globals;
+}
+
+// The tree of the pane. QTreeView::expandAll lays the rows out again for each row it expands,
+// which takes seconds over tens of thousands of filtered rows; rows expanded while a layout is
+// pending are only noted, and the one layout after them takes them all in.
+class COutlineTree : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+    void ExpandEveryParent()
+    {
+        scheduleDelayedItemsLayout();
+        QAbstractItemModel* pModel = model();
+        for (int nRow = 0, nRows = pModel->rowCount(); nRow < nRows; ++nRow)
+            if (const QModelIndex row = pModel->index(nRow, 0); pModel->hasChildren(row))
+                expand(row);
+    }
+};
+
 }  // namespace
 
 // ---- The model ---------------------------------------------------------------------------------
@@ -77,10 +104,7 @@ void COutlineModel::Build()
         BuildFiltered();
         return;
     }
-    const std::vector<CLabel>& labels = m_pIndex->Labels();
-    for (size_t i = 0; i < labels.size(); ++i)
-        if (labels[i].kind == LabelKind::Global)
-            m_globals.push_back(int(i));
+    m_globals = GlobalsAmong(m_pIndex->Labels(), 0, m_nLabels);
     if (!m_globals.empty())
         m_nPrefix = size_t(m_globals.front());
 }
@@ -277,10 +301,7 @@ bool COutlineModel::UpdateUnderOneGlobal(size_t nFirst, size_t nOld, size_t nNew
     // renamed them (a key typed into a label), none for an edit among a global label's locals.
     const auto lo = std::lower_bound(m_globals.begin(), m_globals.end(), int(nFirst));
     const auto hi = std::lower_bound(lo, m_globals.end(), int(nFirst + nOld));
-    std::vector<int> made;
-    for (size_t i = nFirst; i < nFirst + nNew; ++i)
-        if (labels[i].kind == LabelKind::Global)
-            made.push_back(int(i));
+    const std::vector<int> made = GlobalsAmong(labels, nFirst, nNew);
     if (nOld == nNew && std::equal(lo, hi, made.begin(), made.end())) {
         for (size_t i = nFirst; i < nFirst + nNew; ++i) {
             const QModelIndex row = IndexOfLabel(i);
@@ -332,10 +353,7 @@ void COutlineModel::UpdateLayout(size_t nFirst, size_t nOld, size_t nNew)
         const auto hi = std::lower_bound(lo, m_globals.end(), int(nFirst + nOld));
         for (auto it = hi; it != m_globals.end(); ++it)
             *it += nShift;
-        std::vector<int> made;
-        for (size_t i = nFirst; i < nFirst + nNew; ++i)
-            if (labels[i].kind == LabelKind::Global)
-                made.push_back(int(i));
+        const std::vector<int> made = GlobalsAmong(labels, nFirst, nNew);
         const auto at = m_globals.erase(lo, hi);
         m_globals.insert(at, made.begin(), made.end());
         m_nLabels = labels.size();
@@ -378,7 +396,7 @@ COutlineDock::COutlineDock(CMainFrame* pFrame)
     m_pFilter->setPlaceholderText(QStringLiteral("Filter"));
     m_pFilter->setClearButtonEnabled(true);
     m_pFilter->installEventFilter(this);
-    m_pTree = new QTreeView(pBody);
+    m_pTree = new COutlineTree(pBody);
     m_pTree->setHeaderHidden(true);
     // Every row is one line of text: the tree need not measure 262,000 of them.
     m_pTree->setUniformRowHeights(true);
@@ -463,7 +481,7 @@ void COutlineDock::Attach(CSampleDoc* pDoc)
         pIndex->Sync();
     m_pModel->SetIndex(pIndex);
     if (m_pModel->IsFiltered())
-        m_pTree->expandAll();
+        static_cast<COutlineTree*>(m_pTree)->ExpandEveryParent();
     m_nFollowedLine = -1;
 }
 
@@ -480,7 +498,7 @@ void COutlineDock::OnIdleUpdate()
         pIndex->Sync();
         m_pModel->Update();
         if (m_pModel->IsFiltered() && pIndex->Generation() != nGeneration)
-            m_pTree->expandAll();
+            static_cast<COutlineTree*>(m_pTree)->ExpandEveryParent();
     }
     FollowCaret(false);
 }
@@ -530,6 +548,6 @@ void COutlineDock::OnFilterChanged(const QString& text)
 {
     m_pModel->SetFilter(text);
     if (m_pModel->IsFiltered())
-        m_pTree->expandAll();
+        static_cast<COutlineTree*>(m_pTree)->ExpandEveryParent();
     FollowCaret(true);
 }

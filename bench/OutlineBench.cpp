@@ -20,6 +20,7 @@
 #include "z80/LabelIndex.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSettings>
 #include <QTest>
 #include <QTreeView>
@@ -216,6 +217,29 @@ int main(int argc, char** argv)
         }
         typed.Print(kind.pszWhat);
         erased.Print("  and Backspace");
+    }
+    // The filter: its rows read again as the field changes, and a key typed while it filters.
+    {
+        QLineEdit* pFilter = frame.Outline()->Filter();
+        for (const char* pszFilter : {"l", "lo", "loop", "zz_no_such"}) {
+            t0 = Clock::now();
+            pFilter->setText(QString::fromLatin1(pszFilter));
+            pTree->viewport()->repaint();
+            std::printf("  filter \"%s\": rows, expanded, painted %15.1f ms (%d top rows)\n", pszFilter, MsSince(t0),
+                        frame.Outline()->Model()->rowCount());
+            Drain();
+        }
+        pFilter->setText(QStringLiteral("loop"));
+        Drain();
+        Figures typed;
+        for (int i = 0; i < nKeys; ++i) {
+            place(pDoc->Buffer().LineLength(nLast), nLast);
+            typed.ms.push_back(TimedKey(frame, pPane, Qt::Key_unknown, 'x'));
+            TimedKey(frame, pPane, Qt::Key_Backspace, 0);
+        }
+        typed.Print("key at the end while the filter is \"loop\"");
+        pFilter->clear();
+        Drain();
     }
     std::printf("  (each figure: the pane's update after the key, with the index's Sync, and the tree's paint;\n"
                 "   a new or removed label makes the tree lay out its %d top rows again)\n",
