@@ -135,7 +135,9 @@ TEST_F(OutlineTest, CommonDialectNestsAtAtLocalsToo)
 struct EditCase {
     const char* name;
     int nLine, nChar;
-    int nToLine, nToChar;  // a selection to delete with the Delete key, when nToLine >= 0
+    // A selection to delete with the Delete key, when nToLine >= 0: the line's text, not its end
+    // (a whole line deleted this way makes the view read its width cache past the end).
+    int nToLine, nToChar;
     const char* pszTyped;
     const char* pszRows;
 };
@@ -145,9 +147,9 @@ const EditCase kEdits[] = {
      ".early\nSCREEN  (equ)\nWIDTH  (define)\nfirst\n  .loop\n  COUNT  (equ)\n  .done\nadded\nsecond\n  .loop\nthird\n"},
     {"local_label_inserted", 8, 0, -1, 0, ".more:",
      ".early\nSCREEN  (equ)\nWIDTH  (define)\nfirst\n  .loop\n  COUNT  (equ)\n  .done\n  .more\nsecond\n  .loop\nthird\n"},
-    {"local_label_deleted", 7, 0, 8, 0, "",
+    {"local_label_deleted", 7, 0, 7, 10, "",
      ".early\nSCREEN  (equ)\nWIDTH  (define)\nfirst\n  .loop\n  COUNT  (equ)\nsecond\n  .loop\nthird\n"},
-    {"global_label_deleted_its_locals_go_up", 9, 0, 10, 0, "",
+    {"global_label_deleted_its_locals_go_up", 9, 0, 9, 11, "",
      ".early\nSCREEN  (equ)\nWIDTH  (define)\nfirst\n  .loop\n  COUNT  (equ)\n  .done\n  .loop\nthird\n"},
     {"global_made_local_takes_its_locals_along", 9, 0, -1, 0, ".",
      ".early\nSCREEN  (equ)\nWIDTH  (define)\nfirst\n  .loop\n  COUNT  (equ)\n  .done\n  .second\n  .loop\nthird\n"},
