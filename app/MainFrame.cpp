@@ -10,6 +10,7 @@
 #include "app/FindInFiles.h"
 #include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
+#include "app/OutlineDock.h"
 #include "app/ResText.h"
 #include "app/SampleDoc.h"
 #include "app/Zoom.h"
@@ -225,6 +226,7 @@ bool CMainFrame::Create()
     m_pZoom = std::make_unique<CZoom>(this);
     connect(m_pFindInFiles.get(), &CFindInFiles::started, this, [this] { m_bSearchFilledLast = true; });
     connect(m_pAssembler.get(), &CAssembler::finished, this, [this] { m_bSearchFilledLast = false; });
+    m_pOutline = new COutlineDock(this);
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
     // The update pass after input, once the events it caused have been handled.
@@ -461,7 +463,8 @@ bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     }
     return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
            (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI)) ||
-           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI)) || (m_pZoom && m_pZoom->OnCmdMsg(nID, pCmdUI));
+           (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI)) || (m_pZoom && m_pZoom->OnCmdMsg(nID, pCmdUI)) ||
+           (m_pOutline && m_pOutline->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)
@@ -551,6 +554,8 @@ void CMainFrame::OnFrameClosed(CSampleDoc* pDoc)
         // A run on the document ends with it: nothing would show what it finds.
         if (m_pAssembler)
             m_pAssembler->OnDocumentClosing(pDoc);
+        if (m_pOutline)
+            m_pOutline->OnDocumentClosing(pDoc);
         m_pHost->CloseDocument(pDoc);
     }
     if (!m_bClosing)
@@ -865,4 +870,6 @@ void CMainFrame::UpdateCommandUI()
     UpdateFrameTitle();
     UpdateToolBar();
     UpdateStatusPanes();
+    if (m_pOutline)
+        m_pOutline->OnIdleUpdate();
 }

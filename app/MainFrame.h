@@ -28,6 +28,7 @@ class CZoom;
 class CFindInFiles;
 class CChildFrame;
 class CMainFrameHost;
+class COutlineDock;
 class CPaneView;
 class CSampleDoc;
 class QLabel;
@@ -146,6 +147,8 @@ public:
     CAssembler* Assembler() const { return m_pAssembler.get(); }
     // Find in Files with its Search Results pane.
     CFindInFiles* FindInFiles() const { return m_pFindInFiles.get(); }
+    // View > Outline: the active document's labels in a pane at the left.
+    COutlineDock* Outline() const { return m_pOutline; }
 
 protected:
     void closeEvent(QCloseEvent* pEvent) override;
@@ -235,6 +238,7 @@ private:
     // F4 and Shift+F4 step through the rows of the pane filled last: the search's or the
     // assembler's.
     bool m_bSearchFilledLast = false;
+    COutlineDock* m_pOutline = nullptr;  // a child of the window
 
     static const CommandEntry<CMainFrame> kCommandMap[];
 };

@@ -37,9 +37,10 @@ constexpr MenuItem kView[] = {
     Cmd(ID_VIEW_TOOLBAR, "&Toolbar"),
     Cmd(ID_VIEW_STATUS_BAR, "&Status Bar"),
     Cmd(CMD_SET_FONT, "&Set Font"),
+    Cmd(CMD_VIEW_OUTLINE, "&Outline"),
     Separator(),
     Cmd(CMD_ZOOM_IN, "Zoom &In\tCtrl++"),
-    Cmd(CMD_ZOOM_OUT, "Zoom &Out\tCtrl+-"),
+    Cmd(CMD_ZOOM_OUT, "Zoom O&ut\tCtrl+-"),
     Cmd(CMD_ZOOM_RESET, "&Reset Zoom\tCtrl+Num+0"),
 };
 

@@ -168,6 +168,8 @@ constexpr unsigned CMD_ZOOM_OUT = 37351;
 constexpr unsigned CMD_ZOOM_RESET = 37352;
 constexpr unsigned CMD_OPTIONS = 37353;
 constexpr unsigned IDR_ZOOM_KEYS = 37369;
+// The View menu's Outline pane of the active document's labels.
+constexpr unsigned CMD_VIEW_OUTLINE = 37318;
 
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.

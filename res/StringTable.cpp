@@ -59,6 +59,7 @@ constexpr StringEntry kStrings[] = {
     {CMD_NEXT_ERROR, "Go to the line of the next error or warning of the last assembly\nNext Error"},
     {CMD_PREV_ERROR, "Go to the line of the previous error or warning of the last assembly\nPrevious Error"},
     {CMD_FIND_IN_FILES, "Find text in the files of a folder and list every hit\nFind in Files"},
+    {CMD_VIEW_OUTLINE, "Show or hide the labels of the active document beside the windows\nOutline"},
     {CMD_ZOOM_IN, "Enlarge the text of every window\nZoom In"},
     {CMD_ZOOM_OUT, "Shrink the text of every window\nZoom Out"},
     {CMD_ZOOM_RESET, "Show the text of every window at its normal size\nReset Zoom"},

@@ -265,6 +265,7 @@ void CLabelIndex::Sync()
         m_bReadAll = false;
         m_bDirty = false;
         Reread(0, 0, m_buffer.LineCount());
+        m_lastChange = CLabelChange{};
         return;
     }
     if (!m_bDirty)
@@ -324,7 +325,10 @@ void CLabelIndex::Reread(int nFirst, int nOldEnd, int nNewEnd)
     m_nLinesRead = nLine - nFirst;
 
     const size_t nReadEnd = nLabelFrom + labels.size();
-    SpliceItems(m_labels, nLabelFrom, FirstAtLine(m_labels, nLabelOld, nLine), labels);
+    const size_t nLabelTo = FirstAtLine(m_labels, nLabelOld, nLine);
+    ++m_nGeneration;
+    m_lastChange = {false, nLabelFrom, nLabelTo - nLabelFrom, labels.size()};
+    SpliceItems(m_labels, nLabelFrom, nLabelTo, labels);
     SpliceItems(m_includes, nIncludeFrom, FirstAtLine(m_includes, nIncludeOld, nLine), includes);
     // The labels read may have opened, renamed or closed the scope of the locals below them.
     SpreadScope(nLabelFrom, nReadEnd, ScopeBefore(nLabelFrom));

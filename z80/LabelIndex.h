@@ -48,6 +48,17 @@ struct CLabel {
     bool operator==(const CLabel&) const = default;
 };
 
+// What one Sync changed in Labels(): the labels [nFirst, nFirst + nOldCount) it found became
+// [nFirst, nFirst + nNewCount). Those after them are the same labels, moved by nNewCount -
+// nOldCount places and perhaps to other lines; a local label among them may have another scope.
+// bAll: every label was read again (the first Sync, a load, another dialect).
+struct CLabelChange {
+    bool bAll = true;
+    size_t nFirst = 0;
+    size_t nOldCount = 0;
+    size_t nNewCount = 0;
+};
+
 struct CInclude {
     int nLine = 0;
     std::string strFile;  // as written between the quotes (or up to the first blank)
@@ -88,6 +99,11 @@ public:
     // How many lines the last Sync read.
     int LinesReadBySync() const { return m_nLinesRead; }
 
+    // Counts the Syncs that read lines; a reader that saw the labels at Generation() - 1 is
+    // brought up to date by LastChange(), one that saw them earlier reads them all again.
+    uint64_t Generation() const { return m_nGeneration; }
+    const CLabelChange& LastChange() const { return m_lastChange; }
+
 private:
     void OnLinesReplaced(int nFirst, int nOldCount, int nNewCount) override;
     void OnLinesReset() override;
@@ -110,6 +126,8 @@ private:
     // lines hold kIndexAfterEnd alone.
     std::vector<uint32_t> m_states;
     int m_nLinesRead = 0;
+    uint64_t m_nGeneration = 0;
+    CLabelChange m_lastChange;
 
     // The lines changed since the last Sync, in today's numbering: [m_nDirtyFirst,
     // m_nDirtyEnd) are new; the lines above are as the index read them; those from

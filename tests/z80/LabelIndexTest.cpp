@@ -308,6 +308,36 @@ TEST(LabelIndexEdit, KeyTypedReadsOneLine)
     EXPECT_EQ(doc.index.LinesReadBySync(), 0);
 }
 
+// What a Sync reports it changed: the labels of the lines it read, as places in Labels().
+TEST(LabelIndexEdit, LastChangeNamesTheLabelsOfTheLinesRead)
+{
+    struct ChangeCase {
+        const char* what;
+        int nLine, nChar;
+        const char* text;
+        size_t nFirst, nOld, nNew;
+    };
+    const ChangeCase kCases[] = {
+        {"key in a label", 3, 6, "x", 2, 1, 1},
+        {"new label line", 3, 0, "added:\r\n", 2, 1, 2},
+        {"key in a plain line", 2, 0, " ", 2, 0, 0},
+        {"comment opened", 0, 0, "/*", 0, 4, 0},
+    };
+    for (const ChangeCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CIndexed doc("first:\n.loop: nop\n  jr .loop\nsecond:\n.loop: nop");
+        const uint64_t nGeneration = doc.index.Generation();
+        doc.Insert(c.nLine, c.nChar, c.text);
+        doc.index.Sync();
+        EXPECT_EQ(doc.index.Generation(), nGeneration + 1);
+        const CLabelChange& change = doc.index.LastChange();
+        EXPECT_FALSE(change.bAll);
+        EXPECT_EQ(change.nFirst, c.nFirst);
+        EXPECT_EQ(change.nOldCount, c.nOld);
+        EXPECT_EQ(change.nNewCount, c.nNew);
+    }
+}
+
 TEST(LabelIndexEdit, ClosingACommentAboveIndexesTheLabelsAgain)
 {
     CIndexed doc("/* note\nhidden: nop\nmore:\n*/\nafter:\n.x: nop");
@@ -453,6 +483,31 @@ struct SeedCase {
 
 const SeedCase kSeeds[] = {{"seed_1", 1}, {"seed_77", 77}, {"seed_2024", 2024}, {"seed_90001", 90001}};
 
+// The labels before a Sync, with what it says it changed applied, are those after it: the same
+// names and kinds outside the range it names (line numbers and scopes may move there).
+std::string CheckLastChange(const std::vector<CLabel>& before, uint64_t nGenerationBefore, const CLabelIndex& index)
+{
+    const std::vector<CLabel>& after = index.Labels();
+    if (index.Generation() == nGenerationBefore)
+        return before == after ? std::string() : "the labels changed, the generation did not";
+    if (index.Generation() != nGenerationBefore + 1)
+        return "one Sync counted " + std::to_string(index.Generation() - nGenerationBefore) + " generations";
+    const CLabelChange& change = index.LastChange();
+    if (change.bAll)
+        return {};
+    if (change.nFirst + change.nOldCount > before.size() || change.nFirst + change.nNewCount > after.size() ||
+        before.size() - change.nOldCount != after.size() - change.nNewCount)
+        return "the range does not fit the labels";
+    const auto same = [](const CLabel& a, const CLabel& b) { return a.strName == b.strName && a.kind == b.kind; };
+    for (size_t i = 0; i < change.nFirst; ++i)
+        if (!(before[i] == after[i]))
+            return "label " + std::to_string(i) + " above the range changed";
+    for (size_t i = change.nFirst + change.nOldCount, j = change.nFirst + change.nNewCount; i < before.size(); ++i, ++j)
+        if (!same(before[i], after[j]))
+            return "label " + std::to_string(j) + " below the range is another one";
+    return {};
+}
+
 class LabelIndexRandom : public testing::TestWithParam<SeedCase> {};
 
 TEST_P(LabelIndexRandom, EqualsAFreshIndexAfterEveryStep)
@@ -465,7 +520,11 @@ TEST_P(LabelIndexRandom, EqualsAFreshIndexAfterEveryStep)
         const int nEdits = 1 + editor.Below(3);
         for (int i = 0; i < nEdits; ++i)
             strSteps += editor.Step(doc.buffer) + "\n";
+        const std::vector<CLabel> before = doc.index.Labels();
+        const uint64_t nGeneration = doc.index.Generation();
         doc.index.Sync();
+        ASSERT_EQ(CheckLastChange(before, nGeneration, doc.index), "")
+            << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
         const std::string strFresh = Fresh(doc.buffer);
         ASSERT_EQ(Describe(doc.index), strFresh)
             << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
@@ -503,7 +562,11 @@ TEST_P(LabelIndexRandom, CommonDialectEqualsAFreshIndexAfterEveryStep)
             strSteps += "insert at " + std::to_string(nLine) + "," + std::to_string(nChar) + ": " +
                         std::string(piece) + "\n";
         }
+        const std::vector<CLabel> before = doc.index.Labels();
+        const uint64_t nGeneration = doc.index.Generation();
         doc.index.Sync();
+        ASSERT_EQ(CheckLastChange(before, nGeneration, doc.index), "")
+            << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
         ASSERT_EQ(Describe(doc.index), Fresh(doc.buffer, Z80Dialect::Common))
             << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
         strSteps.clear();
