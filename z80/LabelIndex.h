@@ -88,6 +88,12 @@ public:
     // How many lines the last Sync read.
     int LinesReadBySync() const { return m_nLinesRead; }
 
+    // The buffer the index reads.
+    const CVantorTextBuffer& Buffer() const { return m_buffer; }
+    // The parse state at the start of nLine as the last Sync read it; false for a line that
+    // counts for nothing (past an END line, in a script), and for one the index has not read.
+    bool LineStartState(int nLine, uint32_t& dwState) const;
+
 private:
     void OnLinesReplaced(int nFirst, int nOldCount, int nNewCount) override;
     void OnLinesReset() override;
