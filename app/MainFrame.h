@@ -26,6 +26,8 @@ class CAssembler;
 class CFindInFiles;
 class CChildFrame;
 class CMainFrameHost;
+class CIncludedLabels;
+class CLabelTools;
 class CPaneView;
 class CSampleDoc;
 class QLabel;
@@ -55,6 +57,8 @@ public:
     CChildFrame* GetActiveFrame() const;
     CPaneView* GetActiveView() const;
     CSampleDoc* GetActiveDocument() const;
+    // The labels of include trees, the open documents read before their files (MainFrameGoto.cpp).
+    CIncludedLabels IncludedLabels() const;
     // A new window on the document, shown and active.
     CChildFrame* CreateChildFrame(CSampleDoc* pDoc);
     void ActivateFrame(CChildFrame* pFrame);
@@ -211,6 +215,7 @@ private:
     bool m_bClosing = false;
     std::unique_ptr<CAssembler> m_pAssembler;
     std::unique_ptr<CFindInFiles> m_pFindInFiles;
+    std::unique_ptr<CLabelTools> m_pLabelTools;
     // F4 and Shift+F4 step through the rows of the pane filled last: the search's or the
     // assembler's.
     bool m_bSearchFilledLast = false;
