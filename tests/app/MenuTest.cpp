@@ -269,6 +269,7 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         {"F12", CMD_GOTO_DEFINITION},   {"Ctrl+Shift+O", CMD_GOTO_LABEL}, {"Ctrl+G", CMD_GOTO_LINE},
         {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
         {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
+        {"Shift+F12", CMD_FIND_REFERENCES}, {"Ctrl+Shift+R", CMD_RENAME_LABEL},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
     };

@@ -109,7 +109,8 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6);
+    // The Tools menu's six keys, then Find References and Rename Label.
+    EXPECT_EQ(nKeyTexts, 2 + 16 + 6 + 2);
 }
 
 // Undo and Redo are relabelled from these strings; the key they name must stay
