@@ -8,7 +8,7 @@
 #include "editor/buffer/VantorTextBuffer.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstring>
 
 namespace {
 
@@ -40,40 +40,66 @@ size_t FoldHash(std::string_view text)
     return nHash;
 }
 
-// Names looked up in their case or in any case, as the two passes of the index's lookup do.
+// A file's labels by name (the non-local ones) or by scope and name (the locals), in their case
+// or in any case, as the two passes of the index's lookup compare them: one open-addressing
+// array, no node per label, since every command builds it over up to hundreds of thousands of
+// labels. Each key keeps its first label.
 template <bool kExact>
-struct NameHash {
-    size_t operator()(std::string_view text) const
+class CNameTable {
+public:
+    void Build(const std::vector<CLabel>& labels, Z80Dialect dialect, bool bLocals)
     {
-        return kExact ? std::hash<std::string_view>()(text) : FoldHash(text);
+        m_pLabels = &labels;
+        m_bLocals = bLocals;
+        size_t nCount = 0;
+        for (const CLabel& label : labels)
+            nCount += IsLocalLabelName(label.strName, dialect) == bLocals ? 1 : 0;
+        size_t nSlots = 16;
+        while (nSlots < 2 * nCount)
+            nSlots <<= 1;
+        m_slots.assign(nSlots, -1);
+        for (int i = 0; i < int(labels.size()); ++i) {
+            const CLabel& label = labels[size_t(i)];
+            if (IsLocalLabelName(label.strName, dialect) != bLocals)
+                continue;
+            for (size_t n = Hash(label.strScope, label.strName) & (nSlots - 1);; n = (n + 1) & (nSlots - 1)) {
+                if (m_slots[n] < 0) {
+                    m_slots[n] = i;
+                    break;
+                }
+                if (Matches(labels[size_t(m_slots[n])], label.strScope, label.strName))
+                    break;
+            }
+        }
     }
-    size_t operator()(const std::pair<std::string_view, std::string_view>& key) const
+    // The scope counts for locals only.
+    std::optional<int> Find(std::string_view scope, std::string_view name) const
     {
-        return (*this)(key.first) * 31 + (*this)(key.second);
+        if (m_slots.empty())
+            return std::nullopt;
+        const size_t nMask = m_slots.size() - 1;
+        for (size_t n = Hash(scope, name) & nMask; m_slots[n] >= 0; n = (n + 1) & nMask)
+            if (Matches((*m_pLabels)[size_t(m_slots[n])], scope, name))
+                return m_slots[n];
+        return std::nullopt;
     }
+
+private:
+    static bool Equal(std::string_view a, std::string_view b) { return kExact ? a == b : EqualsNoCase(a, b); }
+    static size_t HashOf(std::string_view text) { return kExact ? std::hash<std::string_view>()(text) : FoldHash(text); }
+    size_t Hash(std::string_view scope, std::string_view name) const
+    {
+        return m_bLocals ? HashOf(scope) * 31 + HashOf(name) : HashOf(name);
+    }
+    bool Matches(const CLabel& label, std::string_view scope, std::string_view name) const
+    {
+        return Equal(label.strName, name) && (!m_bLocals || Equal(label.strScope, scope));
+    }
+
+    const std::vector<CLabel>* m_pLabels = nullptr;
+    bool m_bLocals = false;
+    std::vector<int> m_slots;  // label indexes, -1 where free
 };
-
-template <bool kExact>
-struct NameEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return kExact ? a == b : EqualsNoCase(a, b); }
-    bool operator()(const std::pair<std::string_view, std::string_view>& a,
-                    const std::pair<std::string_view, std::string_view>& b) const
-    {
-        return (*this)(a.first, b.first) && (*this)(a.second, b.second);
-    }
-};
-
-template <bool kExact>
-using NameMap = std::unordered_map<std::string_view, int, NameHash<kExact>, NameEqual<kExact>>;
-using ScopedKey = std::pair<std::string_view, std::string_view>;  // scope, local name
-template <bool kExact>
-using ScopedMap = std::unordered_map<ScopedKey, int, NameHash<kExact>, NameEqual<kExact>>;
-
-std::optional<int> Lookup(const auto& map, const auto& key)
-{
-    const auto it = map.find(key);
-    return it == map.end() ? std::nullopt : std::optional<int>(it->second);
-}
 
 std::optional<int> First(std::optional<int> a, std::optional<int> b)
 {
@@ -144,10 +170,12 @@ bool IsValidLabelName(std::string_view name, Z80Dialect dialect, bool bLocal)
 // The names of one file by the keys of the index's lookup, each with its first label.
 struct CLabelTree::CFileNames {
     Z80Dialect dialect = Z80Dialect::Kas;
-    NameMap<true> exactNames;
-    NameMap<false> foldNames;
-    ScopedMap<true> exactLocals;
-    ScopedMap<false> foldLocals;
+    CNameTable<true> exactNames;
+    CNameTable<true> exactLocals;
+    // Built when first asked: most words match in their case.
+    bool bFoldBuilt = false;
+    CNameTable<false> foldNames;
+    CNameTable<false> foldLocals;
 };
 
 CLabelTree::CLabelTree(CIncludedLabels& included, CLabelIndex& root, const std::string& strRootPath)
@@ -162,16 +190,8 @@ CLabelTree::CLabelTree(CIncludedLabels& included, CLabelIndex& root, const std::
         const CLabelIndex& index = *m_files[nFile].pIndex;
         names.dialect = index.Dialect();
         const std::vector<CLabel>& labels = index.Labels();
-        for (int i = 0; i < int(labels.size()); ++i) {
-            const CLabel& label = labels[size_t(i)];
-            if (IsLocalLabelName(label.strName, names.dialect)) {
-                names.exactLocals.emplace(ScopedKey(label.strScope, label.strName), i);
-                names.foldLocals.emplace(ScopedKey(label.strScope, label.strName), i);
-            } else {
-                names.exactNames.emplace(label.strName, i);
-                names.foldNames.emplace(label.strName, i);
-            }
-        }
+        names.exactNames.Build(labels, names.dialect, false);
+        names.exactLocals.Build(labels, names.dialect, true);
     }
 }
 
@@ -184,9 +204,15 @@ const CLabel& CLabelTree::LabelOf(CLabelRef ref) const
 
 std::optional<int> CLabelTree::FindInFile(int nFile, std::string_view word, int nLine, bool bExactCase) const
 {
-    const CFileNames& names = m_names[size_t(nFile)];
+    CFileNames& names = m_names[size_t(nFile)];
     const std::vector<CLabel>& labels = m_files[size_t(nFile)].pIndex->Labels();
-    ScopedKey local;
+    if (!bExactCase && !names.bFoldBuilt) {
+        names.foldNames.Build(labels, names.dialect, false);
+        names.foldLocals.Build(labels, names.dialect, true);
+        names.bFoldBuilt = true;
+    }
+    std::string_view localScope;
+    std::string_view localName;
     std::optional<int> nGlobal;
     if (IsLocalLabelName(word, names.dialect)) {
         // The scope of the line: the last global label at or above it, as the index reads it.
@@ -204,15 +230,18 @@ std::optional<int> CLabelTree::FindInFile(int nFile, std::string_view word, int 
                 break;
             }
         }
-        local = {scope, word};
+        localScope = scope;
+        localName = word;
     } else {
-        nGlobal = bExactCase ? Lookup(names.exactNames, word) : Lookup(names.foldNames, word);
+        nGlobal = bExactCase ? names.exactNames.Find({}, word) : names.foldNames.Find({}, word);
         const size_t nDot = word.find('.');
         if (nDot == std::string_view::npos)
             return nGlobal;
-        local = {word.substr(0, nDot), word.substr(nDot)};
+        localScope = word.substr(0, nDot);
+        localName = word.substr(nDot);
     }
-    return First(nGlobal, bExactCase ? Lookup(names.exactLocals, local) : Lookup(names.foldLocals, local));
+    return First(nGlobal, bExactCase ? names.exactLocals.Find(localScope, localName)
+                                     : names.foldLocals.Find(localScope, localName));
 }
 
 std::optional<CLabelRef> CLabelTree::Resolve(int nFile, std::string_view word, int nLine, bool* pDoubt) const
@@ -278,7 +307,7 @@ void CLabelTree::ForEachWord(std::string_view strNeedle, Visit&& visit) const
         const int nLines = buffer.LineCount();
         for (int nLine = 0; nLine < nLines; ++nLine) {
             const std::string_view line = buffer.LineText(nLine);
-            if (!strNeedle.empty() && line.find(strNeedle) == std::string_view::npos)
+            if (!strNeedle.empty() && !memmem(line.data(), line.size(), strNeedle.data(), strNeedle.size()))
                 continue;
             uint32_t dwState = 0;
             if (!index.LineStartState(nLine, dwState))

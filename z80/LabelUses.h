@@ -107,5 +107,6 @@ private:
     bool DefinesAt(int nFile, int nLine, CWordSpan span, std::string_view word) const;
 
     std::vector<CFile> m_files;
-    std::vector<CFileNames> m_names;
+    // Mutable: the tables of names in any case are built on first use.
+    mutable std::vector<CFileNames> m_names;
 };
