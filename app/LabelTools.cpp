@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -101,6 +102,26 @@ void ApplyEdits(CVantorTextBuffer& buffer, const std::vector<const CRenameEdit*>
         buffer.InsertString(nullptr, edit.nLine, edit.word.nStart, edit.strText, nEndLine, nEndChar, ACTION_RENAME);
     }
     buffer.CloseUndoGroup(nullptr);
+}
+
+// Where the caret comes to stand after the edits of its document: beside the same character of
+// its word, or after the same text, as if the names had been typed over.
+CPoint CaretAfterEdits(CPoint ptCaret, const std::vector<const CRenameEdit*>& edits)
+{
+    int nShift = 0;
+    for (const CRenameEdit* pEdit : edits) {
+        if (pEdit->nLine != ptCaret.y || pEdit->word.nStart >= ptCaret.x)
+            continue;
+        const int nEnd = pEdit->word.nStart + pEdit->word.nLength;
+        if (ptCaret.x >= nEnd) {
+            nShift += int(pEdit->strText.size()) - pEdit->word.nLength;
+        } else {
+            return CPoint(pEdit->word.nStart + nShift +
+                              std::min(ptCaret.x - pEdit->word.nStart, int(pEdit->strText.size())),
+                          ptCaret.y);
+        }
+    }
+    return CPoint(ptCaret.x + nShift, ptCaret.y);
 }
 
 }  // namespace
@@ -226,6 +247,11 @@ void CLabelTools::OnRenameLabel(unsigned /*nID*/)
     }
     for (const auto& [pTarget, pEdits] : changes)
         ApplyEdits(*pTarget->GetTextBuffer(), *pEdits);
+    if (const auto it = byFile.find(0); it != byFile.end()) {
+        const CPoint ptNew = CaretAfterEdits(ptCaret, it->second);
+        pView->PlaceCaret(ptNew);
+        pView->SetSelRange(ptNew, ptNew);
+    }
     if (pRootFrame)
         m_pFrame->ActivateFrame(pRootFrame);
     m_pFrame->statusBar()->showMessage(QStringLiteral("Renamed to %1: %2 place%3 in %4 file%5.")

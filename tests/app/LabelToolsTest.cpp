@@ -113,6 +113,7 @@ TEST_F(LabelToolsTest, CtrlShiftRRenamesInTheDocumentAndInAnIncludeThatWasNotOpe
     EXPECT_EQ(m_dialogs.SeenOpen()[0].GetItemText(IDC_RENAME_LABEL_NAME), "helper");
     EXPECT_TRUE(m_h.Messages().Shown().empty());
     EXPECT_EQ(m_h.ActiveDocument(), m_pMain) << "the document stays active";
+    EXPECT_EQ(m_h.ActiveView()->CaretPosition(), CPoint(14, 2)) << "beside the same character of the name";
     CSampleDoc* pInc = IncDocument();
     ASSERT_NE(pInc, nullptr) << "the include is opened in a window of its own";
     EXPECT_EQ(m_h.Frames().size(), 2u);
@@ -137,10 +138,34 @@ TEST_F(LabelToolsTest, CtrlShiftRRenamesInTheDocumentAndInAnIncludeThatWasNotOpe
     EXPECT_EQ(CAppHarness::DocumentText(pInc), kInc);
 }
 
+TEST_F(LabelToolsTest, AnOpenIncludeIsRenamedInItsUnsavedTextInItsOwnWindow)
+{
+    m_h.AnswerFileDialog(m_strInc);
+    m_h.Key(Qt::Key_O, Qt::ControlModifier);
+    CSampleDoc* pInc = IncDocument();
+    ASSERT_NE(pInc, nullptr);
+    int nEndLine = 0;
+    int nEndChar = 0;
+    ASSERT_TRUE(pInc->GetTextBuffer()->InsertString(nullptr, 3, 0, "\tcall helper\r\n", nEndLine, nEndChar));
+    m_h.Frame().ActivateFrame(ChildFrameOf(m_pMain->GetFrames().front()));
+    m_h.Idle();
+    PlaceCaret(14, 2);
+    RenameTo("assist");
+    EXPECT_EQ(m_h.Frames().size(), 2u);
+    EXPECT_EQ(CAppHarness::DocumentText(pInc), "assist:\n        jp assist\nmsg:    db 0\n\tcall assist\nspare:  ret\n");
+    std::string strLabel;
+    pInc->GetTextBuffer()->UndoLabel(strLabel);
+    EXPECT_EQ(strLabel, "Rename");
+    CPoint ptCaret;
+    ASSERT_TRUE(pInc->GetTextBuffer()->UndoStep(ptCaret));
+    EXPECT_EQ(CAppHarness::DocumentText(pInc), "helper:\n        jp helper\nmsg:    db 0\n\tcall helper\nspare:  ret\n");
+}
+
 TEST_F(LabelToolsTest, ALocalIsRenamedInItsScopeOnly)
 {
-    PlaceCaret(15, 1);
+    PlaceCaret(18, 1);
     RenameTo(".again");
+    EXPECT_EQ(m_h.ActiveView()->CaretPosition(), CPoint(20, 1)) << "after the word, past the longer name before it";
     EXPECT_EQ(CAppHarness::DocumentText(m_pMain),
               "main:\n.again:  djnz .again  ; helper\n        call helper\n        ld hl,msg\nother:\n"
               ".loop:  jr .loop\n        db \"helper\"\n%include \"inc.kas\"\n");
