@@ -398,3 +398,13 @@ bool CLabelIndex::LineStartState(int nLine, uint32_t& dwState) const
     dwState = dwStored & kParseStateBits;
     return true;
 }
+
+bool IsDialectKeyword(std::string_view word, Z80Dialect dialect)
+{
+    return IsDirectiveWord(word, dialect);
+}
+
+bool IsPunctuationOnlyName(std::string_view word)
+{
+    return IsPunctuationOnly(word);
+}

@@ -58,6 +58,12 @@ struct CInclude {
 // Whether a label name is local to the global label above it: it starts with a full stop, or in
 // the common dialect also with @@.
 bool IsLocalLabelName(std::string_view name, Z80Dialect dialect);
+// Whether a word is a keyword of the dialect in any case (a mnemonic, register, condition or
+// directive; in the common dialect also a directive with a full stop before it, ".include"):
+// such a word in column 0 is no label without a colon.
+bool IsDialectKeyword(std::string_view word, Z80Dialect dialect);
+// Whether a name is made of . $ ? @ alone ("." or "@@"), which names nothing.
+bool IsPunctuationOnlyName(std::string_view word);
 
 class CLabelIndex final : private CLineListener {
 public:

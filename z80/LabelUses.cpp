@@ -12,26 +12,6 @@
 
 namespace {
 
-bool IsKeywordOfDialect(std::string_view word, Z80Dialect dialect)
-{
-    if (dialect == Z80Dialect::Common)
-        return IsCommonKeywordToken(word.data(), int(word.size())) ||
-               (word.size() > 1 && word.front() == '.' && IsCommonKeywordToken(word.data() + 1, int(word.size() - 1)));
-    // The table is lower case, and no keyword is longer than eight characters.
-    char lower[8];
-    if (word.size() > sizeof lower)
-        return false;
-    for (size_t i = 0; i < word.size(); ++i)
-        lower[i] = AsciiLower(word[i]);
-    return IsKeywordToken(lower, int(word.size()));
-}
-
-bool IsPunctuationOnly(std::string_view word)
-{
-    return std::none_of(word.begin(), word.end(),
-                        [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_'; });
-}
-
 size_t FoldHash(std::string_view text)
 {
     size_t nHash = 14695981039346656037ull;
@@ -143,8 +123,8 @@ void LabelWordsOfLine(std::string_view line, uint32_t dwState, Z80Dialect dialec
         while (nEnd < nLength && IsLabelChar(line[size_t(nEnd)]) && isCode(nEnd))
             ++nEnd;
         const std::string_view word = line.substr(size_t(nChar), size_t(nEnd - nChar));
-        if (nChar != nDirectiveWord && !IsPunctuationOnly(word) && !IsNumberToken(word.data(), int(word.size())) &&
-            !IsKeywordOfDialect(word, dialect))
+        if (nChar != nDirectiveWord && !IsPunctuationOnlyName(word) && !IsNumberToken(word.data(), int(word.size())) &&
+            !IsDialectKeyword(word, dialect))
             words.push_back({nChar, nEnd - nChar});
         nChar = nEnd;
     }
@@ -152,7 +132,7 @@ void LabelWordsOfLine(std::string_view line, uint32_t dwState, Z80Dialect dialec
 
 bool IsValidLabelName(std::string_view name, Z80Dialect dialect, bool bLocal)
 {
-    if (name.empty() || IsAsciiDigit(name.front()) || IsPunctuationOnly(name) || IsKeywordOfDialect(name, dialect))
+    if (name.empty() || IsAsciiDigit(name.front()) || IsPunctuationOnlyName(name) || IsDialectKeyword(name, dialect))
         return false;
     if (!std::all_of(name.begin(), name.end(), IsLabelChar))
         return false;

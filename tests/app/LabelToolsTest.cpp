@@ -3,6 +3,7 @@
 // (Ctrl+Shift+R) changes the document and an include that was not open, one undo step each,
 // or refuses a name with a message and changes nothing. The dialog is answered by scripts.
 #include "tests/app/AppHarness.h"
+#include "tests/app/SearchRows.h"
 
 #include "app/FindInFiles.h"
 #include "app/SearchResultsDock.h"
@@ -43,20 +44,8 @@ protected:
         m_h.ActiveView()->SetSelRange(CPoint(nChar, nLine), CPoint(nChar, nLine));
     }
     QListWidget& Rows() { return *m_h.Frame().FindInFiles()->Dock()->List(); }
-    std::vector<std::string> RowTexts()
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < Rows().count(); ++i)
-            texts.push_back(Rows().item(i)->text().toStdString());
-        return texts;
-    }
-    std::string HighlightOf(int nRow)
-    {
-        int nStart = 0;
-        int nLength = 0;
-        CSearchResultsDock::HitOfRow(Rows().model()->index(nRow, 0), nStart, nLength);
-        return Rows().item(nRow)->text().mid(nStart, nLength).toStdString();
-    }
+    std::vector<std::string> RowTexts() { return SearchRowTexts(Rows()); }
+    std::string HighlightOf(int nRow) { return SearchRowHighlight(Rows(), nRow); }
     std::string Where()
     {
         CPaneView& view = *m_h.ActiveView();
