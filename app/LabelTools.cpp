@@ -104,6 +104,17 @@ void ApplyEdits(CVantorTextBuffer& buffer, const std::vector<const CRenameEdit*>
     buffer.CloseUndoGroup(nullptr);
 }
 
+// Whether the rename may change the document; if not, the user is told that nothing changed.
+bool ChangeableOrSaid(CSampleDoc& doc)
+{
+    if (!doc.GetTextBuffer()->IsReadOnly())
+        return true;
+    AfxMessageBox((doc.GetPathName().empty() ? doc.GetTitle() : doc.GetPathName()) +
+                      " is read-only: nothing was renamed.",
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
 // Where the caret comes to stand after the edits of its document: beside the same character of
 // its word, or after the same text, as if the names had been typed over.
 CPoint CaretAfterEdits(CPoint ptCaret, const std::vector<const CRenameEdit*>& edits)
@@ -216,6 +227,13 @@ void CLabelTools::OnRenameLabel(unsigned /*nID*/)
         std::vector<CRenameEdit> edits;
         if (at.tree->PlanRename(*at.ref, dlg.m_strNewName, edits) != RenameRefusal::None)
             return;
+        // A read-only document stops the rename before any window opens.
+        for (const CRenameEdit& edit : edits) {
+            const std::string& strPath = at.tree->Files()[size_t(edit.nFile)].strPath;
+            CSampleDoc* pOpen = strPath.empty() ? pDoc : OpenDocumentOf(*m_pFrame->MdiArea(), strPath);
+            if (pOpen && !ChangeableOrSaid(*pOpen))
+                return;
+        }
         // The files to change that are not open get windows of their own; the tree is read
         // again from those documents, so that the edits are made on what the windows hold.
         for (const CRenameEdit& edit : edits) {
@@ -239,10 +257,8 @@ void CLabelTools::OnRenameLabel(unsigned /*nID*/)
                                          : OpenDocumentOf(*m_pFrame->MdiArea(), at.tree->Files()[size_t(nFile)].strPath);
         if (!pTarget)
             return;
-        if (pTarget->GetTextBuffer()->IsReadOnly()) {
-            AfxMessageBox(pTarget->GetPathName() + " is read-only: nothing was renamed.", MB_OK | MB_ICONEXCLAMATION);
+        if (!ChangeableOrSaid(*pTarget))
             return;
-        }
         changes.emplace_back(pTarget, &fileEdits);
     }
     for (const auto& [pTarget, pEdits] : changes)

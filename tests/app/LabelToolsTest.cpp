@@ -185,6 +185,16 @@ TEST_F(LabelToolsTest, ANameThatExistsOrIsNoLabelIsRefusedAndNothingChanges)
     EXPECT_EQ(m_h.Frames().size(), 1u);
 }
 
+TEST_F(LabelToolsTest, AReadOnlyDocumentStopsTheRenameBeforeAnyWindowOpens)
+{
+    m_pMain->GetTextBuffer()->SetReadOnly(true);
+    PlaceCaret(14, 2);
+    RenameTo("assist");
+    EXPECT_EQ(m_h.Messages().Texts(), std::vector<std::string>{m_strMain + " is read-only: nothing was renamed."});
+    EXPECT_EQ(CAppHarness::DocumentText(m_pMain), kMain);
+    EXPECT_EQ(m_h.Frames().size(), 1u);
+}
+
 TEST_F(LabelToolsTest, FindUnusedLabelsListsTheLabelsOfTheTreeNothingUses)
 {
     ASSERT_TRUE(m_h.Frame().ExecuteCommand(CMD_FIND_UNUSED_LABELS));
