@@ -2,8 +2,8 @@
 # Rename Label driven with real keys on a real X server: Ctrl+Shift+R on old_name in main.asm
 # renames its definition and uses in lib.inc, which main.asm includes and which was not open,
 # and the uses in main.asm, but not the words in a comment or a string; both files are saved
-# and compared byte for byte, and one Ctrl+Z in lib.inc gives back its bytes. F12 on the new
-# name reaches lib.inc, so the renamed definition is found there.
+# and compared byte for byte; Shift+F12 lists the new name's definition first and F4 steps
+# through the rows; one Ctrl+Z in lib.inc gives back its bytes.
 # Each step leaves a screenshot in <build>/e2e-rename/NN-step.png; a failure names its step.
 # Usage: rename.sh <kestrix-editor> <build-dir>
 set -u
@@ -63,10 +63,20 @@ wait_for window_named '^Kestrix Editor - .*main\.asm\*' || fail "main.asm is not
 saved_as "main.asm after the rename" "$src/main.asm" "$work/main-renamed.asm"
 ok
 
-step f12-reaches-the-renamed-definition-in-lib-inc
-key F12
-wait_for window_named '^Kestrix Editor - .*lib\.inc\*' || fail "F12 did not reach the changed lib.inc"
+# Find References on the new name: the definition in lib.inc is the first row, which F4 opens
+# with the name selected; the next F4 goes back to the use in main.asm.
+step shift-f12-and-f4-reach-the-renamed-definition
+key shift+F12
+shot
+key F4
+wait_for window_named '^Kestrix Editor - .*lib\.inc\*' || fail "F4 did not reach the changed lib.inc"
+key ctrl+c
+wait_for clipboard_is 'new_name' || fail "the selection after F4" 'new_name' "$(clipboard)"
 saved_as "lib.inc after the rename" "$src/lib.inc" "$work/lib-renamed.inc"
+key F4
+wait_for window_named '^Kestrix Editor - .*main\.asm' || fail "the second F4 did not go back to main.asm"
+key F4 F4
+wait_for window_named '^Kestrix Editor - .*lib\.inc' || fail "the fourth row is not in lib.inc"
 ok
 
 step one-ctrl-z-in-lib-inc
