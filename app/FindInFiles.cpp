@@ -106,11 +106,7 @@ void CFindInFiles::Start(const FileSearchOptions& options, const std::string& st
     Stop();
     if (m_worker.joinable())
         m_worker.join();
-    if (!m_pDock) {
-        m_pDock = new CSearchResultsDock(m_pFrame);
-        connect(m_pDock, &COutputDock::rowActivated, this, &CFindInFiles::GoToHit);
-        connect(m_pDock, &CSearchResultsDock::stopRequested, this, &CFindInFiles::Stop);
-    }
+    EnsureDock();
     m_pDock->ShowUnderWindows();
     m_pDock->Clear();
     m_pDock->SetSummary(QStringLiteral("Searching..."));
@@ -138,6 +134,38 @@ void CFindInFiles::Start(const FileSearchOptions& options, const std::string& st
                 OnRunEnded(summary);
         }, Qt::QueuedConnection);
     });
+}
+
+void CFindInFiles::EnsureDock()
+{
+    if (!m_pDock) {
+        m_pDock = new CSearchResultsDock(m_pFrame);
+        connect(m_pDock, &COutputDock::rowActivated, this, &CFindInFiles::GoToHit);
+        connect(m_pDock, &CSearchResultsDock::stopRequested, this, &CFindInFiles::Stop);
+    }
+}
+
+void CFindInFiles::ShowRows(const std::string& strFolder, const std::vector<std::pair<std::string, FileHit>>& rows,
+                            const QString& summary)
+{
+    Stop();
+    if (m_worker.joinable())
+        m_worker.join();
+    // A search still queued to this object must not add its rows behind these.
+    m_pRun.reset();
+    EnsureDock();
+    m_pDock->ShowUnderWindows();
+    m_pDock->Clear();
+    m_pDock->SetRunning(false);
+    m_hits.clear();
+    m_nCurrent = -1;
+    m_strFolder = strFolder;
+    emit started();
+    for (const auto& [strPath, hit] : rows)
+        AddHits(strPath, {hit});
+    m_pDock->SetSummary(summary);
+    m_pFrame->statusBar()->showMessage(summary);
+    m_pFrame->ScheduleIdleUpdate();
 }
 
 void CFindInFiles::Stop()

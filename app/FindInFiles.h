@@ -33,6 +33,10 @@ public:
     // F4 and Shift+F4 over the rows, wrapping around.
     void GoToNextHit(bool bForward);
     bool HasHits() const { return !m_hits.empty(); }
+    // Fills the pane with the rows another tool found (the label tools), in their order; F4,
+    // Shift+F4 and a double click go to them as to hits. File names are shown from strFolder.
+    void ShowRows(const std::string& strFolder, const std::vector<std::pair<std::string, FileHit>>& rows,
+                  const QString& summary);
     CSearchResultsDock* Dock() const { return m_pDock; }
 
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
@@ -56,6 +60,7 @@ private:
     void AddHits(const std::string& strPath, std::vector<FileHit>&& hits);
     void OnRunEnded(const FileSearchSummary& summary);
     OpenDocumentTexts CopyOpenDocuments() const;
+    void EnsureDock();
 
     CMainFrame* m_pFrame;
     CMainFrameHost* m_pHost;

@@ -8,6 +8,7 @@
 #include "app/FileName.h"
 #include "app/FileProgress.h"
 #include "app/FindInFiles.h"
+#include "app/LabelTools.h"
 #include "app/FontSetting.h"
 #include "app/MainFrameHost.h"
 #include "app/OutlineDock.h"
@@ -227,6 +228,7 @@ bool CMainFrame::Create()
     connect(m_pFindInFiles.get(), &CFindInFiles::started, this, [this] { m_bSearchFilledLast = true; });
     connect(m_pAssembler.get(), &CAssembler::finished, this, [this] { m_bSearchFilledLast = false; });
     m_pOutline = new COutlineDock(this);
+    m_pLabelTools = std::make_unique<CLabelTools>(this, m_pHost, m_pFindInFiles.get());
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
     // The update pass after input, once the events it caused have been handled.
@@ -464,7 +466,7 @@ bool CMainFrame::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
     return DispatchCommandMap<CMainFrame>(this, kCommandMap, nID, pCmdUI) || OnGotoCmdMsg(nID, pCmdUI) ||
            (m_pAssembler && m_pAssembler->OnCmdMsg(nID, pCmdUI)) ||
            (m_pFindInFiles && m_pFindInFiles->OnCmdMsg(nID, pCmdUI)) || (m_pZoom && m_pZoom->OnCmdMsg(nID, pCmdUI)) ||
-           (m_pOutline && m_pOutline->OnCmdMsg(nID, pCmdUI));
+           (m_pOutline && m_pOutline->OnCmdMsg(nID, pCmdUI)) || (m_pLabelTools && m_pLabelTools->OnCmdMsg(nID, pCmdUI));
 }
 
 bool CMainFrame::ExecuteCommand(unsigned nID)

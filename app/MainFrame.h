@@ -29,6 +29,8 @@ class CFindInFiles;
 class CChildFrame;
 class CMainFrameHost;
 class COutlineDock;
+class CIncludedLabels;
+class CLabelTools;
 class CPaneView;
 class CSampleDoc;
 class QLabel;
@@ -58,6 +60,8 @@ public:
     CChildFrame* GetActiveFrame() const;
     CPaneView* GetActiveView() const;
     CSampleDoc* GetActiveDocument() const;
+    // The labels of include trees, the open documents read before their files (MainFrameGoto.cpp).
+    CIncludedLabels IncludedLabels() const;
     // A new window on the document, shown and active.
     CChildFrame* CreateChildFrame(CSampleDoc* pDoc);
     void ActivateFrame(CChildFrame* pFrame);
@@ -235,6 +239,7 @@ private:
     QString m_commandFailure;
     void ClearCommandFailure();
     OptionsRunner m_optionsRunner;
+    std::unique_ptr<CLabelTools> m_pLabelTools;
     // F4 and Shift+F4 step through the rows of the pane filled last: the search's or the
     // assembler's.
     bool m_bSearchFilledLast = false;

@@ -59,6 +59,11 @@ std::string ShownFileName(const std::string& strDocument, const std::string& str
 
 }  // namespace
 
+CIncludedLabels CMainFrame::IncludedLabels() const
+{
+    return IncludedLabelsOf(*m_pMdiArea);
+}
+
 void CMainFrame::OnUpdateGotoCommand(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(GetActiveView() != nullptr);

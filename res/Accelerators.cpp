@@ -113,6 +113,8 @@ constexpr AccelEntry kToolsKeys[] = {
     {VK_F4, 0, CMD_NEXT_ERROR},
     {VK_F4, FSHIFT, CMD_PREV_ERROR},
     {'F', FCTRLSHIFT, CMD_FIND_IN_FILES},
+    {VK_F12, FSHIFT, CMD_FIND_REFERENCES},
+    {'R', FCTRLSHIFT, CMD_RENAME_LABEL},
 };
 
 // The View menu's zoom keys. Ctrl+0 sets bookmark 0, so the reset is the keypad's Ctrl+0. Plus

@@ -1,4 +1,4 @@
-// The dialog templates: Find, Replace, Go to Line and Go to Label.
+// The dialog templates: Find, Replace, Go to Line, Go to Label and Rename Label.
 #include "res/Dialogs.h"
 
 #include "res/Resource.h"
@@ -54,11 +54,20 @@ const DialogControl kGotoLabelControls[] = {
     {2, K::PushButton, "Cancel", 226, 24, 50, 14, DS_TABSTOP},
 };
 
+// The rename's prompt names the label when the dialog opens.
+const DialogControl kRenameLabelControls[] = {
+    {37314, K::Static, "&New name:", 7, 9, 150, 8, 0},
+    {37315, K::Edit, nullptr, 7, 20, 150, 12, DS_BORDER | DS_AUTOHSCROLL | DS_GROUP | DS_TABSTOP},
+    {1, K::DefPushButton, "OK", 164, 7, 50, 14, DS_GROUP | DS_TABSTOP},
+    {2, K::PushButton, "Cancel", 164, 24, 50, 14, DS_TABSTOP},
+};
+
 const DialogTemplate kTemplates[] = {
     {IDD_FIND_DIALOG, "Find", "MS Shell Dlg", 8, 30, 73, 236, 74, kFindControls},
     {IDD_REPLACE_DIALOG, "Replace", "MS Shell Dlg", 8, 36, 44, 230, 94, kReplaceControls},
     {IDD_GOTO_LINE, "Go to Line", "MS Shell Dlg", 8, 40, 60, 181, 46, kGotoLineControls},
     {IDD_GOTO_LABEL, "Go to Label", "MS Shell Dlg", 8, 30, 40, 283, 176, kGotoLabelControls},
+    {IDD_RENAME_LABEL, "Rename Label", "MS Shell Dlg", 8, 40, 60, 221, 46, kRenameLabelControls},
 };
 
 }  // namespace

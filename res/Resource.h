@@ -161,6 +161,13 @@ constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
+// The Tools menu's label tools: the uses of a label across the include tree, its rename, the
+// labels nothing uses; the rename's dialog and the name of its undo step.
+constexpr unsigned CMD_FIND_REFERENCES = 37314;
+constexpr unsigned CMD_RENAME_LABEL = 37315;
+constexpr unsigned CMD_FIND_UNUSED_LABELS = 37316;
+constexpr unsigned IDD_RENAME_LABEL = 37317;
+constexpr unsigned IDS_ACTION_RENAME = 37317;
 // The View menu's zoom of every view's text, and Tools > Options. The zoom keys live in a table of
 // their own (IDR_ZOOM_KEYS), which the main window reads.
 constexpr unsigned CMD_ZOOM_IN = 37350;

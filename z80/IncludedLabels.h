@@ -55,11 +55,13 @@ public:
     std::optional<CFoundLabel> FindDefinition(CLabelIndex& root, const std::string& strRootPath, std::string_view word,
                                               int nLine);
 
-private:
-    // Calls visit for the document and then each included file, in Collect's order, until
-    // visit returns true.
+    // Calls visit for the document (with an empty path) and then each included file, in
+    // Collect's order, until visit returns true. Each index is synced, and stays valid for the
+    // life of this object; its Buffer() is the file's text, the open document's when it is open.
     void Walk(CLabelIndex& root, const std::string& strRootPath,
               const std::function<bool(CLabelIndex& index, const std::string& strPath)>& visit);
+
+private:
     // Synced; null when the file is neither open nor a readable plain file. Files read from
     // disk are kept for the life of this object.
     CLabelIndex* IndexOf(const std::string& strPath);

@@ -391,3 +391,24 @@ int CLabelIndex::FindDefinition(std::string_view word, int nLine) const
     }
     return -1;
 }
+
+bool CLabelIndex::LineStartState(int nLine, uint32_t& dwState) const
+{
+    if (nLine < 0 || size_t(nLine) + 1 >= m_states.size())
+        return false;
+    const uint32_t dwStored = m_states[size_t(nLine)];
+    if (dwStored & (kIndexAfterEnd | kIndexInLua))
+        return false;
+    dwState = dwStored & kParseStateBits;
+    return true;
+}
+
+bool IsDialectKeyword(std::string_view word, Z80Dialect dialect)
+{
+    return IsDirectiveWord(word, dialect);
+}
+
+bool IsPunctuationOnlyName(std::string_view word)
+{
+    return IsPunctuationOnly(word);
+}

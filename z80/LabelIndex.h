@@ -69,6 +69,12 @@ struct CInclude {
 // Whether a label name is local to the global label above it: it starts with a full stop, or in
 // the common dialect also with @@.
 bool IsLocalLabelName(std::string_view name, Z80Dialect dialect);
+// Whether a word is a keyword of the dialect in any case (a mnemonic, register, condition or
+// directive; in the common dialect also a directive with a full stop before it, ".include"):
+// such a word in column 0 is no label without a colon.
+bool IsDialectKeyword(std::string_view word, Z80Dialect dialect);
+// Whether a name is made of . $ ? @ alone ("." or "@@"), which names nothing.
+bool IsPunctuationOnlyName(std::string_view word);
 
 class CLabelIndex final : private CLineListener {
 public:
@@ -103,6 +109,11 @@ public:
     // brought up to date by LastChange(), one that saw them earlier reads them all again.
     uint64_t Generation() const { return m_nGeneration; }
     const CLabelChange& LastChange() const { return m_lastChange; }
+    // The buffer the index reads.
+    const CVantorTextBuffer& Buffer() const { return m_buffer; }
+    // The parse state at the start of nLine as the last Sync read it; false for a line that
+    // counts for nothing (past an END line, in a script), and for one the index has not read.
+    bool LineStartState(int nLine, uint32_t& dwState) const;
 
 private:
     void OnLinesReplaced(int nFirst, int nOldCount, int nNewCount) override;

@@ -20,3 +20,7 @@ constexpr int IDC_GOTO_LINE_PROMPT = 8652;
 constexpr int IDC_GOTO_LINE_NUMBER = 8653;
 constexpr int IDC_GOTO_LABEL_FILTER = 8654;
 constexpr int IDC_GOTO_LABEL_LIST = 8655;
+
+// Rename Label.
+constexpr int IDC_RENAME_LABEL_PROMPT = 37314;
+constexpr int IDC_RENAME_LABEL_NAME = 37315;

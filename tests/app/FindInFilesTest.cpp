@@ -3,6 +3,7 @@
 // Enter or a double click with the hit selected, Esc stopping, and F4 / Shift+F4 following the
 // pane filled last.
 #include "tests/app/AppHarness.h"
+#include "tests/app/SearchRows.h"
 
 #include "app/Assembler.h"
 #include "app/AssemblerDock.h"
@@ -36,21 +37,9 @@ protected:
 
     CFindInFiles& Search() { return *m_h.Frame().FindInFiles(); }
     QListWidget& Rows() { return *Search().Dock()->List(); }
-    std::vector<std::string> RowTexts()
-    {
-        std::vector<std::string> texts;
-        for (int i = 0; i < Rows().count(); ++i)
-            texts.push_back(Rows().item(i)->text().toStdString());
-        return texts;
-    }
+    std::vector<std::string> RowTexts() { return SearchRowTexts(Rows()); }
     // The hit a row highlights, as its displayed characters.
-    std::string HighlightOf(int nRow)
-    {
-        int nStart = 0;
-        int nLength = 0;
-        CSearchResultsDock::HitOfRow(Rows().model()->index(nRow, 0), nStart, nLength);
-        return Rows().item(nRow)->text().mid(nStart, nLength).toStdString();
-    }
+    std::string HighlightOf(int nRow) { return SearchRowHighlight(Rows(), nRow); }
     void RunAndWait(const char* pszPattern)
     {
         FileSearchOptions options;

@@ -146,6 +146,10 @@ std::vector<std::string> Menu129()
              "  Go to &Label...\tCtrl+Shift+O [37301]",
              "  &Go to Line...\tCtrl+G [37302]",
              "  ---",
+             "  Find &References\tShift+F12 [37314]",
+             "  Rena&me Label...\tCtrl+Shift+R [37315]",
+             "  Find &Unused Labels [37316]",
+             "  ---",
              "  &Assemble\tF7 [37303]",
              "  &Next Error\tF4 [37304]",
              "  &Previous Error\tShift+F4 [37305]",
@@ -277,6 +281,7 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         {"F12", CMD_GOTO_DEFINITION},   {"Ctrl+Shift+O", CMD_GOTO_LABEL}, {"Ctrl+G", CMD_GOTO_LINE},
         {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
         {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
+        {"Shift+F12", CMD_FIND_REFERENCES}, {"Ctrl+Shift+R", CMD_RENAME_LABEL},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
         // A document window's Close keys, which no table holds: the main window answers them

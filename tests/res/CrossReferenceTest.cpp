@@ -128,7 +128,8 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6 + 2 * 3);
+    // The Tools menu's six keys, Find References and Rename Label, the three zoom items of both menus.
+    EXPECT_EQ(nKeyTexts, 2 + 16 + 6 + 2 + 2 * 3);
 }
 
 // The key names the menus show are the ones the key tables give their commands: a menu's key
