@@ -36,6 +36,7 @@ constexpr unsigned VK_F9 = 0x78;
 constexpr unsigned VK_F10 = 0x79;
 constexpr unsigned VK_F11 = 0x7A;
 constexpr unsigned VK_F12 = 0x7B;
+constexpr unsigned VK_OEM_2 = 0xBF;  // the / ? key
 
 // Modifier bits of an accelerator entry.
 constexpr unsigned FSHIFT = 0x04;

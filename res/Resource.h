@@ -162,6 +162,20 @@ constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
 
+// Comment toggling and the column selection (the keys of the text view's table). The column
+// commands move the rectangle's moving corner; they come in the order of the movement commands.
+constexpr unsigned CMD_TOGGLE_COMMENT = 37330;
+constexpr unsigned CMD_COLUMN_LEFT = 37331;
+constexpr unsigned CMD_COLUMN_RIGHT = 37332;
+constexpr unsigned CMD_COLUMN_UP = 37333;
+constexpr unsigned CMD_COLUMN_DOWN = 37334;
+constexpr unsigned CMD_COLUMN_PAGE_UP = 37335;
+constexpr unsigned CMD_COLUMN_PAGE_DOWN = 37336;
+constexpr unsigned CMD_COLUMN_LINE_END = 37337;
+constexpr unsigned CMD_COLUMN_HOME = 37338;
+// The undo description of Toggle Comment.
+constexpr unsigned IDS_ACTION_COMMENT = 37349;
+
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.
 

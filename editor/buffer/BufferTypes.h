@@ -45,6 +45,7 @@ enum : int {
     ACTION_REPLACE = 8,
     ACTION_DELETE = 9,
     ACTION_AUTO_INDENT = 10,
+    ACTION_COMMENT = 11,  // Toggle Comment, both ways
 };
 
 // Undo record flags.

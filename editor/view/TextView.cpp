@@ -24,6 +24,7 @@ CVantorTextView::~CVantorTextView()
 
 void CVantorTextView::ResetViewState()
 {
+    EndColumnSelection();
     m_nTopLine = 0;
     m_nFirstColumn = 0;
     m_nRowHeight = -1;
@@ -498,6 +499,9 @@ void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, const CChange
 
 void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pContext, unsigned nHints, int nLine)
 {
+    // A rectangle is kept in cells, which a change made elsewhere (another view, Undo) moves.
+    if (m_bColumnSelect && !m_bPlacingColumn)
+        EndColumnSelection();
     KeepCaretColumnThrough(pContext, nHints);
     if (nHints & HINT_RESET) {
         ResetViewState();
@@ -800,6 +804,9 @@ void CVantorTextView::GetSelRange(CPoint& ptFirst, CPoint& ptLast)
 
 void CVantorTextView::SetSelRange(const CPoint& ptFrom, const CPoint& ptTo)
 {
+    // Any other placement of the selection (a move, a click, a jump, an edit) ends a rectangle.
+    if (m_bColumnSelect && !m_bPlacingColumn)
+        EndColumnSelection();
     if (ptFrom == m_ptSelFrom) {
         if (!(ptTo == m_ptSelTo))
             RepaintLines(ptTo.y, m_ptSelTo.y);

@@ -103,7 +103,7 @@ TEST(DescribeAction, TextsOfTheActionCodes)
         {ACTION_TYPING, "Typing"},         {ACTION_BACKSPACE, "Backspace"},
         {ACTION_INDENT, "Indent"},         {ACTION_DRAG_DROP, "Drag And Drop"},
         {ACTION_REPLACE, "Replace"},       {ACTION_DELETE, "Delete"},
-        {ACTION_AUTO_INDENT, "Auto Indent"},
+        {ACTION_AUTO_INDENT, "Auto Indent"}, {ACTION_COMMENT, "Comment"},
     };
     CVantorTextBuffer buf;
     for (const auto& [nAction, pszText] : cases) {
@@ -111,7 +111,7 @@ TEST(DescribeAction, TextsOfTheActionCodes)
         EXPECT_TRUE(buf.DescribeAction(nAction, text)) << nAction;
         EXPECT_EQ(text, pszText) << nAction;
     }
-    for (int nAction : {-1, 11, 8620, 1 << 30}) {
+    for (int nAction : {-1, 12, 8620, 1 << 30}) {
         std::string text = "kept";
         EXPECT_FALSE(buf.DescribeAction(nAction, text)) << nAction;
         EXPECT_EQ(text, "kept") << nAction;

@@ -43,7 +43,7 @@ struct Key {
 };
 
 // Reads the key names used after the tab of a menu text: "Ctrl+", "Shift+" and
-// "Alt+" prefixes, then a letter, "F1"..."F12" or "Del". Returns false for
+// "Alt+" prefixes, then a letter, "F1"..."F12", "Del" or "/". Returns false for
 // anything else, so that an unknown name fails the test rather than passing.
 bool ParseKeyText(std::string_view text, Key& key) {
     const std::pair<std::string_view, unsigned> kPrefixes[] = {
@@ -60,6 +60,10 @@ bool ParseKeyText(std::string_view text, Key& key) {
     }
     if (text == "Del") {
         key.vk = VK_DELETE;
+        return true;
+    }
+    if (text == "/") {
+        key.vk = VK_OEM_2;
         return true;
     }
     if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z') {
@@ -109,7 +113,7 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6);
+    EXPECT_EQ(nKeyTexts, 2 + 17 + 6);
 }
 
 // Undo and Redo are relabelled from these strings; the key they name must stay
