@@ -11,9 +11,13 @@
 
 namespace {
 
-bool IsIndentChar(char c)
+// The spaces and tabs at the start of a line; all of it on a blank line.
+int IndentLength(const char* pChars, int nLength)
 {
-    return c == ' ' || c == '\t';
+    int nIndent = 0;
+    while (nIndent < nLength && (pChars[nIndent] == ' ' || pChars[nIndent] == '\t'))
+        ++nIndent;
+    return nIndent;
 }
 
 }  // namespace
@@ -33,11 +37,7 @@ void CVantorEditView::OnToggleComment(unsigned)
         nFirst = block.nTop;
         nLast = block.nBottom;
     } else {
-        CPoint ptFirst, ptLast;
-        GetSelRange(ptFirst, ptLast);
-        nFirst = ptFirst.y;
-        // A selection that ends at the start of a line leaves that line out, as Tab does.
-        nLast = ptLast.y > ptFirst.y && ptLast.x == 0 ? ptLast.y - 1 : ptLast.y;
+        SelectedLines(nFirst, nLast);
     }
 
     // Blank lines take no part: they neither set the column nor keep the block from being all
@@ -49,9 +49,7 @@ void CVantorEditView::OnToggleComment(unsigned)
     for (int nLine = nFirst; nLine <= nLast; ++nLine) {
         const char* pChars = LineTextAt(nLine);
         const int nLength = LineLengthAt(nLine);
-        int nIndent = 0;
-        while (nIndent < nLength && IsIndentChar(pChars[nIndent]))
-            ++nIndent;
+        const int nIndent = IndentLength(pChars, nLength);
         if (nIndent == nLength)
             continue;
         nColumn = std::min(nColumn, ScreenColumnOf(nLine, nIndent));
@@ -71,9 +69,7 @@ void CVantorEditView::OnToggleComment(unsigned)
         for (int nLine = nFirst; nLine <= nLast; ++nLine) {
             const char* pChars = LineTextAt(nLine);
             const int nLength = LineLengthAt(nLine);
-            int nIndent = 0;
-            while (nIndent < nLength && IsIndentChar(pChars[nIndent]))
-                ++nIndent;
+            const int nIndent = IndentLength(pChars, nLength);
             if (nIndent == nLength)
                 continue;
             if (bAllComments) {

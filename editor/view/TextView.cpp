@@ -802,6 +802,14 @@ void CVantorTextView::GetSelRange(CPoint& ptFirst, CPoint& ptLast)
     ptLast = m_ptSelLast;
 }
 
+void CVantorTextView::SelectedLines(int& nFirst, int& nLast)
+{
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    nFirst = ptFirst.y;
+    nLast = ptLast.y > ptFirst.y && ptLast.x == 0 ? ptLast.y - 1 : ptLast.y;
+}
+
 void CVantorTextView::SetSelRange(const CPoint& ptFrom, const CPoint& ptTo)
 {
     // Any other placement of the selection (a move, a click, a jump, an edit) ends a rectangle.

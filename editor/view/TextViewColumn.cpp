@@ -103,6 +103,18 @@ void CVantorTextView::ShowColumnRowAsSelection(int nLine)
     m_ptSelLast = CPoint(nTo, nLine);
 }
 
+void CVantorTextView::DrawEmptyColumnEdge(CSurface& dc, const CRect& rcText, int nLine)
+{
+    const ColumnBlock block = GetColumnBlock();
+    if (block.nLeft != block.nRight || nLine < block.nTop || nLine > block.nBottom ||
+        !(m_bHasFocus || m_bKeepSelectionShown))
+        return;
+    const int x = rcText.left + (block.nLeft - m_nFirstColumn) * CellWidth();
+    if (x >= rcText.left && x < rcText.right)
+        dc.FillSolidRect(CRect(x, rcText.top, std::min(x + 2, rcText.right), rcText.bottom),
+                         ColorFor(CI_SELECTIONBKGND));
+}
+
 CPoint CVantorTextView::ColumnCellAt(const CPoint& ptClient)
 {
     const int nLine = std::clamp(ptClient.y / std::max(RowHeight(), 1) + m_nTopLine, 0, std::max(CountLines() - 1, 0));

@@ -176,6 +176,8 @@ void CVantorTextView::OnDraw(CSurface& dc)
             ShowColumnRowAsSelection(nDrawn);
         DrawMarginCell(mem, rcMargin, nDrawn);
         DrawLine(mem, rcText, nDrawn);
+        if (m_bColumnSelect)
+            DrawEmptyColumnEdge(mem, rcText, nDrawn);
         dc.DrawBitmap(rcRow.left, rcRow.top, *m_pLineBitmap);
     }
     // The fonts may be deleted before the next paint; the bitmap must not keep one selected.

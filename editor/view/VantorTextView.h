@@ -160,6 +160,9 @@ public:
     bool IsPosInSelection(int x, int y) const;
     bool IsPosInSelection(const CPoint& pt);
     bool HasSelection() const { return !(m_ptSelFrom == m_ptSelTo); }
+    // The first and last line that the selection (or the caret) touches; a selection over more
+    // than one line that ends at the start of a line leaves that line out.
+    void SelectedLines(int& nFirst, int& nLast);
     void RepaintLines(int nFirst, int nLast);
 
     // ---- Buffer ---------------------------------------------------------------------------
@@ -342,6 +345,9 @@ protected:
     // Before a row is drawn: the stream selection's ordered ends become that row's part of the
     // rectangle, so the row is drawn as a selection would be; NormalizeSelection restores them.
     void ShowColumnRowAsSelection(int nLine);
+    // A rectangle without cells shows as a thin bar in the selection colour at its column on each
+    // of its rows, so that the rows a key will change can be seen.
+    void DrawEmptyColumnEdge(CSurface& dc, const CRect& rcText, int nLine);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.

@@ -461,6 +461,14 @@ TEST_F(ViewDrawSelection, ColumnRectangleMarksItsCellsOnEveryRow)
     // The stream selection stays empty at the caret after the paint.
     EXPECT_FALSE(h.view.HasSelection());
     EXPECT_FALSE(h.view.IsPosInSelection(CPoint(1, 0)));
+
+    // Without cells each row of it shows a bar at its column, short rows too.
+    h.view.SetColumnSelection(CPoint(2, 0), CPoint(2, 1));
+    const auto empty = PaintRows(h.wnd, h.view);
+    EXPECT_EQ(empty[0], (Lines{kMargin, Text(20, kWhite, kBlack, "ab"), Text(36, kWhite, kBlack, "c"), Fill(44, 640, kEmpty),
+                              Fill(36, 38, kBlack)}));
+    EXPECT_EQ(empty[1], (Lines{kMargin, Fill(20, 640, kEmpty), Fill(36, 38, kBlack)}));
+    EXPECT_EQ(empty[2], (Lines{kMargin, Text(20, kWhite, kBlack, "defg"), Fill(52, 640, kEmpty)}));
 }
 
 TEST_F(ViewDrawSelection, OnAFlaggedLineTheBreakBlockPrecedesTheLineBackground)
