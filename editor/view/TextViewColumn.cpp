@@ -56,6 +56,22 @@ void CVantorTextView::SetColumnSelection(CPoint ptAnchorCell, CPoint ptCaretCell
     RefreshCaret();
     const ColumnBlock block = GetColumnBlock();
     RepaintLines(block.nTop, block.nBottom);
+    if (block.nLeft < block.nRight)
+        PublishColumnBlock(block);
+}
+
+void CVantorTextView::PublishColumnBlock(const ColumnBlock& block)
+{
+    if (!m_pWnd)
+        return;
+    // As with the stream selection the text is taken only when someone pastes it, from the rows
+    // as they are by then; a view that is gone gives none.
+    std::weak_ptr<int> pAlive = m_pAlive;
+    m_pWnd->GetClipboard().OfferPrimaryText([this, pAlive, block]() {
+        if (pAlive.expired() || !m_pBuffer)
+            return std::string();
+        return DesktopTextOf(ColumnBlockText(block));
+    });
 }
 
 void CVantorTextView::EndColumnSelection()
@@ -74,13 +90,17 @@ void CVantorTextView::EndColumnSelection()
 
 std::string CVantorTextView::ColumnSelectionText()
 {
-    std::string strText;
     if (!m_bColumnSelect || !m_pBuffer)
-        return strText;
-    const ColumnBlock block = GetColumnBlock();
+        return {};
+    return ColumnBlockText(GetColumnBlock());
+}
+
+std::string CVantorTextView::ColumnBlockText(const ColumnBlock& block)
+{
+    std::string strText;
     // Rows are joined as the stream selection joins lines; the desktop's clipboard gets the
     // desktop's line ends from the platform layer.
-    for (int nLine = block.nTop; nLine <= block.nBottom; ++nLine) {
+    for (int nLine = block.nTop; nLine <= block.nBottom && nLine < CountLines(); ++nLine) {
         int nFrom, nTo;
         ColumnRowRange(nLine, block.nLeft, block.nRight, nFrom, nTo);
         if (nLine > block.nTop)

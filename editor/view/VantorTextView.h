@@ -348,6 +348,10 @@ protected:
     // A rectangle without cells shows as a thin bar in the selection colour at its column on each
     // of its rows, so that the rows a key will change can be seen.
     void DrawEmptyColumnEdge(CSurface& dc, const CRect& rcText, int nLine);
+    // The rows of a rectangle within its columns, joined with line ends.
+    std::string ColumnBlockText(const ColumnBlock& block);
+    // Offers a rectangle with cells as the desktop's primary selection.
+    void PublishColumnBlock(const ColumnBlock& block);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.

@@ -152,6 +152,19 @@ TEST(ColumnSelectionEdit, AReadOnlyTextIsCopiedButNotChanged)
     EXPECT_EQ(h.wnd.m_clipboard.m_text.value_or(""), "b\r\ne");
 }
 
+TEST(ColumnSelectionEdit, ARectangleWithCellsIsThePrimarySelection)
+{
+    CEditHarness h("a|bc\ndef");
+    const int nPublished = h.wnd.m_clipboard.m_nPrimaryPublished;
+    ColumnKeys(h, "d");
+    EXPECT_EQ(h.wnd.m_clipboard.m_nPrimaryPublished, nPublished) << "nothing to offer without cells";
+    ColumnKeys(h, "r");
+    EXPECT_EQ(h.wnd.m_clipboard.PrimaryText().value_or(""), "b\r\ne");
+    // A middle click pastes it where the pointer is, as the stream selection's text would be.
+    h.view.OnMButtonDown(CPoint(20 + 8 * 3, 16 + 8));
+    EXPECT_EQ(BufferText(h.buffer), "abc\ndefb\ne");
+}
+
 TEST(ColumnSelectionEdit, CopyAndCutAreOffTillTheRectangleHasCells)
 {
     CEditHarness h("a|bc\ndef");
