@@ -15,7 +15,7 @@ constexpr KeyName kKeyNames[] = {
     {VK_NEXT, "PgDown"},    {VK_END, "End"},         {VK_HOME, "Home"},         {VK_LEFT, "Left"},
     {VK_UP, "Up"},          {VK_RIGHT, "Right"},     {VK_DOWN, "Down"},         {VK_INSERT, "Ins"},
     {VK_DELETE, "Del"},     {VK_ADD, "Num++"},       {VK_SUBTRACT, "Num+-"},    {VK_OEM_PLUS, "="},
-    {VK_OEM_MINUS, "-"},
+    {VK_OEM_MINUS, "-"},    {VK_OEM_2, "/"},
 };
 
 std::string KeyNameOf(unsigned vk)

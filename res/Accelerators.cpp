@@ -102,6 +102,16 @@ constexpr AccelEntry kEditorKeys[] = {
     {'Z', FCONTROL, ID_EDIT_UNDO},
     {VK_BACK, FALT, ID_EDIT_UNDO},
     {VK_F3, 0, ID_EDIT_REPEAT},
+
+    {VK_OEM_2, FCONTROL, CMD_TOGGLE_COMMENT},
+    {VK_LEFT, FALT | FSHIFT, CMD_COLUMN_LEFT},
+    {VK_RIGHT, FALT | FSHIFT, CMD_COLUMN_RIGHT},
+    {VK_UP, FALT | FSHIFT, CMD_COLUMN_UP},
+    {VK_DOWN, FALT | FSHIFT, CMD_COLUMN_DOWN},
+    {VK_PRIOR, FALT | FSHIFT, CMD_COLUMN_PAGE_UP},
+    {VK_NEXT, FALT | FSHIFT, CMD_COLUMN_PAGE_DOWN},
+    {VK_END, FALT | FSHIFT, CMD_COLUMN_LINE_END},
+    {VK_HOME, FALT | FSHIFT, CMD_COLUMN_HOME},
 };
 
 // The Tools menu's keys; the main frame holds them beside its own table's.

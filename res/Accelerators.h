@@ -43,6 +43,7 @@ constexpr unsigned VK_ADD = 0x6B;
 constexpr unsigned VK_SUBTRACT = 0x6D;
 constexpr unsigned VK_OEM_PLUS = 0xBB;
 constexpr unsigned VK_OEM_MINUS = 0xBD;
+constexpr unsigned VK_OEM_2 = 0xBF;  // the / ? key
 
 // Modifier bits of an accelerator entry.
 constexpr unsigned FSHIFT = 0x04;

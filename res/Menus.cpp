@@ -118,6 +118,7 @@ constexpr MenuItem kEdit129[] = {
     Cmd(ID_EDIT_PASTE, "&Paste\tCtrl+V"),
     Cmd(CMD_DELETE_CHAR, "&Delete\tDel"),
     Cmd(ID_EDIT_SELECT_ALL, "Select &All\tCtrl+A"),
+    Cmd(CMD_TOGGLE_COMMENT, "Toggle Co&mment\tCtrl+/"),
     Separator(),
     Cmd(ID_EDIT_FIND, "&Find...\tCtrl+F"),
     Cmd(ID_EDIT_REPEAT, "Find &Next\tF3"),

@@ -178,6 +178,20 @@ constexpr unsigned IDR_ZOOM_KEYS = 37369;
 // The View menu's Outline pane of the active document's labels.
 constexpr unsigned CMD_VIEW_OUTLINE = 37318;
 
+// Comment toggling and the column selection (the keys of the text view's table). The column
+// commands move the rectangle's moving corner; they come in the order of the movement commands.
+constexpr unsigned CMD_TOGGLE_COMMENT = 37330;
+constexpr unsigned CMD_COLUMN_LEFT = 37331;
+constexpr unsigned CMD_COLUMN_RIGHT = 37332;
+constexpr unsigned CMD_COLUMN_UP = 37333;
+constexpr unsigned CMD_COLUMN_DOWN = 37334;
+constexpr unsigned CMD_COLUMN_PAGE_UP = 37335;
+constexpr unsigned CMD_COLUMN_PAGE_DOWN = 37336;
+constexpr unsigned CMD_COLUMN_LINE_END = 37337;
+constexpr unsigned CMD_COLUMN_HOME = 37338;
+// The undo description of Toggle Comment.
+constexpr unsigned IDS_ACTION_COMMENT = 37349;
+
 // ---------------------------------------------------------------------------
 // Status-bar panes of the program's own. Each pane's string gives its width.
 

@@ -64,6 +64,8 @@ constexpr StringEntry kStrings[] = {
     {CMD_FIND_UNUSED_LABELS, "List the labels of the document and the files it includes that nothing uses\nFind Unused Labels"},
     {IDS_ACTION_RENAME, "Rename"},
     {CMD_VIEW_OUTLINE, "Show or hide the labels of the active document beside the windows\nOutline"},
+    {CMD_TOGGLE_COMMENT, "Comment the selected lines with \"; \", or uncomment them when all are comments\nToggle Comment"},
+    {IDS_ACTION_COMMENT, "Comment"},
     {CMD_ZOOM_IN, "Enlarge the text of every window\nZoom In"},
     {CMD_ZOOM_OUT, "Shrink the text of every window\nZoom Out"},
     {CMD_ZOOM_RESET, "Show the text of every window at its normal size\nReset Zoom"},

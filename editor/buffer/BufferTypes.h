@@ -46,6 +46,7 @@ enum : int {
     ACTION_DELETE = 9,
     ACTION_AUTO_INDENT = 10,
     ACTION_RENAME = 11,
+    ACTION_COMMENT = 12,  // Toggle Comment, both ways
 };
 
 // Undo record flags.

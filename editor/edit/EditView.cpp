@@ -28,6 +28,8 @@ const CommandEntry<CVantorEditView> CVantorEditView::kCommandMap[] = {
     {ID_EDIT_UNDO, ID_EDIT_UNDO, &CVantorEditView::OnEditUndo, &CVantorEditView::OnUpdateEditUndo},
     {ID_EDIT_REDO, ID_EDIT_REDO, &CVantorEditView::OnEditRedo, &CVantorEditView::OnUpdateEditRedo},
     {ID_EDIT_REPLACE, ID_EDIT_REPLACE, &CVantorEditView::OnEditReplace, nullptr},
+    {CMD_TOGGLE_COMMENT, CMD_TOGGLE_COMMENT, &CVantorEditView::OnToggleComment,
+     &CVantorEditView::OnUpdateToggleComment},
 };
 
 namespace {
@@ -64,7 +66,7 @@ CVantorEditView::~CVantorEditView() = default;
 
 bool CVantorEditView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CVantorEditView>(this, kCommandMap, nID, pCmdUI) ||
+    return OnColumnEditCmdMsg(nID, pCmdUI) || DispatchCommandMap<CVantorEditView>(this, kCommandMap, nID, pCmdUI) ||
            CVantorTextView::OnCmdMsg(nID, pCmdUI);
 }
 
@@ -193,7 +195,12 @@ void CVantorEditView::OnChar(unsigned nChar)
     char szUtf8[4];
     const int nBytes = utf8::EncodeUtf8(char32_t(nChar), szUtf8);
     std::string strBytes;
-    if (DocumentTextForInsert(std::string_view(szUtf8, size_t(nBytes)), strBytes))
+    if (!DocumentTextForInsert(std::string_view(szUtf8, size_t(nBytes)), strBytes))
+        return;
+    // In a rectangle the character goes on every row.
+    if (HasColumnSelection())
+        ReplaceColumnText(strBytes, ACTION_TYPING);
+    else
         TypeText(strBytes);
 }
 

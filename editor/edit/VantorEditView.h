@@ -137,6 +137,23 @@ protected:
     void OnEditRedo(unsigned nID);
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnEditReplace(unsigned nID);
+    // Toggle Comment (EditViewComment.cpp): the lines of the selection, or of the caret, get
+    // "; " at the indentation of the least indented of them, or lose it when all have one.
+    void OnToggleComment(unsigned nID);
+    void OnUpdateToggleComment(CCmdUI* pCmdUI);
+    // Cut, Paste, Delete and Backspace while a rectangle is selected (EditViewColumn.cpp); false
+    // for any other command, and without a rectangle.
+    bool OnColumnEditCmdMsg(unsigned nID, CCmdUI* pCmdUI);
+    // Replaces every row's part of the rectangle by the text (the document's bytes; empty
+    // deletes), as one undo step; the rectangle becomes the empty column after the text.
+    void ReplaceColumnText(std::string_view text, int nAction);
+    // Delete and Backspace in a rectangle: its cells go; an empty one loses the character after,
+    // or before, its column on each row that reaches the column.
+    void DeleteInColumn(bool bBack);
+    void CutColumn();
+    // A text of one line goes on every row; more lines go one to a row from the top row on,
+    // rows below the text lose their part, and lines past the end of the text are added.
+    void PasteIntoColumn();
 
     // Members, in the order of the edit view's data model.
     bool m_bOverwrite = false;

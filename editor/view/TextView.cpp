@@ -24,6 +24,7 @@ CVantorTextView::~CVantorTextView()
 
 void CVantorTextView::ResetViewState()
 {
+    EndColumnSelection();
     m_nTopLine = 0;
     m_nFirstColumn = 0;
     m_nRowHeight = -1;
@@ -498,6 +499,9 @@ void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, const CChange
 
 void CVantorTextView::OnBufferChanged(CView* /*pSource*/, CChangeContext* pContext, unsigned nHints, int nLine)
 {
+    // A rectangle is kept in cells, which a change made elsewhere (another view, Undo) moves.
+    if (m_bColumnSelect && !m_bPlacingColumn)
+        EndColumnSelection();
     KeepCaretColumnThrough(pContext, nHints);
     if (nHints & HINT_RESET) {
         ResetViewState();
@@ -798,8 +802,19 @@ void CVantorTextView::GetSelRange(CPoint& ptFirst, CPoint& ptLast)
     ptLast = m_ptSelLast;
 }
 
+void CVantorTextView::SelectedLines(int& nFirst, int& nLast)
+{
+    CPoint ptFirst, ptLast;
+    GetSelRange(ptFirst, ptLast);
+    nFirst = ptFirst.y;
+    nLast = ptLast.y > ptFirst.y && ptLast.x == 0 ? ptLast.y - 1 : ptLast.y;
+}
+
 void CVantorTextView::SetSelRange(const CPoint& ptFrom, const CPoint& ptTo)
 {
+    // Any other placement of the selection (a move, a click, a jump, an edit) ends a rectangle.
+    if (m_bColumnSelect && !m_bPlacingColumn)
+        EndColumnSelection();
     if (ptFrom == m_ptSelFrom) {
         if (!(ptTo == m_ptSelTo))
             RepaintLines(ptTo.y, m_ptSelTo.y);

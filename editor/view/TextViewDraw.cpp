@@ -172,12 +172,18 @@ void CVantorTextView::OnDraw(CSurface& dc)
         if (rcRow.bottom <= rcPaint.top)
             continue;
         const int nDrawn = nLine < nLines ? nLine : -1;
+        if (m_bColumnSelect)
+            ShowColumnRowAsSelection(nDrawn);
         DrawMarginCell(mem, rcMargin, nDrawn);
         DrawLine(mem, rcText, nDrawn);
+        if (m_bColumnSelect)
+            DrawEmptyColumnEdge(mem, rcText, nDrawn);
         dc.DrawBitmap(rcRow.left, rcRow.top, *m_pLineBitmap);
     }
     // The fonts may be deleted before the next paint; the bitmap must not keep one selected.
     mem.SelectFont(pOldFont);
+    if (m_bColumnSelect)
+        NormalizeSelection();
 }
 
 void CVantorTextView::DrawMarginCell(CSurface& dc, const CRect& rc, int nLine)

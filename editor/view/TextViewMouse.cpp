@@ -125,6 +125,10 @@ void CVantorTextView::OnLButtonDown(const CPoint& pt)
     const bool bShift = m_pWnd->IsKeyDown(VK_SHIFT);
     const bool bControl = m_pWnd->IsKeyDown(VK_CONTROL);
 
+    if (pt.x >= MarginWidth() && m_pWnd->IsKeyDown(VK_MENU)) {
+        StartColumnMouse(pt);
+        return;
+    }
     if (pt.x < MarginWidth()) {
         if (bControl) {
             SelectWholeText();
@@ -157,6 +161,11 @@ void CVantorTextView::OnMouseMove(const CPoint& pt)
 {
     if (!m_pWnd)
         return;
+    if (m_bColumnMouse) {
+        // Moves do not scroll, as in a stream selection.
+        SetColumnSelection(m_ptColumnAnchor, ColumnCellAt(pt), false);
+        return;
+    }
     if (m_bMouseSelecting) {
         const bool bInMargin = pt.x < MarginWidth();
         const CPoint ptPos = MousePos(pt);
@@ -184,6 +193,12 @@ void CVantorTextView::OnLButtonUp(const CPoint& pt)
 {
     if (!m_pWnd)
         return;
+    if (m_bColumnMouse) {
+        m_bColumnMouse = false;
+        m_pWnd->ReleaseCapture();
+        SetColumnSelection(m_ptColumnAnchor, ColumnCellAt(pt));
+        return;
+    }
     if (m_bMouseSelecting) {
         const MouseRule rule = CurrentMouseRule();
         if (rule == MouseRule::Char) {

@@ -23,7 +23,7 @@ const CommandEntry<CVantorTextView> CVantorTextView::kCommandMap[] = {
 
 bool CVantorTextView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
-    return DispatchCommandMap<CVantorTextView>(this, kCommandMap, nID, pCmdUI) ||
+    return OnColumnCmdMsg(nID, pCmdUI) || DispatchCommandMap<CVantorTextView>(this, kCommandMap, nID, pCmdUI) ||
            OnBookmarkCmdMsg(nID, pCmdUI) || CView::OnCmdMsg(nID, pCmdUI);
 }
 

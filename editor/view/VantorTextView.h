@@ -160,6 +160,9 @@ public:
     bool IsPosInSelection(int x, int y) const;
     bool IsPosInSelection(const CPoint& pt);
     bool HasSelection() const { return !(m_ptSelFrom == m_ptSelTo); }
+    // The first and last line that the selection (or the caret) touches; a selection over more
+    // than one line that ends at the start of a line leaves that line out.
+    void SelectedLines(int& nFirst, int& nLast);
     void RepaintLines(int nFirst, int nLast);
 
     // ---- Buffer ---------------------------------------------------------------------------
@@ -283,6 +286,30 @@ public:
     // go-to commands and of the assembler's messages). A line out of range does nothing.
     void GoToLineTextStart(int nLine);
 
+    // ---- Column selection (TextViewColumn.cpp) ----------------------------------------------
+    // A rectangle of cells from an anchor corner to the caret's corner, in lines and screen
+    // columns; its right column is outside it. While it stands the stream selection is empty
+    // at the caret, and any other placement of the selection ends it.
+    struct ColumnBlock {
+        int nTop = 0;
+        int nBottom = 0;
+        int nLeft = 0;
+        int nRight = 0;
+        friend bool operator==(const ColumnBlock&, const ColumnBlock&) = default;
+    };
+    bool HasColumnSelection() const { return m_bColumnSelect; }
+    // The rectangle, its lines clamped to the text.
+    ColumnBlock GetColumnBlock();
+    // The characters [nFrom, nTo) of the line that lie between the two columns, each edge at the
+    // character edge the view puts a caret for that column; a short line takes what it has.
+    void ColumnRowRange(int nLine, int nLeft, int nRight, int& nFrom, int& nTo);
+    // Selects the rectangle with its anchor corner and the caret's corner, the caret shown at
+    // the character edge of the caret's corner, scrolled into view unless bShow is false.
+    void SetColumnSelection(CPoint ptAnchorCell, CPoint ptCaretCell, bool bShow = true);
+    void EndColumnSelection();
+    // The rectangle's rows, each its characters within the columns, joined with line ends.
+    std::string ColumnSelectionText();
+
 protected:
     // The caret and the anchor go to ptPos, scrolled into view; the selection becomes empty
     // there. Every jump (bookmarks, the Tools menu's) ends with it.
@@ -312,6 +339,22 @@ protected:
     void OnUpdateEditRepeat(CCmdUI* pCmdUI);
     // Page Setup: the four margins of section "PageSetup", in hundredths of a millimetre.
     void OnPageSetupCommand(unsigned nID);
+    // The column commands, and Copy while a rectangle is selected; false for other commands.
+    bool OnColumnCmdMsg(unsigned nID, CCmdUI* pCmdUI);
+    // Alt with the left button: a rectangle from the pressed cell to the pointer's.
+    void StartColumnMouse(const CPoint& ptClient);
+    // The cell edge nearest to a client point: x a screen column, y a line.
+    CPoint ColumnCellAt(const CPoint& ptClient);
+    // Before a row is drawn: the stream selection's ordered ends become that row's part of the
+    // rectangle, so the row is drawn as a selection would be; NormalizeSelection restores them.
+    void ShowColumnRowAsSelection(int nLine);
+    // A rectangle without cells shows as a thin bar in the selection colour at its column on each
+    // of its rows, so that the rows a key will change can be seen.
+    void DrawEmptyColumnEdge(CSurface& dc, const CRect& rcText, int nLine);
+    // The rows of a rectangle within its columns, joined with line ends.
+    std::string ColumnBlockText(const ColumnBlock& block);
+    // Offers a rectangle with cells as the desktop's primary selection.
+    void PublishColumnBlock(const ColumnBlock& block);
 
     // The caret's screen column is remembered (all placements but Line Up and Down), the caret
     // is scrolled into view and shown, and the selection runs from the anchor to the caret.
@@ -403,6 +446,14 @@ protected:
     int m_nLastHitLength = 0;
     RegexMatch m_lastHitGroups;
     std::string m_strSearchError;
+    // The column selection: on, its corners (x a screen column, y a line), and set while the
+    // view places the stream selection for it or edits its rows, so that neither ends it.
+    bool m_bColumnSelect = false;
+    CPoint m_ptColumnAnchor;
+    CPoint m_ptColumnCaret;
+    bool m_bPlacingColumn = false;
+    // Alt held with the left button: the drag moves the rectangle's caret corner.
+    bool m_bColumnMouse = false;
 
 private:
     // The caret's screen column, kept as the caret moves and the text changes, so that a key

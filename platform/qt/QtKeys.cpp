@@ -31,6 +31,7 @@ constexpr KeyRun kKeyRuns[] = {
     {VK_DOWN, VK_DOWN, Qt::Key_Down},
     {VK_INSERT, VK_INSERT, Qt::Key_Insert},
     {VK_DELETE, VK_DELETE, Qt::Key_Delete},
+    {VK_OEM_2, VK_OEM_2, Qt::Key_Slash},
     // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
     {VK_TAB, VK_TAB, Qt::Key_Backtab},
     {VK_RETURN, VK_RETURN, Qt::Key_Enter},

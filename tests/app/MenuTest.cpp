@@ -107,6 +107,7 @@ std::vector<std::string> Menu129()
         "  &Paste\tCtrl+V [57637]",
         "  &Delete\tDel [37000]",
         "  Select &All\tCtrl+A [57642]",
+        "  Toggle Co&mment\tCtrl+/ [37330]",
         "  ---",
         "  &Find...\tCtrl+F [57636]",
         "  Find &Next\tF3 [57640]",

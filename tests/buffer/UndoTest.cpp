@@ -105,6 +105,7 @@ TEST(DescribeAction, TextsOfTheActionCodes)
         {ACTION_REPLACE, "Replace"},       {ACTION_DELETE, "Delete"},
         {ACTION_AUTO_INDENT, "Auto Indent"},
         {ACTION_RENAME, "Rename"},
+        {ACTION_COMMENT, "Comment"},
     };
     CVantorTextBuffer buf;
     for (const auto& [nAction, pszText] : cases) {
@@ -112,7 +113,7 @@ TEST(DescribeAction, TextsOfTheActionCodes)
         EXPECT_TRUE(buf.DescribeAction(nAction, text)) << nAction;
         EXPECT_EQ(text, pszText) << nAction;
     }
-    for (int nAction : {-1, ACTION_RENAME + 1, 8620, 1 << 30}) {
+    for (int nAction : {-1, ACTION_COMMENT + 1, 8620, 1 << 30}) {
         std::string text = "kept";
         EXPECT_FALSE(buf.DescribeAction(nAction, text)) << nAction;
         EXPECT_EQ(text, "kept") << nAction;

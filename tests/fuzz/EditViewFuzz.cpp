@@ -51,6 +51,9 @@ constexpr KeyStroke kKeys[] = {
     {VK_END, 0},        {VK_END, FSHIFT},        {VK_HOME, FCONTROL},   {VK_END, FCONTROL | FSHIFT},
     {VK_LEFT, FCONTROL | FSHIFT}, {VK_RIGHT, FCONTROL}, {VK_PRIOR, FSHIFT}, {VK_NEXT, 0},
     {VK_UP, FCONTROL},  {VK_DOWN, FCONTROL},
+    // The column selection's corner, and Toggle Comment.
+    {VK_DOWN, FALT | FSHIFT}, {VK_RIGHT, FALT | FSHIFT}, {VK_UP, FALT | FSHIFT}, {VK_LEFT, FALT | FSHIFT},
+    {VK_END, FALT | FSHIFT},  {VK_OEM_2, FCONTROL},
 };
 
 constexpr unsigned kCommands[] = {
@@ -231,6 +234,9 @@ private:
     {
         const unsigned nHow = m_in.Byte();
         const CPoint from = RandomPoint(wnd);
+        // With Alt the press starts a column selection.
+        if (nHow & 0x10)
+            wnd.m_keysDown[VK_MENU] = true;
         if (nHow & 1)
             view.OnLButtonDblClk(from);
         else
@@ -240,6 +246,7 @@ private:
         if (nHow & 8)
             view.OnTimer(AUTOSCROLL_TIMER_ID);
         view.OnLButtonUp(RandomPoint(wnd));
+        wnd.m_keysDown.erase(VK_MENU);
     }
 
     // A press on the selection and a move start the view's own drag; the loop carries the text

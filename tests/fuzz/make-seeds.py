@@ -200,7 +200,8 @@ class View:
     KEYS = ["back", "delete", "tab", "shift_tab", "ctrl_back", "insert", "left", "shift_left", "right",
             "shift_right", "up", "shift_up", "down", "shift_down", "home", "shift_home", "end", "shift_end",
             "ctrl_home", "ctrl_shift_end", "ctrl_shift_left", "ctrl_right", "shift_pgup", "pgdn", "ctrl_up",
-            "ctrl_down"]
+            "ctrl_down", "alt_shift_down", "alt_shift_right", "alt_shift_up", "alt_shift_left", "alt_shift_end",
+            "ctrl_slash"]
     COMMANDS = ["cut", "copy", "paste", "undo", "redo", "undo_again", "select_all", "toggle_mark", "next_mark",
                 "prev_mark", "clear_marks", "clear_bookmarks"]
     BUTTONS = ["find_next", "replace", "replace_all"]
@@ -233,7 +234,8 @@ class View:
         return self.op(8, anchor_line, anchor_char, caret_line, caret_char)
 
     def mouse(self, how, *points):
-        """how: bit 0 double click, bits 1-2 moves, bit 3 a timer tick; the press, the moves, the release."""
+        """how: bit 0 double click, bits 1-2 moves, bit 3 a timer tick, bit 4 Alt held; the press, the moves,
+        the release."""
         assert len(points) == 2 + (how >> 1 & 3)
         return self.op(9, how, *[b for p in points for b in point(p)])
 
@@ -277,6 +279,13 @@ def write_view_scripts():
         .type(b"\r\r").bookmark(2, go=True).command("clear_bookmarks").command("clear_marks"),
         "mouse_selections": View(start).mouse(0b1100, (30, 8), (90, 40), (10, 60), (200, 200))
         .mouse(0b0001, (44, 24), (60, 30)).type(b"x").key("insert").type(b"yz").key("insert").paint(),
+        "column_block_edits": View(start).key("alt_shift_down").key("alt_shift_down").key("alt_shift_right")
+        .key("alt_shift_right").type(b"x\t").clipboard(b"1\r\n2\r\n3\r\n4").command("paste").key("alt_shift_up")
+        .key("alt_shift_end").command("cut").key("alt_shift_left").key("back").key("delete").command("paste")
+        .mouse(0b10010, (40, 8), (70, 30), (90, 60)).command("copy").type(b"y", pane=True).key("alt_shift_down")
+        .key("ctrl_slash").command("undo").paint(),
+        "toggle_comment": View(start).select(0, 3, 4, 0).key("ctrl_slash").key("ctrl_slash").key("ctrl_slash")
+        .select(2, 0, 2, 0).key("ctrl_slash").command("undo").command("redo").paint(),
         "second_view_edits": View(start).type(b"abc\r", pane=True).key("tab", pane=True).op(8, 0, 0, 5, 3)
         .key("tab").command("select_all", pane=True).command("cut", pane=True).command("undo"),
     }

@@ -116,7 +116,7 @@ TEST(Accelerators, NumberedBookmarkKeys) {
 // The text view's table holds 70 keys, the frame's 14; none twice.
 TEST(Accelerators, TableSizesAndNoKeyTwice) {
     EXPECT_EQ(Frame().entries.size(), 14u);
-    EXPECT_EQ(Editor().entries.size(), 70u);
+    EXPECT_EQ(Editor().entries.size(), 79u);
     for (const AccelTable* pTable : {&Frame(), &Editor()}) {
         SCOPED_TRACE(pTable->nID);
         std::set<std::pair<unsigned, unsigned>> seen;

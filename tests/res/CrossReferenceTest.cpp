@@ -44,7 +44,7 @@ struct Key {
 };
 
 // Reads the key names used after the tab of a menu text: "Ctrl+", "Shift+" and
-// "Alt+" prefixes, then a letter, "F1"..."F12" or "Del". Returns false for
+// "Alt+" prefixes, then a letter, "F1"..."F12", "Del" or "/". Returns false for
 // anything else, so that an unknown name fails the test rather than passing.
 bool ParseKeyText(std::string_view text, Key& key) {
     const std::pair<std::string_view, unsigned> kPrefixes[] = {
@@ -71,6 +71,10 @@ bool ParseKeyText(std::string_view text, Key& key) {
     }
     if (text.size() == 5 && text.starts_with("Num+") && text[4] >= '0' && text[4] <= '9') {
         key.vk = VK_NUMPAD0 + static_cast<unsigned>(text[4] - '0');
+        return true;
+    }
+    if (text == "/") {
+        key.vk = VK_OEM_2;
         return true;
     }
     if (text.size() == 1 && text[0] >= 'A' && text[0] <= 'Z') {
@@ -128,8 +132,8 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    // The Tools menu's six keys, Find References and Rename Label, the three zoom items of both menus.
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6 + 2 + 2 * 3);
+    // The Tools menu's six keys, Find References and Rename Label, the three zoom items of both menus; Toggle Comment.
+    EXPECT_EQ(nKeyTexts, 2 + 17 + 6 + 2 + 2 * 3);
 }
 
 // The key names the menus show are the ones the key tables give their commands: a menu's key

@@ -91,6 +91,7 @@ TEST(Menus, DocumentMenu) {
         "&Edit|&Paste\tCtrl+V=57637",
         "&Edit|&Delete\tDel=37000",
         "&Edit|Select &All\tCtrl+A=57642",
+        "&Edit|Toggle Co&mment\tCtrl+/=37330",
         "&Edit|-",
         "&Edit|&Find...\tCtrl+F=57636",
         "&Edit|Find &Next\tF3=57640",

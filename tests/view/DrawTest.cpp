@@ -444,6 +444,33 @@ TEST_F(ViewDrawSelection, KeptShownWithoutFocus)
     EXPECT_EQ(rows[1], (Lines{kMargin, Fill(20, 28, kBlack), Fill(28, 640, kEmpty)}));
 }
 
+// A rectangle is drawn in the selection's colours row by row: the same cells on each line, what
+// a short line has of them, and no line break.
+TEST_F(ViewDrawSelection, ColumnRectangleMarksItsCellsOnEveryRow)
+{
+    h.Focus();
+    h.view.SetColumnSelection(CPoint(1, 0), CPoint(3, 3));
+    const auto rows = PaintRows(h.wnd, h.view);
+    EXPECT_EQ(rows, (std::vector<Lines>{
+                        {kMargin, Text(20, kWhite, kBlack, "a"), Text(28, kBlack, kWhite, "bc"), Fill(44, 640, kEmpty)},
+                        {kMargin, Fill(20, 640, kEmpty)},
+                        {kMargin, Text(20, kWhite, kBlack, "d"), Text(28, kBlack, kWhite, "ef"),
+                         Text(44, kWhite, kBlack, "g"), Fill(52, 640, kEmpty)},
+                        {kMargin, Text(20, kWhite, kBlack, "h"), Text(28, kBlack, kWhite, "i"), Fill(36, 640, kEmpty)},
+                    }));
+    // The stream selection stays empty at the caret after the paint.
+    EXPECT_FALSE(h.view.HasSelection());
+    EXPECT_FALSE(h.view.IsPosInSelection(CPoint(1, 0)));
+
+    // Without cells each row of it shows a bar at its column, short rows too.
+    h.view.SetColumnSelection(CPoint(2, 0), CPoint(2, 1));
+    const auto empty = PaintRows(h.wnd, h.view);
+    EXPECT_EQ(empty[0], (Lines{kMargin, Text(20, kWhite, kBlack, "ab"), Text(36, kWhite, kBlack, "c"), Fill(44, 640, kEmpty),
+                              Fill(36, 38, kBlack)}));
+    EXPECT_EQ(empty[1], (Lines{kMargin, Fill(20, 640, kEmpty), Fill(36, 38, kBlack)}));
+    EXPECT_EQ(empty[2], (Lines{kMargin, Text(20, kWhite, kBlack, "defg"), Fill(52, 640, kEmpty)}));
+}
+
 TEST_F(ViewDrawSelection, OnAFlaggedLineTheBreakBlockPrecedesTheLineBackground)
 {
     h.Focus();
