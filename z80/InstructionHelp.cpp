@@ -171,8 +171,9 @@ CFlags FlagsOf(const Z80Form& form)
         return {"--0-01"};
     if (IsAnyOf(form, {"rlca", "rla", "rrca", "rra"}))
         return {"--0-0C"};
+    // srl puts a 0 into bit 7
     if (IsShift(form))
-        return {"SZ0P0C"};
+        return {Is(form, "srl") ? "0Z0P0C" : "SZ0P0C"};
     if (IsAnyOf(form, {"rld", "rrd"}))
         return {"SZ0P0-"};
     if (Is(form, "bit"))
