@@ -113,6 +113,7 @@ constexpr AccelEntry kToolsKeys[] = {
     {VK_F4, 0, CMD_NEXT_ERROR},
     {VK_F4, FSHIFT, CMD_PREV_ERROR},
     {'F', FCTRLSHIFT, CMD_FIND_IN_FILES},
+    {VK_F1, 0, CMD_INSTRUCTION_HELP},
 };
 
 constexpr AccelTable kTables[] = {

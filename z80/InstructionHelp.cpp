@@ -438,6 +438,14 @@ const Z80Form* FormAtMnemonic(std::string_view line, uint32_t dwStartState, int 
     return ofWord[size_t(nBefore)];
 }
 
+int WordColorAt(std::string_view line, uint32_t dwStartState, int nChar, Z80Dialect dialect)
+{
+    for (const CWordRun& run : WordRuns(line, dwStartState, dialect))
+        if (nChar >= run.nStart && nChar < run.nEnd)
+            return run.nColorIndex;
+    return CI_NORMALTEXT;
+}
+
 std::string NumberHelpAt(std::string_view line, uint32_t dwStartState, int nChar, Z80Dialect dialect)
 {
     const std::vector<CWordRun> runs = WordRuns(line, dwStartState, dialect);

@@ -40,6 +40,10 @@ std::string FormatInstructionHelp(const Z80Form& form);
 // stands for several forms).
 const Z80Form* FormAtMnemonic(std::string_view line, uint32_t dwStartState, int nChar, Z80Dialect dialect);
 
+// The colour index the colouring gives the character at nChar (CI_KEYWORD, CI_NUMBER,
+// CI_COMMENT, CI_NORMALTEXT, ...).
+int WordColorAt(std::string_view line, uint32_t dwStartState, int nChar, Z80Dialect dialect);
+
 // The value of the number at nChar as hexadecimal, decimal and binary ("1Fh = 31 = 11111b"):
 // a word the colouring shows as a number (IsNumberToken) that begins with a digit and is one of
 // 0x1f, 1fh or 31. Empty elsewhere: in a comment or string, on 1.5 or 2e3, on a value wider

@@ -87,6 +87,8 @@ public:
 
     // How many lines the last Sync read.
     int LinesReadBySync() const { return m_nLinesRead; }
+    // The text the index reads.
+    const CVantorTextBuffer& Buffer() const { return m_buffer; }
 
 private:
     void OnLinesReplaced(int nFirst, int nOldCount, int nNewCount) override;

@@ -139,6 +139,8 @@ std::vector<std::string> Menu129()
              "  &Assemble\tF7 [37303]",
              "  &Next Error\tF4 [37304]",
              "  &Previous Error\tShift+F4 [37305]",
+             "  ---",
+             "  Instruction &Help\tF1 [37310]",
              "&Window >",
              "  &New Window [57648]",
              "  &Cascade [57650]",
@@ -264,7 +266,7 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         // The Tools menu's table.
         {"F12", CMD_GOTO_DEFINITION},   {"Ctrl+Shift+O", CMD_GOTO_LABEL}, {"Ctrl+G", CMD_GOTO_LINE},
         {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
-        {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
+        {"Ctrl+Shift+F", CMD_FIND_IN_FILES}, {"F1", CMD_INSTRUCTION_HELP},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
     };

@@ -109,7 +109,7 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    EXPECT_EQ(nKeyTexts, 2 + 16 + 6);
+    EXPECT_EQ(nKeyTexts, 2 + 16 + 7);
 }
 
 // Undo and Redo are relabelled from these strings; the key they name must stay

@@ -139,6 +139,8 @@ TEST(Menus, DocumentMenu) {
         "&Tools|&Assemble\tF7=37303",
         "&Tools|&Next Error\tF4=37304",
         "&Tools|&Previous Error\tShift+F4=37305",
+        "&Tools|-",
+        "&Tools|Instruction &Help\tF1=37310",
         "&Window>",
         "&Window|&New Window=57648",
         "&Window|&Cascade=57650",
