@@ -119,9 +119,17 @@ void CSampleView::OnTimer(unsigned nID)
     const std::string strText = HelpTextAt(nLine, ptText.x, false);
     if (strText.empty())
         return;
-    // Kept while the pointer stays on the word's line, below the pointer so that it hides nothing
-    // the pointer is on.
-    const CRect rcKeep(MarginWidth(), ptCharLeft.y, rcClient.right, ptCharLeft.y + RowHeight());
+    // Kept while the pointer stays on the word; below its line, so that it hides nothing the
+    // pointer is on.
+    const char* pChars = LineTextAt(nLine);
+    int nStart = ptText.x;
+    int nEnd = ptText.x;
+    while (nStart > 0 && IsLabelChar(pChars[nStart - 1]))
+        --nStart;
+    while (nEnd < LineLengthAt(nLine) && IsLabelChar(pChars[nEnd]))
+        ++nEnd;
+    const CRect rcKeep(TextPosToPoint(CPoint(nStart, nLine)).x, ptCharLeft.y, TextPosToPoint(CPoint(nEnd, nLine)).x,
+                       ptCharLeft.y + RowHeight());
     pToolTip->Show(CPoint(pt.x, ptCharLeft.y + RowHeight() + 2), strText, rcKeep);
 }
 

@@ -174,10 +174,11 @@ TEST_F(SampleViewHelp, OnlyAPointerThatRestsShowsIt)
     h.wnd.m_keysDown.erase(VK_LBUTTON);
     h.RestAt(h.PointOf(0, 3));
     EXPECT_TRUE(h.Shown().starts_with("djnz e\n"));
-    // Below the pointer's line, and kept while the pointer stays on that line.
+    // Below the pointer's line, and kept while the pointer stays on the word.
     EXPECT_EQ(h.wnd.m_toolTip.m_ptAt.y, 16 + 2);
-    EXPECT_EQ(h.wnd.m_toolTip.m_rcKeep.top, 0);
-    EXPECT_EQ(h.wnd.m_toolTip.m_rcKeep.bottom, 16);
+    const CPoint ptWordStart = h.view.TextPosToPoint(CPoint(1, 0));
+    const CPoint ptWordEnd = h.view.TextPosToPoint(CPoint(5, 0));
+    EXPECT_EQ(h.wnd.m_toolTip.m_rcKeep, CRect(ptWordStart.x, 0, ptWordEnd.x, 16));
 }
 
 TEST_F(SampleViewHelp, F1ShowsTheWordAtTheCaretOrSaysThereIsNone)
