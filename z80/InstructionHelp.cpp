@@ -1,6 +1,7 @@
 // The instruction help's texts: the flags are those of the Zilog Z80 CPU User Manual's flag
 // tables, except where the chip does what the manual leaves open (the block input and output
-// instructions' N and C), and the tests check every documented form against an emulator core.
+// instructions' N and C); the undocumented forms' are the chip's. The tests check every form
+// against an emulator core.
 #include "z80/InstructionHelp.h"
 
 #include "z80/ByteRules.h"
@@ -171,9 +172,9 @@ CFlags FlagsOf(const Z80Form& form)
         return {"--0-01"};
     if (IsAnyOf(form, {"rlca", "rla", "rrca", "rra"}))
         return {"--0-0C"};
-    // srl puts a 0 into bit 7
+    // srl puts a 0 into bit 7; sll a 1 into bit 0, so its result is never zero
     if (IsShift(form))
-        return {Is(form, "srl") ? "0Z0P0C" : "SZ0P0C"};
+        return {Is(form, "srl") ? "0Z0P0C" : IsUndocumentedShift(form) ? "S00P0C" : "SZ0P0C"};
     if (IsAnyOf(form, {"rld", "rrd"}))
         return {"SZ0P0-"};
     if (Is(form, "bit"))

@@ -1,5 +1,5 @@
-// The flags of the instruction help against z80ex, an emulator core of its own: every documented
-// form is found as the disassembly of an opcode (so the bytes come from z80ex too), run from
+// The flags of the instruction help against z80ex, an emulator core of its own: every form (the
+// documented ones and those the table has beyond them) is found as the disassembly of an opcode (so the bytes come from z80ex too), run from
 // many chosen states, and each flag the help calls unchanged, 0 or 1 must be so after every
 // run, while each flag it calls changed must take both values and differ from its value before
 // in some run.
@@ -70,14 +70,38 @@ std::string Disassemble(const std::vector<uint8_t>& bytes)
 }
 
 // Forms that no disassembly reads as them, by the disassembly of the same instruction: other
-// spellings of one instruction, and z80ex's own for ld a,i and the R register.
+// spellings of one instruction, and z80ex's own spellings (ld a,i, the R register, the flags-only
+// in, the DD CB set and res that copy to a register).
 const std::map<std::string, std::string> kTwins = {
-    {"jp (hl)", "JP HL"}, {"jp (ix)", "JP IX"}, {"jp (iy)", "JP IY"},  {"ex hl,de", "EX DE,HL"},
-    {"ex af,af", "EX AF,AF'"}, {"ld a,i", "LD_A_I"}, {"ld a,R", "LD_A_R"}, {"ld R,a", "LD_R_A"},
+    {"jp (hl)", "JP HL"},
+    {"jp (ix)", "JP IX"},
+    {"jp (iy)", "JP IY"},
+    {"ex hl,de", "EX DE,HL"},
+    {"ex af,af", "EX AF,AF'"},
+    {"ld a,i", "LD_A_I"},
+    {"ld a,R", "LD_A_R"},
+    {"ld R,a", "LD_R_A"},
+    {"in (c)", "IN_F (C)"},
+    {"in f,(c)", "IN_F (C)"},
+    {"set b,(ix+d),r", "LD B,SET 0,(IX+$05)"},
+    {"set b,(iy+d),r", "LD B,SET 0,(IY+$05)"},
+    {"res b,(ix+d),r", "LD B,RES 0,(IX+$05)"},
+    {"res b,(iy+d),r", "LD B,RES 0,(IY+$05)"},
 };
 
+// sli and sl1 are sll by other names: the sll form of the same operands.
+const Z80Form* SllOf(const Z80Form& form)
+{
+    if (std::string_view(form.pszMnemonic) != "sli" && std::string_view(form.pszMnemonic) != "sl1")
+        return nullptr;
+    for (const Z80Form& other : Z80Forms())
+        if (std::string_view(other.pszMnemonic) == "sll" && other.op1 == form.op1 && other.op2 == form.op2)
+            return &other;
+    return nullptr;
+}
+
 // Every opcode page in turn, the first opcode whose disassembly matches a form standing for it;
-// then the documented forms in table order.
+// then the forms in table order, the undocumented ones too (z80ex runs them as the chip does).
 std::vector<FlagsCase> Cases()
 {
     std::map<const Z80Form*, std::vector<uint8_t>> found;
@@ -101,10 +125,8 @@ std::vector<FlagsCase> Cases()
     std::vector<FlagsCase> cases;
     for (const Z80Form& form : Z80Forms()) {
         const CInstructionHelp help = InstructionHelpOf(form);
-        if (help.bUndocumented)
-            continue;
         std::vector<uint8_t> bytes;
-        if (auto it = found.find(&form); it != found.end())
+        if (auto it = found.find(SllOf(form) ? SllOf(form) : &form); it != found.end())
             bytes = it->second;
         else if (auto twin = kTwins.find(help.strForm); twin != kTwins.end() && byText.contains(twin->second))
             bytes = byText[twin->second];
@@ -258,7 +280,7 @@ TEST_P(InstructionFlags, AreTheEmulatorsFlags)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DocumentedForms, InstructionFlags, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Forms, InstructionFlags, testing::ValuesIn(Cases()),
                          [](const testing::TestParamInfo<FlagsCase>& info) { return info.param.name; });
 
 }  // namespace
