@@ -237,7 +237,7 @@ private:
     int m_nWaitCursors = 0;
     std::unique_ptr<QtFont> m_pWindowFont;
     QtClipboard m_clipboard;
-    QtToolTip m_toolTip{this};
+    QtToolTip m_toolTip{viewport()};
     CSplitter* m_pSplitter = nullptr;
     int m_nCtrlID = 0;
 };

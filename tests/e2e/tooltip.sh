@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The instruction help in the real program under Xvfb: the real pointer resting on `djnz` shows
-# its tooltip with the T-states taken / not taken (13/8), resting on the label after it shows the
-# label's line, and F1 with the caret on the mnemonic shows the help again.
+# its tooltip with the T-states taken / not taken (13/8), on the screen, and moving off the word
+# hides it; resting on the label after it shows the label's line, and F1 with the caret on the
+# mnemonic shows the help again.
 # What the tooltip shows is read from KX_TOOLTIP_LOG: with it set, the program appends to that
 # file the text of every tooltip that Qt then reports as shown, each followed by a line holding
 # only a form feed. Screenshots go to <build>/e2e-tooltip/.
@@ -37,6 +38,14 @@ log=$KX_TOOLTIP_LOG
 shown_since() { tail -c +$(($1 + 1)) "$log" 2>/dev/null; }
 log_size() { stat -c %s "$log" 2>/dev/null || echo 0; }
 shows_since() { shown_since "$1" | grep -qF -- "$2"; }
+# Pixels of the tooltip's background (Qt's pale yellow) on the screen.
+tip_pixels() {
+    import -window root "$work/tip.png"
+    convert "$work/tip.png" -fill black +opaque 'rgb(255,255,220)' -fill white -opaque 'rgb(255,255,220)' \
+        -format '%[fx:int(mean*w*h+0.5)]\n' info:
+}
+tip_shown() { [ "$(tip_pixels)" -gt 500 ]; }
+tip_gone() { [ "$(tip_pixels)" -eq 0 ]; }
 
 "$editor" "$work/src/wait.kas" >>"$work/app.log" 2>&1 &
 app=$!
@@ -64,6 +73,19 @@ xdotool mousemove $((x + w / 2)) $((y + h / 2))
 wait_for shows_since "$before" "13/8" || fail "no tooltip with 13/8 over djnz" "13/8" "$(shown_since "$before")"
 shows_since "$before" $'djnz e\n2 bytes, 13/8 T-states' ||
     fail "the tooltip over djnz" "djnz e / 2 bytes, 13/8 T-states" "$(shown_since "$before")"
+wait_for tip_shown || fail "no tooltip on the screen"
+ok
+
+# Off the word, below the text: the tooltip goes, and no other shows.
+step leave-the-word
+before=$(log_size)
+xdotool mousemove $((x + w / 2)) $((y + 6 * h))
+# Within two seconds: Qt would hide any tooltip after ten on its own.
+gone=
+for i in $(seq 20); do tip_gone && gone=1 && break; sleep 0.1; done
+[ -n "$gone" ] || fail "the tooltip stays after the pointer left djnz"
+sleep 1
+[ "$(log_size)" -eq "$before" ] || fail "a tooltip over no word" "" "$(shown_since "$before")"
 ok
 
 # The label after it: "loop" starts two cells after djnz ends.
