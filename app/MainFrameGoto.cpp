@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
-
 bool CMainFrame::OnGotoCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
     static const CommandEntry<CMainFrame> kGotoCommandMap[] = {

@@ -6,8 +6,8 @@
 #include "platform/View.h"
 #include "platform/Window.h"
 #include "platform/qt/QtClipboard.h"
-#include "platform/qt/QtToolTip.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtToolTip.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
