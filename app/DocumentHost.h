@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CLabelIndex;
 class QWidget;
 
 enum class FileDialogKind { Open, SaveAs };
@@ -23,6 +24,8 @@ public:
     virtual QWidget* ProgressParent() { return nullptr; }
     // A short note for the user that needs no answer (a load or save the user cancelled).
     virtual void ShowStatusMessage(const QString& /*text*/) {}
+    // The label index of the open document of a file (a normalised absolute path), or null.
+    virtual CLabelIndex* OpenLabelIndexOf(const std::string& /*strPath*/) { return nullptr; }
 
 protected:
     ~CDocumentHost() = default;

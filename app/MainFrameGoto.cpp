@@ -15,8 +15,6 @@
 #include <QMdiSubWindow>
 #include <QStatusBar>
 
-#include <filesystem>
-
 bool CMainFrame::OnGotoCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
     static const CommandEntry<CMainFrame> kGotoCommandMap[] = {
@@ -43,18 +41,6 @@ CIncludedLabels IncludedLabelsOf(QMdiArea& area)
             return nullptr;
         },
         DialectSettingOf);
-}
-
-// How the label list names an included file: from the document's folder when it lies below
-// it, else by its whole path.
-std::string ShownFileName(const std::string& strDocument, const std::string& strPath)
-{
-    if (strPath.empty() || strDocument.empty())
-        return strPath;
-    const std::filesystem::path relative =
-        std::filesystem::path(strPath).lexically_relative(std::filesystem::path(strDocument).parent_path());
-    const std::string strRelative = relative.string();
-    return strRelative.empty() || strRelative.starts_with("..") ? strPath : strRelative;
 }
 
 }  // namespace
@@ -90,7 +76,7 @@ void CMainFrame::OnGotoLabel(unsigned /*nID*/)
     items.reserve(found.size());
     for (const CFoundLabel& label : found)
         items.push_back({label.label.strName, label.label.strScope, label.label.nLine,
-                         ShownFileName(pDoc->GetPathName(), label.strPath)});
+                         ShownIncludePath(pDoc->GetPathName(), label.strPath)});
     CGotoLabelDlg dlg(std::move(items));
     if (dlg.DoModal() == IDOK && dlg.m_nChosen >= 0) {
         const CFoundLabel& chosen = found[size_t(dlg.m_nChosen)];

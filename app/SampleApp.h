@@ -129,6 +129,8 @@ public:
     // ---- Long loads and saves -----------------------------------------------------------------
     QWidget* ProgressParent() override;
     void ShowStatusMessage(const QString& text) override;
+    // Of the documents open in this program (SampleAppLabels.cpp).
+    CLabelIndex* OpenLabelIndexOf(const std::string& strPath) override;
 
     std::string GetDocString(DocString field) const;
 

@@ -55,6 +55,9 @@ public:
     const LOGFONT& GetDefaultFont() override { return m_defaultFont; }
     CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
     Z80Dialect GetDialect() override { return m_dialect; }
+    std::string GetSourcePath() override { return GetPathName(); }
+    // Through the host's open documents (SampleAppLabels.cpp).
+    std::unique_ptr<CIncludedLabels> MakeIncludedLabels() override;
     CDocBuffer& Buffer() { return m_textBuffer; }
     // Reads the font ("Default Font") and the dialect of the file's extension ("Dialects") from
     // the settings again, as the Options dialog's OK asks; the views take the font from the

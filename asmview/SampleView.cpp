@@ -24,6 +24,8 @@ const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
     {CMD_BACKSPACE_AT_LINE_START, CMD_BACKSPACE_AT_LINE_START, &CSampleView::OnBackspaceAtLineStart,
      &CSampleView::OnUpdateBackspaceAtLineStart},
     {IND_TIMING, IND_TIMING, nullptr, &CSampleView::OnUpdateTimingPane},
+    {CMD_INSTRUCTION_HELP, CMD_INSTRUCTION_HELP, &CSampleView::OnInstructionHelp,
+     &CSampleView::OnUpdateInstructionHelp},
 };
 
 CSampleView::CSampleView() = default;

@@ -39,6 +39,18 @@ public:
     // The label name at the caret (see LabelWordAt), empty when there is none.
     std::string LabelAtCaret();
 
+    // ---- Instruction help (SampleViewHelp.cpp) ---------------------------------------------
+    // The tooltip's text for the word at character nChar of nLine, or the word that ends there
+    // when bWordBefore: a mnemonic's form, timing, flags and effect; a label's definition line
+    // and file; a number in hex, decimal and binary. Empty where nothing sure can be said.
+    std::string HelpTextAt(int nLine, int nChar, bool bWordBefore);
+    // Waits for the pointer to rest, then the edit view's handling.
+    void OnMouseMove(const CPoint& pt) override;
+    // The pointer rested for HELP_DELAY_MS: the tooltip of the word under it.
+    void OnTimer(unsigned nID) override;
+    static constexpr unsigned HELP_TIMER_ID = 1310;
+    static constexpr unsigned HELP_DELAY_MS = 500;
+
 protected:
     void OnBackspaceAtLineStart(unsigned nID);
     // Checked while Backspace at the start of a line joins lines; stores the option, so that
@@ -47,6 +59,9 @@ protected:
     // The T-states and bytes of the caret's line or the selected lines; a selection that ends
     // at the start of a line leaves that line out.
     void OnUpdateTimingPane(CCmdUI* pCmdUI);
+    // F1: the tooltip of the word at the caret, under the caret.
+    void OnInstructionHelp(unsigned nID);
+    void OnUpdateInstructionHelp(CCmdUI* pCmdUI);
 
     // Members, in the order of the view's data model; set at the initial update.
     COLORREF m_clrComment = 0;
@@ -57,6 +72,10 @@ protected:
     // The timing pane's last sum, and a count of the buffer's changes that keys it.
     CZ80TimingPane m_timingPane;
     uint64_t m_nTextChanges = 0;
+
+    // Where the pointer came to rest, in client coordinates, while the help timer runs.
+    CPoint m_ptHelpPointer{-1, -1};
+    bool m_bHelpTimer = false;
 
 private:
     CTextDocument* m_pDocument = nullptr;

@@ -5,9 +5,13 @@
 
 #include "editor/buffer/VantorTextBuffer.h"
 #include "z80/Dialect.h"
+#include "z80/IncludedLabels.h"
 
 class CLabelIndex;
 #include "platform/Font.h"
+
+#include <memory>
+#include <string>
 
 class CTextDocument {
 public:
@@ -22,4 +26,11 @@ public:
     virtual CLabelIndex* GetLabelIndex() { return nullptr; }
     // The dialect the text is coloured and indexed in.
     virtual Z80Dialect GetDialect() { return Z80Dialect::Kas; }
+    // The document's file (an absolute path), empty while it has none: its include lines are
+    // read from its folder.
+    virtual std::string GetSourcePath() { return {}; }
+    // A walk of the document's include tree that takes an open file's labels and lines from its
+    // document (unsaved changes count), for the label tooltips; null when the document keeps no
+    // labels.
+    virtual std::unique_ptr<CIncludedLabels> MakeIncludedLabels() { return nullptr; }
 };

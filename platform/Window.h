@@ -8,6 +8,7 @@
 #include "platform/Font.h"
 #include "platform/Geometry.h"
 #include "platform/Surface.h"
+#include "platform/ToolTip.h"
 
 #include <memory>
 #include <string_view>
@@ -129,6 +130,8 @@ public:
     // Tells the user something in the status bar of the window's frame (UTF-8); nothing where
     // there is no status bar.
     virtual void SetMessageText(std::string_view /*text*/) {}
+    // The window's tooltip; null where the window shows none.
+    virtual CToolTip* GetToolTip() { return nullptr; }
 };
 
 // The busy cursor for as long as the scope lasts, on the window when there is one.

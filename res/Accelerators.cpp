@@ -125,6 +125,7 @@ constexpr AccelEntry kToolsKeys[] = {
     {'F', FCTRLSHIFT, CMD_FIND_IN_FILES},
     {VK_F12, FSHIFT, CMD_FIND_REFERENCES},
     {'R', FCTRLSHIFT, CMD_RENAME_LABEL},
+    {VK_F1, 0, CMD_INSTRUCTION_HELP},
 };
 
 // The View menu's zoom keys. Ctrl+0 sets bookmark 0, so the reset is the keypad's Ctrl+0. Plus

@@ -149,6 +149,8 @@ constexpr MenuItem kTools129[] = {
     Cmd(CMD_NEXT_ERROR, "&Next Error\tF4"),
     Cmd(CMD_PREV_ERROR, "&Previous Error\tShift+F4"),
     Separator(),
+    Cmd(CMD_INSTRUCTION_HELP, "Instruction &Help\tF1"),
+    Separator(),
     Cmd(CMD_OPTIONS, "&Options..."),
 };
 

@@ -161,6 +161,8 @@ constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
+// The Tools menu's Instruction Help: the tooltip of the word at the caret (F1).
+constexpr unsigned CMD_INSTRUCTION_HELP = 37310;
 // The Tools menu's label tools: the uses of a label across the include tree, its rename, the
 // labels nothing uses; the rename's dialog and the name of its undo step.
 constexpr unsigned CMD_FIND_REFERENCES = 37314;

@@ -51,6 +51,16 @@ std::string_view LabelWordAt(std::string_view line, int nChar)
     return line.substr(nStart, nEnd - nStart);
 }
 
+std::string ShownIncludePath(const std::string& strDocument, const std::string& strPath)
+{
+    if (strPath.empty() || strDocument.empty())
+        return strPath;
+    const std::filesystem::path relative =
+        std::filesystem::path(strPath).lexically_relative(std::filesystem::path(strDocument).parent_path());
+    const std::string strRelative = relative.string();
+    return strRelative.empty() || strRelative.starts_with("..") ? strPath : strRelative;
+}
+
 CIncludedLabels::CIncludedLabels(OpenLabelIndex openIndex, DialectOfPath dialectOf)
     : m_openIndex(std::move(openIndex)), m_dialectOf(std::move(dialectOf))
 {
@@ -77,6 +87,12 @@ CLabelIndex* CIncludedLabels::IndexOf(const std::string& strPath)
         }
     }
     return pRead->pIndex.get();
+}
+
+const CVantorTextBuffer* CIncludedLabels::BufferOf(const std::string& strPath)
+{
+    const CLabelIndex* pIndex = IndexOf(strPath);
+    return pIndex ? &pIndex->Buffer() : nullptr;
 }
 
 void CIncludedLabels::Walk(CLabelIndex& root, const std::string& strRootPath,

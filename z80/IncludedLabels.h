@@ -38,6 +38,10 @@ std::string ResolveIncludePath(const std::string& strIncluder, const std::string
 // . _ $ ? @.
 std::string_view LabelWordAt(std::string_view line, int nChar);
 
+// How a list names a file of the include tree: from the document's folder when it lies below
+// it, else by its whole path.
+std::string ShownIncludePath(const std::string& strDocument, const std::string& strPath);
+
 class CIncludedLabels {
 public:
     // Without dialectOf, a file read from disk takes the dialect its extension gives.
@@ -54,6 +58,9 @@ public:
     // elsewhere.
     std::optional<CFoundLabel> FindDefinition(CLabelIndex& root, const std::string& strRootPath, std::string_view word,
                                               int nLine);
+    // The text of a file of the tree (a normalised absolute path), from its open document or
+    // as read from disk; null when it is neither open nor readable.
+    const CVantorTextBuffer* BufferOf(const std::string& strPath);
 
     // Calls visit for the document (with an empty path) and then each included file, in
     // Collect's order, until visit returns true. Each index is synced, and stays valid for the

@@ -104,13 +104,13 @@ public:
 
     // How many lines the last Sync read.
     int LinesReadBySync() const { return m_nLinesRead; }
+    // The text the index reads.
+    const CVantorTextBuffer& Buffer() const { return m_buffer; }
 
     // Counts the Syncs that read lines; a reader that saw the labels at Generation() - 1 is
     // brought up to date by LastChange(), one that saw them earlier reads them all again.
     uint64_t Generation() const { return m_nGeneration; }
     const CLabelChange& LastChange() const { return m_lastChange; }
-    // The buffer the index reads.
-    const CVantorTextBuffer& Buffer() const { return m_buffer; }
     // The parse state at the start of nLine as the last Sync read it; false for a line that
     // counts for nothing (past an END line, in a script), and for one the index has not read.
     bool LineStartState(int nLine, uint32_t& dwState) const;

@@ -7,6 +7,7 @@
 #include "platform/Window.h"
 #include "platform/qt/QtClipboard.h"
 #include "platform/qt/QtFont.h"
+#include "platform/qt/QtToolTip.h"
 
 #include <QAbstractScrollArea>
 #include <QRect>
@@ -137,6 +138,7 @@ public:
     std::unique_ptr<CImageList> CreateImageList(unsigned nBitmapID, int nWidth, COLORREF clrMask) override;
 
     CClipboard& GetClipboard() override { return m_clipboard; }
+    CToolTip* GetToolTip() override { return &m_toolTip; }
     DROPEFFECT DoDragDrop(std::string_view text, DROPEFFECT allowed) override;
     bool RegisterDropTarget(CDropTarget* pTarget) override;
     void RevokeDropTarget() override;
@@ -235,6 +237,7 @@ private:
     int m_nWaitCursors = 0;
     std::unique_ptr<QtFont> m_pWindowFont;
     QtClipboard m_clipboard;
+    QtToolTip m_toolTip{viewport()};
     CSplitter* m_pSplitter = nullptr;
     int m_nCtrlID = 0;
 };

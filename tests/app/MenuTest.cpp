@@ -155,6 +155,8 @@ std::vector<std::string> Menu129()
              "  &Next Error\tF4 [37304]",
              "  &Previous Error\tShift+F4 [37305]",
              "  ---",
+             "  Instruction &Help\tF1 [37310]",
+             "  ---",
              "  &Options... [37353]",
              "&Window >",
              "  &New Window [57648]",
@@ -283,6 +285,7 @@ TEST_F(AppTest, TheMainWindowHasTheKeysOfTable128AndOfTheToolsMenu)
         {"F7", CMD_ASSEMBLE},           {"F4", CMD_NEXT_ERROR},           {"Shift+F4", CMD_PREV_ERROR},
         {"Ctrl+Shift+F", CMD_FIND_IN_FILES},
         {"Shift+F12", CMD_FIND_REFERENCES}, {"Ctrl+Shift+R", CMD_RENAME_LABEL},
+        {"F1", CMD_INSTRUCTION_HELP},
         // Beyond the table: the second Redo key and Exit.
         {"Ctrl+Shift+Z", ID_EDIT_REDO}, {"Ctrl+Q", ID_APP_EXIT},
         // A document window's Close keys, which no table holds: the main window answers them

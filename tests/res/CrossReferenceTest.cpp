@@ -132,8 +132,9 @@ TEST(CrossReference, MenuKeyTextsMatchTheKeyTables) {
                 EXPECT_EQ(CommandOfKey(key), pItem->nID);
         }
     }
-    // The Tools menu's six keys, Find References and Rename Label, the three zoom items of both menus; Toggle Comment.
-    EXPECT_EQ(nKeyTexts, 2 + 17 + 6 + 2 + 2 * 3);
+    // The Tools menu's six keys, Find References and Rename Label, the three zoom items of both menus; Toggle Comment;
+    // Instruction Help.
+    EXPECT_EQ(nKeyTexts, 2 + 17 + 7 + 2 + 2 * 3);
 }
 
 // The key names the menus show are the ones the key tables give their commands: a menu's key

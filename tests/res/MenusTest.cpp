@@ -155,6 +155,8 @@ TEST(Menus, DocumentMenu) {
         "&Tools|&Next Error\tF4=37304",
         "&Tools|&Previous Error\tShift+F4=37305",
         "&Tools|-",
+        "&Tools|Instruction &Help\tF1=37310",
+        "&Tools|-",
         "&Tools|&Options...=37353",
         "&Window>",
         "&Window|&New Window=57648",

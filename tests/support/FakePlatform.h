@@ -190,6 +190,24 @@ public:
 
 class CFakeSplitter;
 
+// The tooltip as a view last asked for it.
+class CFakeToolTip : public CToolTip {
+public:
+    void Show(const CPoint& ptClient, std::string_view text, const CRect& rcKeep) override
+    {
+        m_strText = text;
+        m_ptAt = ptClient;
+        m_rcKeep = rcKeep;
+        m_bShown = true;
+    }
+    void Hide() override { m_bShown = false; }
+
+    std::string m_strText;
+    CPoint m_ptAt;
+    CRect m_rcKeep;
+    bool m_bShown = false;
+};
+
 // A window of a given client size that records what the view asks of it.
 class CFakeWindow : public CWindow {
 public:
@@ -347,6 +365,7 @@ public:
         return std::make_unique<CFakeImageList>(m_log, m_nIcons);
     }
     CClipboard& GetClipboard() override { return m_clipboard; }
+    CToolTip* GetToolTip() override { return &m_toolTip; }
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
     void SetMessageText(std::string_view text) override { Log("status " + std::string(text)); }
@@ -388,6 +407,7 @@ public:
     int m_nIcons = 14;
     CFakeFont m_windowFont{LOGFONT()};
     CFakeClipboard m_clipboard;
+    CFakeToolTip m_toolTip;
     CSplitter* m_pSplitter = nullptr;
     int m_nCtrlID = 0;
     std::function<DROPEFFECT(std::string_view, DROPEFFECT)> m_dragLoop;
