@@ -370,3 +370,12 @@ bool CSampleDoc::ReloadFromDisk()
     }
     return true;
 }
+
+std::vector<CFoundLabel> CSampleDoc::CollectIncludedLabels()
+{
+    m_labelIndex.Sync();
+    if (m_labelIndex.Includes().empty())
+        return {};
+    CIncludedLabels included(nullptr, DialectSettingOf);
+    return included.Collect(m_labelIndex, GetPathName());
+}

@@ -1,6 +1,7 @@
 // The application's assembler view.
 #include "asmview/SampleView.h"
 
+#include "asmview/WordCompletion.h"
 #include "z80/LineParser.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
@@ -24,9 +25,12 @@ const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
     {CMD_BACKSPACE_AT_LINE_START, CMD_BACKSPACE_AT_LINE_START, &CSampleView::OnBackspaceAtLineStart,
      &CSampleView::OnUpdateBackspaceAtLineStart},
     {IND_TIMING, IND_TIMING, nullptr, &CSampleView::OnUpdateTimingPane},
+    {CMD_COMPLETE_WORD, CMD_COMPLETE_WORD, &CSampleView::OnCompleteWord, nullptr},
 };
 
-CSampleView::CSampleView() = default;
+CSampleView::CSampleView() : m_pCompletion(std::make_unique<CWordCompletion>(*this)) {}
+
+CSampleView::~CSampleView() = default;
 
 bool CSampleView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
@@ -107,6 +111,9 @@ void CSampleView::OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI)
 void CSampleView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
 {
     ++m_nTextChanges;
+    // Another view's edit may move the word the list was opened for.
+    if (pSource != this)
+        m_pCompletion->Close();
     CVantorEditView::OnBufferChanged(pSource, pContext, nHints, nLine);
 }
 

@@ -7,9 +7,14 @@
 #include "asmview/Z80TimingPane.h"
 #include "editor/edit/VantorEditView.h"
 
+#include <memory>
+
+class CWordCompletion;
+
 class CSampleView : public CVantorEditView {
 public:
     CSampleView();
+    ~CSampleView() override;
 
     // The document the view shows; the framework sets it before the initial update. Not owned.
     void SetDocument(CTextDocument* pDocument) { m_pDocument = pDocument; }
@@ -39,6 +44,16 @@ public:
     // The label name at the caret (see LabelWordAt), empty when there is none.
     std::string LabelAtCaret();
 
+    // ---- Completion (asmview/WordCompletion.cpp) ---------------------------------------------
+    // The open list takes its keys first; every other key and character is followed by it.
+    bool PreTranslateKey(unsigned vk, unsigned fModifiers) override;
+    void OnChar(unsigned nChar) override;
+    // A click in the text, the focus leaving and the window going close the list.
+    void OnLButtonDown(const CPoint& pt) override;
+    void OnKillFocus() override;
+    void OnDestroy() override;
+    CWordCompletion& Completion() { return *m_pCompletion; }
+
 protected:
     void OnBackspaceAtLineStart(unsigned nID);
     // Checked while Backspace at the start of a line joins lines; stores the option, so that
@@ -59,7 +74,11 @@ protected:
     uint64_t m_nTextChanges = 0;
 
 private:
+    friend class CWordCompletion;
+    void OnCompleteWord(unsigned nID);
+
     CTextDocument* m_pDocument = nullptr;
+    std::unique_ptr<CWordCompletion> m_pCompletion;
 
     static const CommandEntry<CSampleView> kCommandMap[];
 };

@@ -4,10 +4,13 @@
 #pragma once
 
 #include "editor/buffer/VantorTextBuffer.h"
+#include "platform/Font.h"
 #include "z80/Dialect.h"
+#include "z80/IncludedLabels.h"
+
+#include <vector>
 
 class CLabelIndex;
-#include "platform/Font.h"
 
 class CTextDocument {
 public:
@@ -22,4 +25,7 @@ public:
     virtual CLabelIndex* GetLabelIndex() { return nullptr; }
     // The dialect the text is coloured and indexed in.
     virtual Z80Dialect GetDialect() { return Z80Dialect::Kas; }
+    // The labels of the document and of the files its include lines name, in the include walk's
+    // order (CIncludedLabels::Collect), for completion; empty when it follows no includes.
+    virtual std::vector<CFoundLabel> CollectIncludedLabels() { return {}; }
 };

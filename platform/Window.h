@@ -7,6 +7,7 @@
 #include "platform/DragDrop.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
+#include "platform/PopupList.h"
 #include "platform/Surface.h"
 
 #include <memory>
@@ -129,6 +130,9 @@ public:
     // Tells the user something in the status bar of the window's frame (UTF-8); nothing where
     // there is no status bar.
     virtual void SetMessageText(std::string_view /*text*/) {}
+    // A popup list over this window whose rows come from source (not owned, outliving the
+    // list); null where the window cannot show one.
+    virtual std::unique_ptr<CPopupList> CreatePopupList(CPopupListSource& /*source*/) { return nullptr; }
 };
 
 // The busy cursor for as long as the scope lasts, on the window when there is one.

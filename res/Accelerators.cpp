@@ -102,6 +102,8 @@ constexpr AccelEntry kEditorKeys[] = {
     {'Z', FCONTROL, ID_EDIT_UNDO},
     {VK_BACK, FALT, ID_EDIT_UNDO},
     {VK_F3, 0, ID_EDIT_REPEAT},
+
+    {VK_SPACE, FCONTROL, CMD_COMPLETE_WORD},
 };
 
 // The Tools menu's keys; the main frame holds them beside its own table's.

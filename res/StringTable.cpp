@@ -59,6 +59,7 @@ constexpr StringEntry kStrings[] = {
     {CMD_NEXT_ERROR, "Go to the line of the next error or warning of the last assembly\nNext Error"},
     {CMD_PREV_ERROR, "Go to the line of the previous error or warning of the last assembly\nPrevious Error"},
     {CMD_FIND_IN_FILES, "Find text in the files of a folder and list every hit\nFind in Files"},
+    {CMD_COMPLETE_WORD, "List the labels, instructions and registers that complete the word before the caret\nComplete Word"},
 
     // The status bar sizes each pane to its string; the "=" runs reserve room
     // for the texts that the update handlers set later.

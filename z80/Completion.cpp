@@ -247,6 +247,15 @@ bool CCompletionList::IsPrefixMatch(int n) const
     return n < m_nPrefixCount;
 }
 
+bool CCompletionList::Contains(std::string_view name) const
+{
+    // A name that is the word itself starts with it.
+    for (int n = 0; n < m_nPrefixCount; ++n)
+        if (EqualsNoCase(Name(n), name))
+            return true;
+    return false;
+}
+
 std::string CCompletionList::InsertText(int n) const
 {
     std::string strText(Name(n));

@@ -48,6 +48,8 @@ public:
     CompletionGroup Group(int n) const;
     // Whether the candidate starts with the word.
     bool IsPrefixMatch(int n) const;
+    // Whether the list holds name, case folded.
+    bool Contains(std::string_view name) const;
     // What replaces the typed word when candidate n is chosen.
     std::string InsertText(int n) const;
 

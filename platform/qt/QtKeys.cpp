@@ -34,6 +34,8 @@ constexpr KeyRun kKeyRuns[] = {
     // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
     {VK_TAB, VK_TAB, Qt::Key_Backtab},
     {VK_RETURN, VK_RETURN, Qt::Key_Enter},
+    {VK_ESCAPE, VK_ESCAPE, Qt::Key_Escape},
+    {VK_SPACE, VK_SPACE, Qt::Key_Space},
 };
 
 struct ModifierBit {
