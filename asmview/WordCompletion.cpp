@@ -10,6 +10,7 @@
 #include "z80/LineParser.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -43,14 +44,20 @@ CWordCompletion::CWordAt CWordCompletion::WordBeforeCaret()
 bool CWordCompletion::IsCodeAt(int nLine, int nChar)
 {
     const char* pChars = m_view.LineTextAt(nLine);
-    if (!pChars)
+    if (!pChars || nChar >= m_view.LineLengthAt(nLine))
         return false;
+    // The colour of the character itself: the state at the end of a cut line would say nothing
+    // of a line comment, which ends with its line.
     const uint32_t dwStart = nLine > 0 ? m_view.LineEndState(nLine - 1) : 0;
+    const int nLength = nChar + 1;
+    std::vector<ColorRun> runs(size_t(3 * nLength));
     int nRuns = 0;
-    // The parser's state after the text before the word; the state alone is the same in both
-    // dialects.
-    const uint32_t dwState = ParseAsmLineColors(dwStart, pChars, nChar, nullptr, nRuns);
-    return (dwState & (PARSE_LINE_COMMENT | PARSE_BLOCK_COMMENT | PARSE_IN_DQUOTE | PARSE_IN_SQUOTE)) == 0;
+    const Z80Dialect dialect = m_view.GetDocument() ? m_view.GetDocument()->GetDialect() : Z80Dialect::Kas;
+    ParseAsmLineColors(dwStart, pChars, nLength, runs.data(), nRuns, dialect);
+    int nColor = CI_NORMALTEXT;
+    for (int nRun = 0; nRun < nRuns && runs[size_t(nRun)].charPos <= nChar; ++nRun)
+        nColor = runs[size_t(nRun)].colorIndex;
+    return nColor != CI_COMMENT && nColor != CI_STRING;
 }
 
 void CWordCompletion::Gather(const CWordAt& at)

@@ -67,6 +67,12 @@ uint32_t HashName(std::string_view name)
     return nHash;
 }
 
+// A word typed at the start of a line defines itself as a label: that is no candidate for it.
+bool IsWordBeingTyped(const CLabel& label, int nLine, std::string_view word)
+{
+    return label.nLine == nLine && label.strName == word;
+}
+
 uint8_t LocalNameStart(std::string_view name, Z80Dialect dialect)
 {
     if (!IsLocalLabelName(name, dialect))
@@ -155,11 +161,11 @@ void CCompletionList::Gather(const CLabelIndex& index, const std::vector<CFoundL
     for (size_t n = nScopeFirst; n < labels.size(); ++n) {
         if (labels[n].kind == LabelKind::Global && !(bInScope && n == nScopeFirst))
             break;
-        if (labels[n].kind == LabelKind::Local)
+        if (labels[n].kind == LabelKind::Local && !IsWordBeingTyped(labels[n], nLine, word))
             Add(labels[n].strName, CompletionGroup::ScopeLocal);
     }
     for (const CLabel& label : labels)
-        if (label.kind != LabelKind::Local)
+        if (label.kind != LabelKind::Local && !IsWordBeingTyped(label, nLine, word))
             Add(label.strName, CompletionGroup::Label);
     if (pIncluded)
         for (const CFoundLabel& found : *pIncluded)

@@ -33,7 +33,8 @@ public:
     ~CCompletionList();
 
     // Reads the candidates that hold word: the labels of index (synced by the caller) seen from
-    // nLine — the locals of nLine's scope, not those of other scopes — then those of pIncluded
+    // nLine — the locals of nLine's scope, not those of other scopes, nor the label that word
+    // itself defines on nLine (a name typed in column 0) — then those of pIncluded
     // (CIncludedLabels::Collect's result; the document's own entries, with an empty path, and
     // locals are left out), then the keywords of the index's dialect.
     void Gather(const CLabelIndex& index, const std::vector<CFoundLabel>* pIncluded, int nLine, std::string_view word);
