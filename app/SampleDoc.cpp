@@ -377,5 +377,5 @@ std::vector<CFoundLabel> CSampleDoc::CollectIncludedLabels()
     if (m_labelIndex.Includes().empty())
         return {};
     CIncludedLabels included(nullptr, DialectSettingOf);
-    return included.Collect(m_labelIndex, GetPathName());
+    return included.CollectIncluded(m_labelIndex, GetPathName());
 }

@@ -25,7 +25,7 @@ public:
     virtual CLabelIndex* GetLabelIndex() { return nullptr; }
     // The dialect the text is coloured and indexed in.
     virtual Z80Dialect GetDialect() { return Z80Dialect::Kas; }
-    // The labels of the document and of the files its include lines name, in the include walk's
-    // order (CIncludedLabels::Collect), for completion; empty when it follows no includes.
+    // The labels of the files the document's include lines name, in the include walk's order
+    // (CIncludedLabels::CollectIncluded), for completion; empty when it follows no includes.
     virtual std::vector<CFoundLabel> CollectIncludedLabels() { return {}; }
 };

@@ -35,8 +35,8 @@ public:
     // Reads the candidates that hold word: the labels of index (synced by the caller) seen from
     // nLine — the locals of nLine's scope, not those of other scopes, nor the label that word
     // itself defines on nLine (a name typed in column 0) — then those of pIncluded
-    // (CIncludedLabels::Collect's result; the document's own entries, with an empty path, and
-    // locals are left out), then the keywords of the index's dialect.
+    // (CIncludedLabels::CollectIncluded's result, or Collect's, whose entries with an empty path,
+    // the document's own, are left out; so are locals), then the keywords of the index's dialect.
     void Gather(const CLabelIndex& index, const std::vector<CFoundLabel>* pIncluded, int nLine, std::string_view word);
     // Narrows the list to word. False, changing nothing, when word does not hold the word of the
     // last Gather (a shorter word, or another one): then Gather again.

@@ -150,6 +150,14 @@ TEST(CompletionTest, IncludedLabelsComeAfterTheDocumentsAndOnce)
     EXPECT_EQ(Shown(list), (std::vector<std::string>{"target_main", "target_io"}));
     EXPECT_EQ(list.Group(0), CompletionGroup::Label);
     EXPECT_EQ(list.Group(1), CompletionGroup::IncludedLabel);
+
+    // The included files' labels alone give the same list, and hold nothing of the document.
+    const std::vector<CFoundLabel> includedOnly = included.CollectIncluded(doc.index, dir / "main.kas");
+    ASSERT_EQ(includedOnly.size(), 3u);
+    for (const CFoundLabel& label : includedOnly)
+        EXPECT_EQ(label.strPath, dir / "defs.kas") << label.label.strName;
+    list.Gather(doc.index, &includedOnly, 1, "targ");
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{"target_main", "target_io"}));
 }
 
 TEST(CompletionTest, FilteringNarrowsAsTheWordGrowsAndAsksForAGatherOtherwise)
