@@ -100,6 +100,7 @@ void QtPopupList::Show(const CRect& rcAnchor)
     ptBelow.setX(std::clamp(ptBelow.x(), 0, std::max(0, pTop->width() - nWidth)));
     m_pList->setGeometry(ptBelow.x(), ptBelow.y(), nWidth, nHeight);
     SetCurrentRow(0);
+    m_bDismissed = false;
     m_pList->show();
     m_pList->raise();
     if (!m_bFiltering) {
@@ -142,10 +143,14 @@ int QtPopupList::VisibleRowCount() const
 
 bool QtPopupList::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
-    if (pEvent->type() == QEvent::MouseButtonPress && m_pList && m_pList->isVisible()) {
+    // A press goes to the widget under it and on to each parent that does not take it: the
+    // source hears of the first only, once per showing.
+    if (pEvent->type() == QEvent::MouseButtonPress && !m_bDismissed && m_pList && m_pList->isVisible()) {
         auto* pWidget = qobject_cast<QWidget*>(pWatched);
-        if (pWidget && pWidget != m_pList && !m_pList->isAncestorOf(pWidget))
+        if (pWidget && pWidget != m_pList && !m_pList->isAncestorOf(pWidget)) {
+            m_bDismissed = true;
             m_source.OnPopupDismissed();
+        }
     }
     return QObject::eventFilter(pWatched, pEvent);
 }

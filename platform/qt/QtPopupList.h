@@ -27,7 +27,7 @@ public:
     QListView* ListView() const { return m_pList; }
 
 protected:
-    // While the list shows: a mouse press anywhere outside it dismisses it.
+    // While the list shows: a mouse press anywhere outside it dismisses it (the source is told once).
     bool eventFilter(QObject* pWatched, QEvent* pEvent) override;
 
 private:
@@ -36,4 +36,5 @@ private:
     QtPopupListModel* m_pModel;
     QPointer<QListView> m_pList;
     bool m_bFiltering = false;
+    bool m_bDismissed = false;
 };

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Completion driven with real keys on a real X server: `call targ` typed, Ctrl+Space and Enter
 # give `call target_label` in the saved file; one Ctrl+Z gives back `call targ`; Esc closes a
-# list that opened by itself and Enter then breaks the line; a click outside closes it too.
+# list that opened by itself and Enter then breaks the line; a click outside (on the status bar)
+# closes it too.
 # Each step leaves a screenshot in <build>/e2e-completion/NN-step.png; a failure names its step.
 # Usage: completion.sh <kestrix-editor> <build-dir>
 set -u
@@ -19,6 +20,7 @@ cp "$work/src/main.asm" "$work/original.asm"
 { cat "$work/original.asm"; printf '\tcall target_label'; } >"$work/completed.asm"
 { cat "$work/original.asm"; printf '\tcall targ'; } >"$work/typed.asm"
 { cat "$work/typed.asm"; printf '\r\n\tcall my_t\r\n\t'; } >"$work/escaped.asm"
+{ cat "$work/escaped.asm"; printf 'call my_t\r\n\t'; } >"$work/clicked.asm"
 
 cat >"$work/drive.sh" <<'DRIVE'
 set -u
@@ -71,6 +73,15 @@ cp "$shots/$step_name.png" "$shots/$step_name-open.png"
 key Escape
 key Return
 saved_as "the file after Esc and Enter" "$work/escaped.asm"
+ok
+
+# A press on the status bar, which takes no focus, closes the list too.
+step a-click-outside-closes-the-list
+type_text 'call my_t'
+xdotool mousemove 500 718 click 1
+settle
+key Return
+saved_as "the file after the click and Enter" "$work/clicked.asm"
 ok
 DRIVE
 
