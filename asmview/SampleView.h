@@ -48,8 +48,11 @@ public:
     // The open list takes its keys first; every other key and character is followed by it.
     bool PreTranslateKey(unsigned vk, unsigned fModifiers) override;
     void OnChar(unsigned nChar) override;
-    // A click in the text, the focus leaving and the window going close the list.
+    // A click in the text, scrolling (which would leave the list beside another line), the
+    // focus leaving and the window going close the list.
     void OnLButtonDown(const CPoint& pt) override;
+    void OnVScroll(int nCode, int nPos) override;
+    void OnHScroll(int nCode, int nPos) override;
     void OnKillFocus() override;
     void OnDestroy() override;
     CWordCompletion& Completion() { return *m_pCompletion; }

@@ -1,5 +1,5 @@
-// The assembler view's hooks for completion: the keys, characters, clicks and focus changes the
-// open list hears of, and Ctrl+Space.
+// The assembler view's hooks for completion: the keys, characters, clicks, scrolling and focus
+// changes the open list hears of, and Ctrl+Space.
 #include "asmview/SampleView.h"
 
 #include "asmview/WordCompletion.h"
@@ -24,6 +24,18 @@ void CSampleView::OnLButtonDown(const CPoint& pt)
 {
     m_pCompletion->Close();
     CVantorEditView::OnLButtonDown(pt);
+}
+
+void CSampleView::OnVScroll(int nCode, int nPos)
+{
+    m_pCompletion->Close();
+    CVantorEditView::OnVScroll(nCode, nPos);
+}
+
+void CSampleView::OnHScroll(int nCode, int nPos)
+{
+    m_pCompletion->Close();
+    CVantorEditView::OnHScroll(nCode, nPos);
 }
 
 void CSampleView::OnKillFocus()

@@ -194,7 +194,7 @@ TEST_F(WordCompletionTest, TypingFiltersAndBackspaceWidensAgain)
     EXPECT_FALSE(Completion().IsOpen()) << "nothing matches";
 }
 
-TEST_F(WordCompletionTest, TheListClosesWhenTheCaretLeavesTheWordOrOnAClick)
+TEST_F(WordCompletionTest, TheListClosesWhenTheCaretLeavesTheWordOnAClickOrAScroll)
 {
     Open("draw_sprite:\tret\ndraw_screen:\tret\n\t");
     m_view.GoToLineTextStart(2);
@@ -214,6 +214,12 @@ TEST_F(WordCompletionTest, TheListClosesWhenTheCaretLeavesTheWordOrOnAClick)
     ASSERT_TRUE(Completion().IsOpen());
     m_view.OnLButtonDown(CPoint(100, 4));
     EXPECT_FALSE(Completion().IsOpen());
+
+    Key(VK_END);
+    CtrlSpace();
+    ASSERT_TRUE(Completion().IsOpen());
+    m_view.OnVScroll(SB_LINEDOWN, 0);
+    EXPECT_FALSE(Completion().IsOpen()) << "the wheel or the bar scrolled the word away";
 }
 
 struct AutoOpenCase {
