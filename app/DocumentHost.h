@@ -7,6 +7,7 @@
 
 #include <string>
 
+class CLabelIndex;
 class QWidget;
 
 enum class FileDialogKind { Open, SaveAs };
@@ -23,6 +24,9 @@ public:
     virtual QWidget* ProgressParent() { return nullptr; }
     // A short note for the user that needs no answer (a load or save the user cancelled).
     virtual void ShowStatusMessage(const QString& /*text*/) {}
+    // The label index of the open document of a file (a normalised absolute path), so that an
+    // include walk sees its unsaved text; null when the file is not open.
+    virtual CLabelIndex* OpenLabelIndexOf(const std::string& /*strPath*/) { return nullptr; }
 
 protected:
     ~CDocumentHost() = default;

@@ -70,6 +70,7 @@ public:
     CSampleDoc* OpenDocumentFile(const QString& path);
     const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
     bool HasDocuments() const override { return !m_documents.empty(); }
+    CLabelIndex* OpenLabelIndexOf(const std::string& strPath) override;
     // Asks about every modified document; false when the user cancelled.
     bool SaveAllModified();
     // Closes every window and so every document, without asking.

@@ -376,6 +376,9 @@ std::vector<CFoundLabel> CSampleDoc::CollectIncludedLabels()
     m_labelIndex.Sync();
     if (m_labelIndex.Includes().empty())
         return {};
-    CIncludedLabels included(nullptr, DialectSettingOf);
+    CDocumentHost* pHost = GetHost();
+    CIncludedLabels included(
+        [pHost](const std::string& strPath) { return pHost ? pHost->OpenLabelIndexOf(strPath) : nullptr; },
+        DialectSettingOf);
     return included.CollectIncluded(m_labelIndex, GetPathName());
 }

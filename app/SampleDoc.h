@@ -55,7 +55,8 @@ public:
     const LOGFONT& GetDefaultFont() override { return m_defaultFont; }
     CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
     Z80Dialect GetDialect() override { return m_dialect; }
-    // The included files are read from disk, in the dialect the settings give their names.
+    // Open included files give their unsaved text; the others are read from disk, in the dialect
+    // the settings give their names.
     std::vector<CFoundLabel> CollectIncludedLabels() override;
     CDocBuffer& Buffer() { return m_textBuffer; }
 
