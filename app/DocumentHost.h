@@ -24,7 +24,8 @@ public:
     virtual QWidget* ProgressParent() { return nullptr; }
     // A short note for the user that needs no answer (a load or save the user cancelled).
     virtual void ShowStatusMessage(const QString& /*text*/) {}
-    // The label index of the open document of a file (a normalised absolute path), or null.
+    // The label index of the open document of a file (a normalised absolute path), so that an
+    // include walk sees its unsaved text; null when the file is not open.
     virtual CLabelIndex* OpenLabelIndexOf(const std::string& /*strPath*/) { return nullptr; }
 
 protected:

@@ -280,8 +280,10 @@ void COutlineModel::Update()
 {
     if (!m_pIndex || m_pIndex->Generation() == m_nGeneration)
         return;
-    const CLabelChange& change = m_pIndex->LastChange();
-    if (change.bAll || m_pIndex->Generation() != m_nGeneration + 1) {
+    // Completion, the tooltips and the label tools sync the index too, so more than one Sync
+    // may have passed since the model last looked.
+    const CLabelChange change = m_pIndex->ChangeSince(m_nGeneration);
+    if (change.bAll) {
         beginResetModel();
         Build();
         endResetModel();

@@ -225,6 +225,12 @@ CSampleDoc* CSampleApp::FindOpenDocument(const std::string& strAbsolutePath) con
     return nullptr;
 }
 
+CLabelIndex* CSampleApp::OpenLabelIndexOf(const std::string& strPath)
+{
+    CSampleDoc* pDoc = FindOpenDocument(AbsoluteFileName(strPath));
+    return pDoc ? pDoc->GetLabelIndex() : nullptr;
+}
+
 bool CSampleApp::SaveAllModified()
 {
     // A copy: a document saved under a new name stays, but the list must not move under us.

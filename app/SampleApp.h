@@ -70,6 +70,7 @@ public:
     CSampleDoc* OpenDocumentFile(const QString& path);
     const std::vector<std::unique_ptr<CSampleDoc>>& GetDocuments() const { return m_documents; }
     bool HasDocuments() const override { return !m_documents.empty(); }
+    CLabelIndex* OpenLabelIndexOf(const std::string& strPath) override;
     // Asks about every modified document; false when the user cancelled.
     bool SaveAllModified();
     // Closes every window and so every document, without asking.
@@ -129,8 +130,6 @@ public:
     // ---- Long loads and saves -----------------------------------------------------------------
     QWidget* ProgressParent() override;
     void ShowStatusMessage(const QString& text) override;
-    // Of the documents open in this program (SampleAppLabels.cpp).
-    CLabelIndex* OpenLabelIndexOf(const std::string& strPath) override;
 
     std::string GetDocString(DocString field) const;
 

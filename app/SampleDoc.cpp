@@ -379,3 +379,20 @@ bool CSampleDoc::ReloadFromDisk()
     }
     return true;
 }
+
+// Through the host's open documents, so that an open file's unsaved labels and lines count.
+std::unique_ptr<CIncludedLabels> CSampleDoc::MakeIncludedLabels()
+{
+    CDocumentHost* pHost = GetHost();
+    return std::make_unique<CIncludedLabels>(
+        [pHost](const std::string& strPath) { return pHost ? pHost->OpenLabelIndexOf(strPath) : nullptr; },
+        DialectSettingOf);
+}
+
+std::vector<CFoundLabel> CSampleDoc::CollectIncludedLabels()
+{
+    m_labelIndex.Sync();
+    if (m_labelIndex.Includes().empty())
+        return {};
+    return MakeIncludedLabels()->CollectIncluded(m_labelIndex, GetPathName());
+}

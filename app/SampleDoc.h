@@ -56,8 +56,11 @@ public:
     CLabelIndex* GetLabelIndex() override { return &m_labelIndex; }
     Z80Dialect GetDialect() override { return m_dialect; }
     std::string GetSourcePath() override { return GetPathName(); }
-    // Through the host's open documents (SampleAppLabels.cpp).
+    // Through the host's open documents.
     std::unique_ptr<CIncludedLabels> MakeIncludedLabels() override;
+    // Open included files give their unsaved text; the others are read from disk, in the dialect
+    // the settings give their names.
+    std::vector<CFoundLabel> CollectIncludedLabels() override;
     CDocBuffer& Buffer() { return m_textBuffer; }
     // Reads the font ("Default Font") and the dialect of the file's extension ("Dialects") from
     // the settings again, as the Options dialog's OK asks; the views take the font from the

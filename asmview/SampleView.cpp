@@ -1,6 +1,7 @@
 // The application's assembler view.
 #include "asmview/SampleView.h"
 
+#include "asmview/WordCompletion.h"
 #include "z80/LineParser.h"
 #include "platform/Profile.h"
 #include "res/Resource.h"
@@ -26,9 +27,12 @@ const CommandEntry<CSampleView> CSampleView::kCommandMap[] = {
     {IND_TIMING, IND_TIMING, nullptr, &CSampleView::OnUpdateTimingPane},
     {CMD_INSTRUCTION_HELP, CMD_INSTRUCTION_HELP, &CSampleView::OnInstructionHelp,
      &CSampleView::OnUpdateInstructionHelp},
+    {CMD_COMPLETE_WORD, CMD_COMPLETE_WORD, &CSampleView::OnCompleteWord, nullptr},
 };
 
-CSampleView::CSampleView() = default;
+CSampleView::CSampleView() : m_pCompletion(std::make_unique<CWordCompletion>(*this)) {}
+
+CSampleView::~CSampleView() = default;
 
 bool CSampleView::OnCmdMsg(unsigned nID, CCmdUI* pCmdUI)
 {
@@ -109,6 +113,9 @@ void CSampleView::OnUpdateBackspaceAtLineStart(CCmdUI* pCmdUI)
 void CSampleView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine)
 {
     ++m_nTextChanges;
+    // Another view's edit may move the word the list was opened for.
+    if (pSource != this)
+        m_pCompletion->Close();
     CVantorEditView::OnBufferChanged(pSource, pContext, nHints, nLine);
 }
 

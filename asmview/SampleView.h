@@ -7,9 +7,14 @@
 #include "asmview/Z80TimingPane.h"
 #include "editor/edit/VantorEditView.h"
 
+#include <memory>
+
+class CWordCompletion;
+
 class CSampleView : public CVantorEditView {
 public:
     CSampleView();
+    ~CSampleView() override;
 
     // The document the view shows; the framework sets it before the initial update. Not owned.
     void SetDocument(CTextDocument* pDocument) { m_pDocument = pDocument; }
@@ -50,6 +55,18 @@ public:
     void OnTimer(unsigned nID) override;
     static constexpr unsigned HELP_TIMER_ID = 1310;
     static constexpr unsigned HELP_DELAY_MS = 500;
+    // ---- Completion (asmview/WordCompletion.cpp) ---------------------------------------------
+    // The open list takes its keys first; every other key and character is followed by it.
+    bool PreTranslateKey(unsigned vk, unsigned fModifiers) override;
+    void OnChar(unsigned nChar) override;
+    // A click in the text, scrolling (which would leave the list beside another line), the
+    // focus leaving and the window going close the list.
+    void OnLButtonDown(const CPoint& pt) override;
+    void OnVScroll(int nCode, int nPos) override;
+    void OnHScroll(int nCode, int nPos) override;
+    void OnKillFocus() override;
+    void OnDestroy() override;
+    CWordCompletion& Completion() { return *m_pCompletion; }
 
 protected:
     void OnBackspaceAtLineStart(unsigned nID);
@@ -78,7 +95,11 @@ protected:
     bool m_bHelpTimer = false;
 
 private:
+    friend class CWordCompletion;
+    void OnCompleteWord(unsigned nID);
+
     CTextDocument* m_pDocument = nullptr;
+    std::unique_ptr<CWordCompletion> m_pCompletion;
 
     static const CommandEntry<CSampleView> kCommandMap[];
 };

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "editor/buffer/VantorTextBuffer.h"
+#include "platform/Font.h"
 #include "z80/Dialect.h"
 #include "z80/IncludedLabels.h"
 
+#include <vector>
+
 class CLabelIndex;
-#include "platform/Font.h"
 
 #include <memory>
 #include <string>
@@ -33,4 +35,7 @@ public:
     // document (unsaved changes count), for the label tooltips; null when the document keeps no
     // labels.
     virtual std::unique_ptr<CIncludedLabels> MakeIncludedLabels() { return nullptr; }
+    // The labels of the files the document's include lines name, in the include walk's order
+    // (CIncludedLabels::CollectIncluded), for completion; empty when it follows no includes.
+    virtual std::vector<CFoundLabel> CollectIncludedLabels() { return {}; }
 };

@@ -7,6 +7,7 @@
 #include "platform/DragDrop.h"
 #include "platform/Font.h"
 #include "platform/Geometry.h"
+#include "platform/PopupList.h"
 #include "platform/Surface.h"
 #include "platform/ToolTip.h"
 
@@ -132,6 +133,9 @@ public:
     virtual void SetMessageText(std::string_view /*text*/) {}
     // The window's tooltip; null where the window shows none.
     virtual CToolTip* GetToolTip() { return nullptr; }
+    // A popup list over this window whose rows come from source (not owned, outliving the
+    // list); null where the window cannot show one.
+    virtual std::unique_ptr<CPopupList> CreatePopupList(CPopupListSource& /*source*/) { return nullptr; }
 };
 
 // The busy cursor for as long as the scope lasts, on the window when there is one.

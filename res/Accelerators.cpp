@@ -112,6 +112,7 @@ constexpr AccelEntry kEditorKeys[] = {
     {VK_NEXT, FALT | FSHIFT, CMD_COLUMN_PAGE_DOWN},
     {VK_END, FALT | FSHIFT, CMD_COLUMN_LINE_END},
     {VK_HOME, FALT | FSHIFT, CMD_COLUMN_HOME},
+    {VK_SPACE, FCONTROL, CMD_COMPLETE_WORD},
 };
 
 // The Tools menu's keys; the main frame holds them beside its own table's.

@@ -161,6 +161,8 @@ constexpr unsigned CMD_NEXT_ERROR = 37304;
 constexpr unsigned CMD_PREV_ERROR = 37305;
 // The Edit menu's Find in Files; its key sits in the Tools table with the other frame commands.
 constexpr unsigned CMD_FIND_IN_FILES = 37306;
+// Completion of the word before the caret (Ctrl+Space, a key of the text view's table).
+constexpr unsigned CMD_COMPLETE_WORD = 37312;
 // The Tools menu's Instruction Help: the tooltip of the word at the caret (F1).
 constexpr unsigned CMD_INSTRUCTION_HELP = 37310;
 // The Tools menu's label tools: the uses of a label across the include tree, its rename, the

@@ -60,6 +60,7 @@ constexpr StringEntry kStrings[] = {
     {CMD_PREV_ERROR, "Go to the line of the previous error or warning of the last assembly\nPrevious Error"},
     {CMD_FIND_IN_FILES, "Find text in the files of a folder and list every hit\nFind in Files"},
     {CMD_INSTRUCTION_HELP, "Show what the instruction, label or number at the caret is\nInstruction Help"},
+    {CMD_COMPLETE_WORD, "List the labels, instructions and registers that complete the word before the caret\nComplete Word"},
     {CMD_FIND_REFERENCES, "List every use of the label at the caret in the document and the files it includes\nFind References"},
     {CMD_RENAME_LABEL, "Rename the label at the caret and every use of it in the document and the files it includes\nRename Label"},
     {CMD_FIND_UNUSED_LABELS, "List the labels of the document and the files it includes that nothing uses\nFind Unused Labels"},

@@ -147,6 +147,18 @@ std::vector<CFoundLabel> CIncludedLabels::Collect(CLabelIndex& root, const std::
     return found;
 }
 
+std::vector<CFoundLabel> CIncludedLabels::CollectIncluded(CLabelIndex& root, const std::string& strRootPath)
+{
+    std::vector<CFoundLabel> found;
+    Walk(root, strRootPath, [&](CLabelIndex& index, const std::string& strPath) {
+        if (!strPath.empty())
+            for (const CLabel& label : index.Labels())
+                found.push_back({label, strPath});
+        return false;
+    });
+    return found;
+}
+
 std::optional<CFoundLabel> CIncludedLabels::FindDefinition(CLabelIndex& root, const std::string& strRootPath,
                                                            std::string_view word, int nLine)
 {

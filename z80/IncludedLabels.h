@@ -52,6 +52,8 @@ public:
     // order of the include lines; each file once, however often (or circularly) it is named.
     // A file that cannot be read adds nothing.
     std::vector<CFoundLabel> Collect(CLabelIndex& root, const std::string& strRootPath);
+    // Collect without the document's own labels: those of the included files alone.
+    std::vector<CFoundLabel> CollectIncluded(CLabelIndex& root, const std::string& strRootPath);
     // The definition of word seen from nLine of the document: in the document itself (a local
     // label by its scope), else the first in the included files in Collect's order. A local
     // label written without its global label belongs to the document and is not looked for

@@ -266,6 +266,7 @@ void CLabelIndex::Sync()
         m_bDirty = false;
         Reread(0, 0, m_buffer.LineCount());
         m_lastChange = CLabelChange{};
+        m_recentChanges[m_nGeneration % kRecentChanges] = m_lastChange;
         return;
     }
     if (!m_bDirty)
@@ -328,6 +329,7 @@ void CLabelIndex::Reread(int nFirst, int nOldEnd, int nNewEnd)
     const size_t nLabelTo = FirstAtLine(m_labels, nLabelOld, nLine);
     ++m_nGeneration;
     m_lastChange = {false, nLabelFrom, nLabelTo - nLabelFrom, labels.size()};
+    m_recentChanges[m_nGeneration % kRecentChanges] = m_lastChange;
     SpliceItems(m_labels, nLabelFrom, nLabelTo, labels);
     SpliceItems(m_includes, nIncludeFrom, FirstAtLine(m_includes, nIncludeOld, nLine), includes);
     // The labels read may have opened, renamed or closed the scope of the locals below them.
@@ -411,4 +413,27 @@ bool IsDialectKeyword(std::string_view word, Z80Dialect dialect)
 bool IsPunctuationOnlyName(std::string_view word)
 {
     return IsPunctuationOnly(word);
+}
+
+CLabelChange CLabelIndex::ChangeSince(uint64_t nSeen) const
+{
+    if (nSeen == m_nGeneration)
+        return {false, 0, 0, 0};
+    if (nSeen > m_nGeneration || m_nGeneration - nSeen > kRecentChanges)
+        return {};
+    CLabelChange merged = m_recentChanges[(nSeen + 1) % kRecentChanges];
+    for (uint64_t g = nSeen + 2; g <= m_nGeneration && !merged.bAll; ++g) {
+        const CLabelChange& next = m_recentChanges[g % kRecentChanges];
+        if (next.bAll)
+            return {};
+        // merged replaced [a, a + old) by new labels; next replaced [b, b + old') of the result
+        // by new'. One range covers both: from the lower start to the higher end, an end seen
+        // after merged's change, then moved back through it and on through next's.
+        const size_t nLow = std::min(merged.nFirst, next.nFirst);
+        const size_t nHigh = std::max(merged.nFirst + merged.nNewCount, next.nFirst + next.nOldCount);
+        const size_t nHighBefore = nHigh - merged.nNewCount + merged.nOldCount;
+        const size_t nHighAfter = nHigh - next.nOldCount + next.nNewCount;
+        merged = {false, nLow, nHighBefore - nLow, nHighAfter - nLow};
+    }
+    return merged;
 }

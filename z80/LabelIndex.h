@@ -30,6 +30,7 @@
 #include "editor/buffer/LineListener.h"
 #include "z80/Dialect.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -111,6 +112,12 @@ public:
     // brought up to date by LastChange(), one that saw them earlier reads them all again.
     uint64_t Generation() const { return m_nGeneration; }
     const CLabelChange& LastChange() const { return m_lastChange; }
+    // What changed since a reader saw the labels at generation nSeen, as one range replaced:
+    // the changes of the Syncs since then merged, so that a reader is not thrown back to reading
+    // everything when someone else synced the index in between. bAll when a Sync since read
+    // every line, or nSeen is older than the last kRecentChanges Syncs.
+    CLabelChange ChangeSince(uint64_t nSeen) const;
+    static constexpr size_t kRecentChanges = 16;
     // The parse state at the start of nLine as the last Sync read it; false for a line that
     // counts for nothing (past an END line, in a script), and for one the index has not read.
     bool LineStartState(int nLine, uint32_t& dwState) const;
@@ -139,6 +146,8 @@ private:
     int m_nLinesRead = 0;
     uint64_t m_nGeneration = 0;
     CLabelChange m_lastChange;
+    // The change of generation g is m_recentChanges[g % kRecentChanges].
+    std::array<CLabelChange, kRecentChanges> m_recentChanges{};
 
     // The lines changed since the last Sync, in today's numbering: [m_nDirtyFirst,
     // m_nDirtyEnd) are new; the lines above are as the index read them; those from

@@ -336,6 +336,11 @@ bool IsCommonKeywordToken(const char* pszText, int nLength)
     return std::binary_search(kCommonKeywords.begin(), kCommonKeywords.end(), std::string_view(lower, size_t(nLength)));
 }
 
+std::span<const std::string_view> CommonKeywords()
+{
+    return kCommonKeywords;
+}
+
 bool IsNumberToken(const char* pszText, int nLength)
 {
     if (nLength <= 0)

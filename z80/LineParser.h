@@ -6,6 +6,8 @@
 #include "z80/Dialect.h"
 
 #include <cstdint>
+#include <span>
+#include <string_view>
 
 // Parse-state bits. Only these five are ever set, so a state never equals PARSE_STATE_UNKNOWN.
 constexpr uint32_t PARSE_LINE_COMMENT = 0x01;   // from a semicolon to the end of the line
@@ -26,6 +28,9 @@ bool IsKeywordToken(const char* pszText, int nLength);
 // of the common assemblers (defb, include, macro, if, end, ...) and the undocumented register
 // and instruction names (ixh, hx, sll, ...).
 bool IsCommonKeywordToken(const char* pszText, int nLength);
+
+// Every word IsCommonKeywordToken knows, once each, in lower case and sorted (for completion).
+std::span<const std::string_view> CommonKeywords();
 
 // Whether the nLength bytes at pszText read as a number: "0x" and hexadecimal digits, hexadecimal
 // digits and an h or H, or a digit followed by digits, full stops, e, E, + or -.

@@ -35,6 +35,8 @@ constexpr KeyRun kKeyRuns[] = {
     // Shift+Tab arrives as Backtab, and the keypad's Enter as Enter.
     {VK_TAB, VK_TAB, Qt::Key_Backtab},
     {VK_RETURN, VK_RETURN, Qt::Key_Enter},
+    {VK_ESCAPE, VK_ESCAPE, Qt::Key_Escape},
+    {VK_SPACE, VK_SPACE, Qt::Key_Space},
     // The =/+ key gives = alone and + with Shift (on many layouts); both are its code.
     {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Equal},
     {VK_OEM_PLUS, VK_OEM_PLUS, Qt::Key_Plus},

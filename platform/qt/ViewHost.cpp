@@ -5,6 +5,7 @@
 #include "platform/Utf8.h"
 #include "platform/qt/QtImageList.h"
 #include "platform/qt/QtKeys.h"
+#include "platform/qt/QtPopupList.h"
 #include "platform/qt/QtResources.h"
 #include "platform/qt/QtSurface.h"
 #include "platform/qt/QtSysColors.h"
@@ -995,6 +996,11 @@ std::unique_ptr<CImageList> ViewHost::CreateImageList(unsigned nBitmapID, int nW
         doubleStrip.load(QtDoubleDensityPath(path));
     }
     return std::make_unique<QtImageList>(strip, nWidth, clrMask, doubleStrip);
+}
+
+std::unique_ptr<CPopupList> ViewHost::CreatePopupList(CPopupListSource& source)
+{
+    return std::make_unique<QtPopupList>(viewport(), source);
 }
 
 // ---- Events ----------------------------------------------------------------------------------

@@ -147,6 +147,7 @@ public:
     CSplitter* GetParentSplitter() const override { return m_pSplitter; }
     int GetDlgCtrlID() const override { return m_nCtrlID; }
     void SetMessageText(std::string_view text) override;
+    std::unique_ptr<CPopupList> CreatePopupList(CPopupListSource& source) override;
     CSize GetLogPixels() const override { return CSize(viewport()->logicalDpiX(), viewport()->logicalDpiY()); }
 
 protected:

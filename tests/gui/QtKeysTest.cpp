@@ -61,7 +61,8 @@ const KeyCase kKeyCases[] = {
     // The Meta key is no modifier of the tables.
     {"meta_is_ignored", Qt::Key_Down, Qt::MetaModifier, VK_DOWN, 0},
     {"symbol_has_no_code", Qt::Key_Exclam, Qt::ShiftModifier, 0, FSHIFT},
-    {"escape_has_no_code", Qt::Key_Escape, Qt::NoModifier, 0, 0},
+    {"escape", Qt::Key_Escape, Qt::NoModifier, VK_ESCAPE, 0},
+    {"ctrl_space", Qt::Key_Space, Qt::ControlModifier, VK_SPACE, FCONTROL},
 };
 
 class QtKeys : public testing::TestWithParam<KeyCase> {};

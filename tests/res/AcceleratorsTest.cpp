@@ -113,10 +113,10 @@ TEST(Accelerators, NumberedBookmarkKeys) {
     }
 }
 
-// The text view's table holds 70 keys, the frame's 14; none twice.
+// The text view's table holds 71 keys, the frame's 14; none twice.
 TEST(Accelerators, TableSizesAndNoKeyTwice) {
     EXPECT_EQ(Frame().entries.size(), 14u);
-    EXPECT_EQ(Editor().entries.size(), 79u);
+    EXPECT_EQ(Editor().entries.size(), 80u);
     for (const AccelTable* pTable : {&Frame(), &Editor()}) {
         SCOPED_TRACE(pTable->nID);
         std::set<std::pair<unsigned, unsigned>> seen;

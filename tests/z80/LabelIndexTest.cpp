@@ -483,16 +483,12 @@ struct SeedCase {
 
 const SeedCase kSeeds[] = {{"seed_1", 1}, {"seed_77", 77}, {"seed_2024", 2024}, {"seed_90001", 90001}};
 
-// The labels before a Sync, with what it says it changed applied, are those after it: the same
-// names and kinds outside the range it names (line numbers and scopes may move there).
-std::string CheckLastChange(const std::vector<CLabel>& before, uint64_t nGenerationBefore, const CLabelIndex& index)
+// The labels before some Syncs, with what the index says changed since applied, are those
+// after them: the same names and kinds outside the range it names (line numbers and scopes may
+// move there).
+std::string CheckChange(const std::vector<CLabel>& before, const CLabelChange& change, const CLabelIndex& index)
 {
     const std::vector<CLabel>& after = index.Labels();
-    if (index.Generation() == nGenerationBefore)
-        return before == after ? std::string() : "the labels changed, the generation did not";
-    if (index.Generation() != nGenerationBefore + 1)
-        return "one Sync counted " + std::to_string(index.Generation() - nGenerationBefore) + " generations";
-    const CLabelChange& change = index.LastChange();
     if (change.bAll)
         return {};
     if (change.nFirst + change.nOldCount > before.size() || change.nFirst + change.nNewCount > after.size() ||
@@ -506,6 +502,18 @@ std::string CheckLastChange(const std::vector<CLabel>& before, uint64_t nGenerat
         if (!same(before[i], after[j]))
             return "label " + std::to_string(j) + " below the range is another one";
     return {};
+}
+
+// The same for one Sync, which also counts one generation when it read lines.
+std::string CheckLastChange(const std::vector<CLabel>& before, uint64_t nGenerationBefore, const CLabelIndex& index)
+{
+    if (index.Generation() == nGenerationBefore)
+        return before == index.Labels() ? std::string() : "the labels changed, the generation did not";
+    if (index.Generation() != nGenerationBefore + 1)
+        return "one Sync counted " + std::to_string(index.Generation() - nGenerationBefore) + " generations";
+    if (index.ChangeSince(nGenerationBefore).nFirst != index.LastChange().nFirst)
+        return "the change since the last generation is not the last change";
+    return CheckChange(before, index.LastChange(), index);
 }
 
 class LabelIndexRandom : public testing::TestWithParam<SeedCase> {};
@@ -530,6 +538,38 @@ TEST_P(LabelIndexRandom, EqualsAFreshIndexAfterEveryStep)
             << "seed " << nSeed << ", step " << nStep << "; the last edits:\n" << strSteps;
         strSteps.clear();
     }
+}
+
+// A reader that looks only every few Syncs (others synced the index in between) is told one
+// range that covers all their changes.
+TEST_P(LabelIndexRandom, TheChangeSinceSeveralSyncsCoversThemAll)
+{
+    const uint32_t nSeed = GetParam().nSeed;
+    CIndexed doc("main:\n.loop: djnz .loop\n/* block\nin:\n*/\nnext: ; c\n.loop: ret\nEND equ 1");
+    CRandomEditor editor(nSeed);
+    std::mt19937 rng(nSeed);
+    doc.index.Sync();
+    std::string strSteps;
+    for (int nRound = 0; nRound < 150; ++nRound) {
+        const std::vector<CLabel> before = doc.index.Labels();
+        const uint64_t nSeen = doc.index.Generation();
+        const int nSyncs = 1 + int(rng() % 5);
+        for (int nSync = 0; nSync < nSyncs; ++nSync) {
+            strSteps += editor.Step(doc.buffer) + "\n";
+            doc.index.Sync();
+        }
+        ASSERT_EQ(CheckChange(before, doc.index.ChangeSince(nSeen), doc.index), "")
+            << "seed " << nSeed << ", round " << nRound << "; the edits:\n" << strSteps;
+        strSteps.clear();
+    }
+    // Older than the changes the index keeps: read everything again.
+    const uint64_t nSeen = doc.index.Generation();
+    for (size_t i = 0; i <= CLabelIndex::kRecentChanges; ++i) {
+        doc.Insert(0, 0, "x:\n");
+        doc.index.Sync();
+    }
+    EXPECT_TRUE(doc.index.ChangeSince(nSeen).bAll);
+    EXPECT_FALSE(doc.index.ChangeSince(doc.index.Generation()).bAll);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, LabelIndexRandom, testing::ValuesIn(kSeeds), kCaseName);
