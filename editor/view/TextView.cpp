@@ -125,14 +125,14 @@ void CVantorTextView::DropWidths()
     m_nWidthTabSize = TabWidth();
 }
 
-void CVantorTextView::EnsureWidthCache()
+void CVantorTextView::EnsureWidthCache(int nLineCount)
 {
     if (m_nWidthTabSize != TabWidth()) {
         DropWidths();
         m_nLongestLine = -1;
     }
     if (m_nExpandedLengthCount == 0) {
-        m_nExpandedLengthCount = CountLines();
+        m_nExpandedLengthCount = nLineCount >= 0 ? nLineCount : CountLines();
         m_pwLineWidths.Assign(m_nExpandedLengthCount, kWidthUnknown);
     }
 }
@@ -353,8 +353,15 @@ void CVantorTextView::AdjustLineWidths(unsigned nHints, int nLine, const CChange
     // from now on to follow the old widths of changed lines.
     if (m_nExpandedLengthCount == 0 && !m_bWidestKnown)
         return;
-    EnsureWidthCache();
+    const auto* pIns = dynamic_cast<const CInsertChange*>(pContext);
+    const auto* pDel = dynamic_cast<const CDeleteChange*>(pContext);
     const int nLines = CountLines();
+    // Entries made now are made for the text before the change, which the code below moves
+    // with it: made for the text after it, a deletion of whole lines would read and remove
+    // entries past their end.
+    EnsureWidthCache(pIns   ? nLines - (pIns->end.y - pIns->start.y)
+                     : pDel ? nLines + (pDel->end.y - pDel->start.y)
+                            : nLines);
     const int nOldLines = m_nExpandedLengthCount;
     const int nTab = TabWidth();
     auto shiftWide = [&](int nFrom, int nDelta) {
@@ -367,8 +374,6 @@ void CVantorTextView::AdjustLineWidths(unsigned nHints, int nLine, const CChange
         std::erase_if(m_wideLines, [&](const WideLine& w) { return w.nLine >= nFirst && w.nLine <= nLast; });
     };
 
-    const auto* pIns = dynamic_cast<const CInsertChange*>(pContext);
-    const auto* pDel = dynamic_cast<const CDeleteChange*>(pContext);
     if (!pIns && !pDel) {
         if (nHints & HINT_SINGLE_LINE) {
             const int nOld = CachedWidth(nLine);

@@ -482,7 +482,8 @@ private:
     // of the widest loaded line stands for the longest line.
     bool m_bTakeLoadedWidest = false;
     void DropWidths();
-    void EnsureWidthCache();
+    // Makes the per-line width entries, all unknown, for nLineCount lines (-1: the text's).
+    void EnsureWidthCache(int nLineCount = -1);
     // The width measured for the line, or -1.
     int CachedWidth(int nLine);
     WideLine* FindWideLine(int nLine);
