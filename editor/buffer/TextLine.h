@@ -42,6 +42,12 @@ public:
         m_nWord = uint64_t(uintptr_t(pChars));
         SetLength(nLength);
     }
+    // The same for a length known to be below kLongLength.
+    void SetShort(char* pChars, uint32_t nLength)
+    {
+        assert((uintptr_t(pChars) & ~kPlaceMask) == 0 && nLength < kLongLength);
+        m_nWord = uint64_t(uintptr_t(pChars)) | (uint64_t(nLength) << 48);
+    }
     void SetLength(int32_t nLength)
     {
         uint32_t nField = uint32_t(nLength);
