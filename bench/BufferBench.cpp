@@ -1,6 +1,7 @@
 // Benchmarks of the text buffer on one large generated Z80 source: loading and saving against
-// plain reading and writing of the same bytes, the memory a loaded file takes, and the cost of
-// a line break typed at the top of a large buffer against a small one.
+// plain reading and writing of the same bytes, the memory a loaded file takes (also with its
+// lines cut to about 32 bytes), and the cost of a line break typed at the top of a large buffer
+// against a small one.
 //
 // Usage: buffer_bench [--kx_size_mb=N] [--kx_lf] [--kx_utf8] [Google Benchmark flags]
 //   --kx_size_mb=N  size of the generated file in MiB (default 64); the benchmark names keep
@@ -42,6 +43,11 @@ struct Shared {
     std::unique_ptr<kxbench::ScratchDirectory> dir;
     std::string bigPath;
     std::string smallPath;
+    // The large source with every line cut to kShortLineChars characters and LF line ends: lines
+    // of about 32 bytes, where the per-line cost weighs most.
+    std::string shortPath;
+    size_t shortBytes = 0;
+    size_t shortLines = 0;
     // Loaded once on first use and shared by the save and edit benchmarks, which leave the
     // text as they found it.
     std::unique_ptr<CVantorTextBuffer> bigBuffer;
@@ -126,9 +132,11 @@ CVantorTextBuffer* LoadedBuffer(benchmark::State& state, std::unique_ptr<CVantor
 }
 
 // Memory: resident growth and heap growth of one load into a fresh buffer, measured first in
-// the run while the heap holds little but the generated text. The time is that of the load.
+// the run while the heap holds little but the generated text. The short-line figure comes
+// second, on a heap that may keep the pages of the first load: its resident figure holds when
+// it runs alone (--benchmark_filter=BM_MemoryOfLoad_ShortLines). The time is that of the load.
 
-void BM_MemoryOfLoad(benchmark::State& state)
+void MeasureMemoryOfLoad(benchmark::State& state, const std::string& path, double fileBytes)
 {
     ::malloc_trim(0);
     const double heapBefore = HeapInUse();
@@ -137,16 +145,17 @@ void BM_MemoryOfLoad(benchmark::State& state)
     bool ok = true;
     auto buffer = std::make_unique<CVantorTextBuffer>();
     for (auto _ : state)
-        ok = buffer->LoadFile(g_shared->bigPath.c_str());
+        ok = buffer->LoadFile(path.c_str());
     const ProcMemory after = ReadProcMemory();
     const double heapAfter = HeapInUse();
     if (!ok) {
         state.SkipWithError("LoadFile failed");
         return;
     }
-    const double fileBytes = FileBytes();
     state.counters["file_bytes"] = fileBytes;
     state.counters["lines"] = buffer->LineCount();
+    // The line records alone, the array's spare room included.
+    state.counters["records_per_file_byte"] = double(buffer->LineArrayCapacity()) * sizeof(TextLine) / fileBytes;
     // Resident memory the loaded text holds, per byte of the file.
     state.counters["bytes_per_file_byte"] = double(after.rssKiB - before.rssKiB) * 1024.0 / fileBytes;
     // Highest resident memory during the load, per byte of the file.
@@ -154,6 +163,39 @@ void BM_MemoryOfLoad(benchmark::State& state)
         state.counters["peak_bytes_per_file_byte"] = double(after.hwmKiB - before.rssKiB) * 1024.0 / fileBytes;
     // Heap bytes allocated by the load and still held, per byte of the file.
     state.counters["heap_bytes_per_file_byte"] = (heapAfter - heapBefore) / fileBytes;
+}
+
+void BM_MemoryOfLoad(benchmark::State& state)
+{
+    MeasureMemoryOfLoad(state, g_shared->bigPath, FileBytes());
+}
+
+void BM_MemoryOfLoad_ShortLines(benchmark::State& state)
+{
+    MeasureMemoryOfLoad(state, g_shared->shortPath, double(g_shared->shortBytes));
+}
+
+constexpr size_t kShortLineChars = 43;
+
+// The text with every line cut to kShortLineChars characters, LF line ends.
+std::string ShortLinesOf(std::string_view text, size_t& nLines)
+{
+    std::string out;
+    out.reserve(text.size());
+    nLines = 0;
+    for (size_t nPos = 0; nPos < text.size();) {
+        size_t nEnd = text.find('\n', nPos);
+        if (nEnd == std::string_view::npos)
+            nEnd = text.size();
+        std::string_view line = text.substr(nPos, nEnd - nPos);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        out.append(line.substr(0, kShortLineChars));
+        out += '\n';
+        ++nLines;
+        nPos = nEnd + 1;
+    }
+    return out;
 }
 
 // Load baseline: the least any loader must do, read every byte and find every line end.
@@ -431,6 +473,10 @@ void RegisterBenchmarks()
     using benchmark::kNanosecond;
     // Registration order is run order; the memory figure comes first, on a quiet heap.
     benchmark::RegisterBenchmark("BM_MemoryOfLoad", BM_MemoryOfLoad)->Iterations(1)->UseRealTime()->Unit(kMillisecond);
+    benchmark::RegisterBenchmark("BM_MemoryOfLoad_ShortLines", BM_MemoryOfLoad_ShortLines)
+        ->Iterations(1)
+        ->UseRealTime()
+        ->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_ReadAndScan", BM_ReadAndScan)->MinTime(0.5)->UseRealTime()->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_Load", BM_Load)->Iterations(5)->UseRealTime()->Unit(kMillisecond);
     benchmark::RegisterBenchmark("BM_Load_FreshBuffer", BM_Load_FreshBuffer)->Iterations(3)->UseRealTime()->Unit(kMillisecond);
@@ -563,8 +609,15 @@ int main(int argc, char** argv)
     shared.smallLines = small.lines;
     shared.bigPath = shared.dir->File("large.asm").string();
     shared.smallPath = shared.dir->File("small.asm").string();
+    shared.shortPath = shared.dir->File("short-lines.asm").string();
+    // The short-line text is not kept: only its file is needed.
+    const auto writeShort = [&shared] {
+        const std::string shortText = ShortLinesOf(shared.big.text, shared.shortLines);
+        shared.shortBytes = shortText.size();
+        return kxbench::WriteWholeFile(shared.shortPath, shortText);
+    };
     if (!kxbench::WriteWholeFile(shared.bigPath, shared.big.text) ||
-        !kxbench::WriteWholeFile(shared.smallPath, small.text)) {
+        !kxbench::WriteWholeFile(shared.smallPath, small.text) || !writeShort()) {
         std::fprintf(stderr, "buffer_bench: cannot write the source files in %s\n", shared.dir->Path().c_str());
         return 1;
     }
@@ -574,6 +627,9 @@ int main(int argc, char** argv)
                 crlf ? "CR LF" : "LF");
     std::printf("Small source: %s, %zu bytes, %zu lines\n", shared.smallPath.c_str(), small.text.size(),
                 small.lines);
+    std::printf("Short-line source: %s, %zu bytes, %zu lines (%.1f bytes per line), LF line ends\n",
+                shared.shortPath.c_str(), shared.shortBytes, shared.shortLines,
+                double(shared.shortBytes) / double(std::max<size_t>(shared.shortLines, 1)));
     std::printf("Generated and written in %.2f s\n\n", genSeconds);
     std::fflush(stdout);
 

@@ -297,15 +297,17 @@ bool LineEndsInTime(int fd, off_t nOffset, size_t nHave, CLineEndScanner scanner
 }  // namespace
 
 // Inline: the load calls it for every line.
-inline bool CVantorTextBuffer::AppendLineReadInPlace(char* pChars, size_t nLength)
+[[gnu::always_inline]] inline bool CVantorTextBuffer::AppendLineReadInPlace(char* pChars, size_t nLength)
 {
-    if (nLength == 0 || nLength > size_t(CLineArena::kLargestBlock))
+    // One test for both: an empty line, and one too long for the record (every arena block
+    // is shorter than that).
+    static_assert(TextLine::kLongLength - 1 <= CLineArena::kLargestBlock);
+    if (nLength - 1 >= size_t(TextLine::kLongLength - 1)) [[unlikely]]
         return AppendLoadedLine(pChars, nLength);
-    if (m_lines.Count() == INT_MAX)
+    if (m_lines.Count() == INT_MAX) [[unlikely]]
         return false;
     TextLine line;
-    line.chars = pChars;
-    line.length = int32_t(nLength);
+    line.SetShort(pChars, uint32_t(nLength));
     m_lines.Append(line);
     return true;
 }
@@ -454,7 +456,7 @@ bool CVantorTextBuffer::LoadFile(const char* pszFileName)
                 nWidestU = nWidestBefore;
                 if (bMeasure)
                     for (int i = nLinesBefore; i < m_lines.Count(); ++i)
-                        nWidestU = std::max(nWidestU, WidthOfUtf8(m_lines[i].chars, size_t(m_lines[i].length), nTabSize));
+                        nWidestU = std::max(nWidestU, WidthOfUtf8(m_lines[i].Chars(), size_t(m_lines[i].Length()), nTabSize));
             }
         }
         // The rest of the block begins the next line, perhaps with the first byte of its

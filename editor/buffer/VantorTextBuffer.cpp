@@ -11,9 +11,9 @@
 
 namespace {
 
-// An edited line's block holds its capacity in front of the characters, so that the line
-// record need not.
-constexpr size_t kBlockHeader = sizeof(int32_t);
+// An edited line's block holds its capacity (and a long line's length) in front of the
+// characters, so that the line record need not.
+constexpr size_t kBlockHeader = TextLine::kBlockHeader;
 
 char* AllocChars(int nCapacity)
 {
@@ -21,7 +21,7 @@ char* AllocChars(int nCapacity)
     if (!p)
         throw std::bad_alloc();
     const int32_t nStored = nCapacity;
-    std::memcpy(p, &nStored, kBlockHeader);
+    std::memcpy(p, &nStored, sizeof nStored);
     return p + kBlockHeader;
 }
 
@@ -33,14 +33,14 @@ char* ReallocChars(char* pChars, int nCapacity)
     if (!p)
         throw std::bad_alloc();
     const int32_t nStored = nCapacity;
-    std::memcpy(p, &nStored, kBlockHeader);
+    std::memcpy(p, &nStored, sizeof nStored);
     return p + kBlockHeader;
 }
 
 int BlockCapacity(const char* pChars)
 {
     int32_t nCapacity;
-    std::memcpy(&nCapacity, pChars - kBlockHeader, kBlockHeader);
+    std::memcpy(&nCapacity, pChars - kBlockHeader, sizeof nCapacity);
     return nCapacity;
 }
 
@@ -68,7 +68,7 @@ size_t AfterBreak(std::string_view text, size_t nBreak)
 // Callers pass positions inside the text and ordered ranges; debug builds say so loudly.
 bool CVantorTextBuffer::IsValidPosition(int nLine, int nChar) const
 {
-    return nLine >= 0 && nLine < m_lines.Count() && nChar >= 0 && nChar <= m_lines[nLine].length;
+    return nLine >= 0 && nLine < m_lines.Count() && nChar >= 0 && nChar <= m_lines[nLine].Length();
 }
 
 bool CVantorTextBuffer::IsValidRange(int nStartLine, int nStartChar, int nEndLine, int nEndChar) const
@@ -85,10 +85,9 @@ CVantorTextBuffer::~CVantorTextBuffer()
 TextLine CVantorTextBuffer::MakeLine(const char* pChars, int nLength)
 {
     TextLine line;
-    line.chars = AllocChars(TextLine::CapacityFor(nLength));
+    line.Set(AllocChars(TextLine::CapacityFor(nLength)), nLength);
     if (nLength > 0)
-        std::memcpy(line.chars, pChars, size_t(nLength));
-    line.length = nLength;
+        std::memcpy(line.Chars(), pChars, size_t(nLength));
     return line;
 }
 
@@ -99,23 +98,23 @@ bool CVantorTextBuffer::IsSharedBlock(const char* pChars) const
 
 int CVantorTextBuffer::CapacityOf(const TextLine& line) const
 {
-    return IsSharedBlock(line.chars) ? line.length : BlockCapacity(line.chars);
+    return IsSharedBlock(line.Chars()) ? line.Length() : BlockCapacity(line.Chars());
 }
 
 bool CVantorTextBuffer::AppendLoadedLine(const char* pChars, size_t nLength)
 {
     if (nLength > size_t(INT_MAX) || m_lines.Count() == INT_MAX)
         return false;
+    // A line too long for the record's length field has a block of its own, which holds it.
     TextLine line;
     if (nLength == 0)
-        line.chars = &g_chEmptyLine;
-    else if (nLength <= size_t(CLineArena::kLargestBlock))
-        line.chars = m_arena.Allocate(int(nLength));
+        line.Set(&g_chEmptyLine, 0);
+    else if (nLength < TextLine::kLongLength && nLength <= size_t(CLineArena::kLargestBlock))
+        line.Set(m_arena.Allocate(int(nLength)), int(nLength));
     else
-        line.chars = AllocChars(int(nLength));
+        line.Set(AllocChars(int(nLength)), int(nLength));
     if (nLength > 0)
-        std::memcpy(line.chars, pChars, nLength);
-    line.length = int(nLength);
+        std::memcpy(line.Chars(), pChars, nLength);
     m_lines.Append(line);
     return true;
 }
@@ -129,7 +128,7 @@ void CVantorTextBuffer::FreeChars(char* pChars)
 void CVantorTextBuffer::FreeAllLines()
 {
     for (int i = 0; i < m_lines.Count(); ++i)
-        FreeChars(m_lines[i].chars);
+        FreeChars(m_lines[i].Chars());
     m_lines.RemoveAll();
     m_arena.Release();
     for (CLineListener* pListener : m_lineListeners)
@@ -144,16 +143,17 @@ void CVantorTextBuffer::AppendChars(TextLine& line, const char* pChars, int nLen
 {
     if (nLength <= 0)
         return;
-    if (CapacityOf(line) < line.length + nLength) {
-        const int nCapacity = TextLine::CapacityFor(line.length + nLength);
+    const int nOld = line.Length();
+    if (CapacityOf(line) < nOld + nLength) {
+        const int nCapacity = TextLine::CapacityFor(nOld + nLength);
         char* pNew = AllocChars(nCapacity);
-        if (line.length > 0)
-            std::memcpy(pNew, line.chars, size_t(line.length));
-        FreeChars(line.chars);
-        line.chars = pNew;
+        if (nOld > 0)
+            std::memcpy(pNew, line.Chars(), size_t(nOld));
+        FreeChars(line.Chars());
+        line.Set(pNew, nOld);
     }
-    std::memcpy(line.chars + line.length, pChars, size_t(nLength));
-    line.length += nLength;
+    std::memcpy(line.Chars() + nOld, pChars, size_t(nLength));
+    line.SetLength(nOld + nLength);
 }
 
 void CVantorTextBuffer::InsertChars(TextLine& line, int nAt, const char* pChars, int nLength)
@@ -164,31 +164,32 @@ void CVantorTextBuffer::InsertChars(TextLine& line, int nAt, const char* pChars,
     // would leave it, so that a line's size follows the same rule whichever way text came in.
     // (A loaded line's block is shared and holds exactly its characters: cut, it has room for
     // nAt only.)
-    const int nTotal = line.length + nLength;
-    const bool bShared = IsSharedBlock(line.chars);
-    int nCapacity = bShared ? nAt : BlockCapacity(line.chars);
+    const int nOld = line.Length();
+    const int nTotal = nOld + nLength;
+    const bool bShared = IsSharedBlock(line.Chars());
+    int nCapacity = bShared ? nAt : BlockCapacity(line.Chars());
     if (nCapacity < nAt + nLength)
         nCapacity = TextLine::CapacityFor(nAt + nLength);
     if (nCapacity < nTotal)
         nCapacity = TextLine::CapacityFor(nTotal);
-    const size_t nTail = size_t(line.length - nAt);
-    if (!bShared && nCapacity != BlockCapacity(line.chars))
-        line.chars = ReallocChars(line.chars, nCapacity);
+    const size_t nTail = size_t(nOld - nAt);
+    if (!bShared && nCapacity != BlockCapacity(line.Chars()))
+        line.Set(ReallocChars(line.Chars(), nCapacity), nOld);
     if (bShared) {
         char* pNew = AllocChars(nCapacity);
         if (nAt > 0)
-            std::memcpy(pNew, line.chars, size_t(nAt));
+            std::memcpy(pNew, line.Chars(), size_t(nAt));
         std::memcpy(pNew + nAt, pChars, size_t(nLength));
         if (nTail > 0)
-            std::memcpy(pNew + nAt + nLength, line.chars + nAt, nTail);
-        FreeChars(line.chars);
-        line.chars = pNew;
+            std::memcpy(pNew + nAt + nLength, line.Chars() + nAt, nTail);
+        FreeChars(line.Chars());
+        line.Set(pNew, nOld);
     } else {
         if (nTail > 0)
-            std::memmove(line.chars + nAt + nLength, line.chars + nAt, nTail);
-        std::memcpy(line.chars + nAt, pChars, size_t(nLength));
+            std::memmove(line.Chars() + nAt + nLength, line.Chars() + nAt, nTail);
+        std::memcpy(line.Chars() + nAt, pChars, size_t(nLength));
     }
-    line.length = nTotal;
+    line.SetLength(nTotal);
 }
 
 void CVantorTextBuffer::SetModified(bool bModified)
@@ -266,7 +267,7 @@ bool CVantorTextBuffer::InsertFits(int nLine, int nChar, std::string_view text,
                                    std::span<const int> literalCRs) const
 {
     const size_t nText = text.size();
-    const int nLength = m_lines[nLine].length;
+    const int nLength = m_lines[nLine].Length();
     // Most insertions cannot reach a limit however many lines they break.
     if (FitsInLine(nLength, nText) && FitsInLine(m_lines.Count(), nText))
         return true;
@@ -302,8 +303,8 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     // Text taken from the line it goes into would be overwritten while it is copied: it is
     // inserted from a copy of its own.
     const TextLine& target = m_lines[nLine];
-    const bool bFromLine = target.length > 0 && std::less_equal<const char*>()(target.chars, text.data()) &&
-                           std::less<const char*>()(text.data(), target.chars + target.length);
+    const bool bFromLine = target.Length() > 0 && std::less_equal<const char*>()(target.Chars(), text.data()) &&
+                           std::less<const char*>()(text.data(), target.Chars() + target.Length());
     if (bFromLine) {
         const std::string copy(text);
         return InsertRawExact(pSource, nLine, nChar, copy, literalCRs, nEndLine, nEndChar);
@@ -329,9 +330,9 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     std::string tail;
     {
         TextLine& line = m_lines[nLine];
-        if (nChar < line.length)
-            tail.assign(line.chars + nChar, size_t(line.length - nChar));
-        line.length = nChar;
+        if (nChar < line.Length())
+            tail.assign(line.Chars() + nChar, size_t(line.Length() - nChar));
+        line.SetLength(nChar);
     }
 
     const char* const pText = text.data();
@@ -356,7 +357,7 @@ bool CVantorTextBuffer::InsertRawExact(CView* pSource, int nLine, int nChar, std
     }
 
     nEndLine = nCurLine;
-    nEndChar = m_lines[nCurLine].length;
+    nEndChar = m_lines[nCurLine].Length();
     AppendChars(m_lines[nCurLine], tail.data(), int(tail.size()));
     // The inserting lines above told of themselves one by one; this covers the first line.
     TellLinesReplaced(nLine, 1, 1);
@@ -379,16 +380,17 @@ bool CVantorTextBuffer::DeleteRaw(CView* pSource, int nStartLine, int nStartChar
     unsigned nHints;
     TextLine& first = m_lines[nStartLine];
     if (nStartLine == nEndLine) {
-        std::memmove(first.chars + nStartChar, first.chars + nEndChar, size_t(first.length - nEndChar));
-        first.length -= nEndChar - nStartChar;
+        const int nOld = first.Length();
+        std::memmove(first.Chars() + nStartChar, first.Chars() + nEndChar, size_t(nOld - nEndChar));
+        first.SetLength(nOld - (nEndChar - nStartChar));
         nHints = HINT_SINGLE_LINE | HINT_HORZ_EXTENT;
     } else {
         // The rest of the last line joins the first; the lines in between go with their flags.
         const TextLine& last = m_lines[nEndLine];
-        first.length = nStartChar;
-        AppendChars(first, last.chars + nEndChar, last.length - nEndChar);
+        first.SetLength(nStartChar);
+        AppendChars(first, last.Chars() + nEndChar, last.Length() - nEndChar);
         for (int i = nStartLine + 1; i <= nEndLine; ++i)
-            FreeChars(m_lines[i].chars);
+            FreeChars(m_lines[i].Chars());
         m_lines.Remove(nStartLine + 1, nEndLine - nStartLine);
         nHints = HINT_LINE_COUNT | HINT_HORZ_EXTENT;
     }
@@ -447,7 +449,7 @@ void CVantorTextBuffer::CopyRangeExact(int nStartLine, int nStartChar, int nEndL
     assert(IsValidRange(nStartLine, nStartChar, nEndLine, nEndChar));
     strText.clear();
     auto append = [&](int nLine, int nFrom, int nTo) {
-        const char* p = m_lines[nLine].chars + nFrom;
+        const char* p = m_lines[nLine].Chars() + nFrom;
         const size_t nBase = strText.size();
         strText.append(p, size_t(nTo - nFrom));
         if (!pLiteralCRs)
@@ -461,14 +463,14 @@ void CVantorTextBuffer::CopyRangeExact(int nStartLine, int nStartChar, int nEndL
         append(nStartLine, nStartChar, nEndChar);
         return;
     }
-    size_t nTotal = size_t(m_lines[nStartLine].length - nStartChar) + size_t(nEndChar);
+    size_t nTotal = size_t(m_lines[nStartLine].Length() - nStartChar) + size_t(nEndChar);
     for (int i = nStartLine + 1; i < nEndLine; ++i)
-        nTotal += size_t(m_lines[i].length) + 2;
+        nTotal += size_t(m_lines[i].Length()) + 2;
     strText.reserve(nTotal + 2);
-    append(nStartLine, nStartChar, m_lines[nStartLine].length);
+    append(nStartLine, nStartChar, m_lines[nStartLine].Length());
     strText += "\r\n";
     for (int i = nStartLine + 1; i < nEndLine; ++i) {
-        append(i, 0, m_lines[i].length);
+        append(i, 0, m_lines[i].Length());
         strText += "\r\n";
     }
     append(nEndLine, 0, nEndChar);
@@ -478,18 +480,18 @@ void CVantorTextBuffer::ChangeLineFlag(int nLine, uint32_t dwFlag, bool bSet, bo
 {
     if (!IsSingleBit(dwFlag))
         return;
-    const uint32_t dwOld = m_lines[nLine].flags;
+    const uint32_t dwOld = m_lines.Flags(nLine);
     const uint32_t dwNew = bSet ? (dwOld | dwFlag) : (dwOld & ~dwFlag);
     if (dwNew == dwOld)
         return;
     if (bExclusive && bSet) {
         const int nOld = FindLineWithFlag(dwFlag);
         if (nOld != -1) {
-            m_lines[nOld].flags &= ~dwFlag;
+            m_lines.SetFlags(nOld, m_lines.Flags(nOld) & ~dwFlag);
             NotifyViews(nullptr, nullptr, HINT_SINGLE_LINE | HINT_FLAGS_ONLY, nOld);
         }
     }
-    m_lines[nLine].flags = dwNew;
+    m_lines.SetFlags(nLine, dwNew);
     NotifyViews(nullptr, nullptr, HINT_SINGLE_LINE | HINT_FLAGS_ONLY, nLine);
 }
 
@@ -498,7 +500,7 @@ int CVantorTextBuffer::FindLineWithFlag(uint32_t dwFlag) const
     if (!IsSingleBit(dwFlag))
         return -1;
     for (int i = 0; i < m_lines.Count(); ++i)
-        if (m_lines[i].flags & dwFlag)
+        if (m_lines.Flags(i) & dwFlag)
             return i;
     return -1;
 }
@@ -506,12 +508,12 @@ int CVantorTextBuffer::FindLineWithFlag(uint32_t dwFlag) const
 int CVantorTextBuffer::NextBookmarkedLine(int nLine) const
 {
     const int nCount = m_lines.Count();
-    const int nStart = (m_lines[nLine].flags & LINEFLAG_MARK) ? nLine + 1 : nLine;
+    const int nStart = (m_lines.Flags(nLine) & LINEFLAG_MARK) ? nLine + 1 : nLine;
     for (int i = nStart; i < nCount; ++i)
-        if (m_lines[i].flags & LINEFLAG_MARK)
+        if (m_lines.Flags(i) & LINEFLAG_MARK)
             return i;
     for (int i = 0; i < nCount; ++i)
-        if (m_lines[i].flags & LINEFLAG_MARK)
+        if (m_lines.Flags(i) & LINEFLAG_MARK)
             return i;
     return -1;
 }
@@ -519,12 +521,12 @@ int CVantorTextBuffer::NextBookmarkedLine(int nLine) const
 int CVantorTextBuffer::PrevBookmarkedLine(int nLine) const
 {
     const int nCount = m_lines.Count();
-    const int nStart = (m_lines[nLine].flags & LINEFLAG_MARK) ? nLine - 1 : nLine;
+    const int nStart = (m_lines.Flags(nLine) & LINEFLAG_MARK) ? nLine - 1 : nLine;
     for (int i = nStart; i >= 0; --i)
-        if (m_lines[i].flags & LINEFLAG_MARK)
+        if (m_lines.Flags(i) & LINEFLAG_MARK)
             return i;
     for (int i = nCount - 1; i >= 0; --i)
-        if (m_lines[i].flags & LINEFLAG_MARK)
+        if (m_lines.Flags(i) & LINEFLAG_MARK)
             return i;
     return -1;
 }
@@ -564,11 +566,13 @@ std::string CVantorTextBuffer::CheckInvariants() const
         return "line array capacity below its count";
     for (int i = 0; i < m_lines.Count(); ++i) {
         const TextLine& line = m_lines[i];
-        if (!line.chars || line.length < 0 || CapacityOf(line) < line.length)
+        if (!line.Chars() || line.Length() < 0 || CapacityOf(line) < line.Length())
             return "line " + std::to_string(i) + ": bad block, length or capacity";
-        if (line.flags & ~kKnownFlags)
+        if (line.Length() >= int(TextLine::kLongLength) && IsSharedBlock(line.Chars()))
+            return "line " + std::to_string(i) + ": a long line in shared storage";
+        if (m_lines.Flags(i) & ~kKnownFlags)
             return "line " + std::to_string(i) + ": unknown flag bits";
-        if (m_encoding == TextEncoding::Utf8 && !utf8::IsValid({line.chars, size_t(line.length)}))
+        if (m_encoding == TextEncoding::Utf8 && !utf8::IsValid({line.Chars(), size_t(line.Length())}))
             return "line " + std::to_string(i) + ": not valid UTF-8 in a UTF-8 document";
     }
     if (m_lines.IsEmpty())

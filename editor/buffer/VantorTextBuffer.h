@@ -37,10 +37,10 @@ public:
 
     // Queries; line indexes must be valid.
     int LineCount() const { return m_lines.Count(); }
-    int LineLength(int nLine) const { return m_lines[nLine].length; }
-    const char* LineChars(int nLine) const { return m_lines[nLine].chars; }
-    std::string_view LineText(int nLine) const { return {m_lines[nLine].chars, size_t(m_lines[nLine].length)}; }
-    uint32_t LineFlags(int nLine) const { return m_lines[nLine].flags; }
+    int LineLength(int nLine) const { return m_lines[nLine].Length(); }
+    const char* LineChars(int nLine) const { return m_lines[nLine].Chars(); }
+    std::string_view LineText(int nLine) const { return {m_lines[nLine].Chars(), size_t(m_lines[nLine].Length())}; }
+    uint32_t LineFlags(int nLine) const { return m_lines.Flags(nLine); }
     bool IsReadOnly() const { return m_bReadOnly; }
     void SetReadOnly(bool bReadOnly = true) { m_bReadOnly = bReadOnly; }
     bool IsModified() const { return m_bModified; }

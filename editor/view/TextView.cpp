@@ -489,8 +489,6 @@ void CVantorTextView::AdjustLineCaches(unsigned nHints, int nLine, const CChange
         if (!bSingleLine) {
             const int nLines = CountLines();
             m_nLineEndStateCount = nLines;
-            if (int(m_pbLineEndStates.size()) < nLines)
-                m_pbLineEndStates.resize(size_t(nLines), kStateUnknown);
         }
         m_nLineEndStatesValid = std::min(m_nLineEndStatesValid, nLine);
         m_lineEndStateOthers.erase(m_lineEndStateOthers.lower_bound(m_nLineEndStatesValid),

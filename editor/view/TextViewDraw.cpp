@@ -93,7 +93,7 @@ uint32_t CVantorTextView::LineEndState(int nLine)
 {
     if (m_nLineEndStateCount == 0) {
         m_nLineEndStateCount = CountLines();
-        m_pbLineEndStates.assign(size_t(m_nLineEndStateCount), kStateUnknown);
+        m_pbLineEndStates.clear();
         m_lineEndStateOthers.clear();
         m_nLineEndStatesValid = 0;
     }
@@ -118,6 +118,10 @@ uint32_t CVantorTextView::LineEndState(int nLine)
 
 void CVantorTextView::StoreLineEndState(int nLine, uint32_t dwState)
 {
+    // The entries grow with the lines parsed, so a large text that shows only its top costs
+    // nothing here.
+    if (m_pbLineEndStates.size() <= size_t(nLine))
+        m_pbLineEndStates.resize(size_t(nLine) + 1, kStateUnknown);
     if (dwState < kStateOther) {
         m_pbLineEndStates[size_t(nLine)] = uint8_t(dwState);
         return;

@@ -381,8 +381,8 @@ protected:
     std::unique_ptr<CFont> m_apFonts[4];
     // The parse state at the end of each line, one byte each (the parsers' states fit in five
     // bits): kStateOther sends the reader to m_lineEndStateOthers. Entries below
-    // m_nLineEndStatesValid are computed; a change invalidates from its line on without touching
-    // later entries.
+    // m_nLineEndStatesValid are computed, and the vector holds little more than those; a change
+    // invalidates from its line on without touching later entries.
     static constexpr uint8_t kStateOther = 0xFE;
     static constexpr uint8_t kStateUnknown = 0xFF;
     std::vector<uint8_t> m_pbLineEndStates;

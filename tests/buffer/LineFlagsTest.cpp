@@ -2,6 +2,7 @@
 #include "editor/buffer/VantorTextBuffer.h"
 #include "tests/support/BufferText.h"
 #include "tests/support/RecordingView.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,45 @@ TEST_F(LineFlags, FlagsFollowTheirLinesThroughEdits)
     ASSERT_TRUE(m_buf.DeleteRange(nullptr, 0, 0, 3, 0));
     EXPECT_EQ(m_buf.FindLineWithFlag(LINEFLAG_MARK), 5);
     EXPECT_EQ(BufferLines(m_buf)[5], "line 6");
+}
+
+// A loaded text keeps no flags until a line gets one; from then on they follow the lines, a
+// line joined into another takes its flags with it, and the next load starts without any.
+TEST(LoadedLineFlags, FollowTheirLinesOnceTheFirstIsSet)
+{
+    std::string bytes;
+    for (int i = 0; i < 5000; ++i)
+        bytes += "\tld a," + std::to_string(i) + "\n";
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "f.kas", bytes));
+    CVantorTextBuffer buf;
+    ASSERT_TRUE(buf.LoadFile((dir / "f.kas").c_str()));
+    buf.ChangeLineFlag(4000, LINEFLAG_MARK, true, false);
+    buf.ChangeLineFlag(4001, LineFlagBookmark(3), true, true);
+    buf.ChangeLineFlag(10, LINEFLAG_ERROR, true, false);
+    int nEndLine, nEndChar;
+    ASSERT_TRUE(buf.InsertString(nullptr, 20, 3, "x\r\ny\r\nz", nEndLine, nEndChar));
+    EXPECT_EQ(buf.FindLineWithFlag(LINEFLAG_MARK), 4002);
+    EXPECT_EQ(buf.FindLineWithFlag(LineFlagBookmark(3)), 4003);
+    EXPECT_EQ(buf.FindLineWithFlag(LINEFLAG_ERROR), 10);
+    EXPECT_EQ(buf.LineFlags(21), 0u) << "an inserted line";
+    EXPECT_EQ(buf.LineText(4002), "\tld a,4000");
+    // Joining 4002 and 4003: the first keeps its flags, the second's go with it.
+    ASSERT_TRUE(buf.DeleteRange(nullptr, 4002, 5, 4003, 5));
+    EXPECT_EQ(buf.LineFlags(4002), LINEFLAG_MARK);
+    EXPECT_EQ(buf.FindLineWithFlag(LineFlagBookmark(3)), -1);
+    EXPECT_EQ(buf.LineText(4003), "\tld a,4002");
+    ASSERT_TRUE(buf.DeleteRange(nullptr, 0, 0, 11, 0));
+    EXPECT_EQ(buf.FindLineWithFlag(LINEFLAG_ERROR), -1);
+    EXPECT_EQ(buf.FindLineWithFlag(LINEFLAG_MARK), 3991);
+    EXPECT_EQ(buf.CheckInvariants(), "");
+
+    ASSERT_TRUE(buf.LoadFile((dir / "f.kas").c_str()));
+    for (int i = 0; i < buf.LineCount(); ++i)
+        ASSERT_EQ(buf.LineFlags(i), 0u) << "line " << i << " after a new load";
+    buf.ChangeLineFlag(buf.LineCount() - 1, LINEFLAG_MARK, true, false);
+    EXPECT_EQ(buf.FindLineWithFlag(LINEFLAG_MARK), buf.LineCount() - 1);
 }
 
 }  // namespace

@@ -327,6 +327,85 @@ TEST_F(LineStore, LoadedLinesHaveRoomForExactlyTheirLengthAndMoveWhenTheyGrow)
     EXPECT_EQ(m_buf.LineText(5), std::string(3, char('a' + kLengths[5] % 26)) + "ast");
 }
 
+// A line record holds lengths below TextLine::kLongLength itself; a longer line keeps its
+// length in the header of a block of its own. Lines loaded on both sides of that length, then
+// edited across it both ways, keep every byte.
+struct LongLineCase {
+    const char* name;
+    int nLength;  // of the loaded line
+    int nInsert;  // characters typed into its middle
+    int nDelete;  // then deleted from its start
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr int kLong = int(TextLine::kLongLength);
+const LongLineCase kLongLineCases[] = {
+    {"below_grows_to_the_field_limit", kLong - 1, 1, 0},
+    {"below_grows_past_it", kLong - 2, 5, 0},
+    {"at_the_limit_shrinks_below", kLong, 0, 1},
+    {"one_over_shrinks_to_the_limit", kLong + 1, 0, 1},
+    {"largest_arena_block", CLineArena::kLargestBlock, 3, 10},
+    {"long_grows_and_shrinks_far", 200000, 70000, 250000},
+};
+
+class LongLines : public testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLines, KeepTheirLengthAndBytesAcrossTheRecordsLimit)
+{
+    const LongLineCase& c = GetParam();
+    std::string line;
+    for (int i = 0; i < c.nLength; ++i)
+        line += char('a' + i % 23);
+    const std::string bytes = "before\n" + line + "\nafter";
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "f.kas", bytes));
+    CVantorTextBuffer buf;
+    ASSERT_TRUE(buf.LoadFile((dir / "f.kas").c_str()));
+    ASSERT_EQ(buf.LineCount(), 3);
+    EXPECT_EQ(buf.LineText(1), line);
+    EXPECT_EQ(buf.LineCapacity(1), c.nLength) << "a loaded line has room for exactly its length";
+    EXPECT_EQ(buf.CheckInvariants(), "");
+
+    int nEndLine, nEndChar;
+    const std::string typed(size_t(c.nInsert), '#');
+    const int nMiddle = c.nLength / 2;
+    if (c.nInsert > 0) {
+        ASSERT_TRUE(buf.InsertString(nullptr, 1, nMiddle, typed, nEndLine, nEndChar));
+        line.insert(size_t(nMiddle), typed);
+    }
+    EXPECT_EQ(buf.LineText(1), line);
+    EXPECT_EQ(buf.CheckInvariants(), "");
+    const int nDelete = std::min(c.nDelete, int(line.size()));
+    if (nDelete > 0) {
+        ASSERT_TRUE(buf.DeleteRange(nullptr, 1, 0, 1, nDelete));
+        line.erase(0, size_t(nDelete));
+    }
+    EXPECT_EQ(buf.LineText(1), line);
+    EXPECT_EQ(buf.LineText(0), "before");
+    EXPECT_EQ(buf.LineText(2), "after");
+    EXPECT_EQ(buf.CheckInvariants(), "");
+
+    // The line split and joined again, then saved: the file holds the same bytes.
+    ASSERT_TRUE(buf.InsertString(nullptr, 1, int(line.size()) / 3, "\r\n", nEndLine, nEndChar));
+    ASSERT_TRUE(buf.DeleteRange(nullptr, 1, int(line.size()) / 3, 2, 0));
+    EXPECT_EQ(buf.LineText(1), line);
+    ASSERT_TRUE(buf.SaveFile((dir / "g.kas").c_str()));
+    EXPECT_EQ(ReadFileBytes(dir / "g.kas"), "before\n" + line + "\nafter");
+
+    // Undo of everything gives back the loaded line.
+    CPoint ptCaret;
+    while (buf.HasUndo())
+        ASSERT_TRUE(buf.UndoStep(ptCaret));
+    ASSERT_TRUE(buf.SaveFile((dir / "h.kas").c_str()));
+    EXPECT_EQ(ReadFileBytes(dir / "h.kas"), bytes);
+    EXPECT_EQ(buf.CheckInvariants(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LineStore, LongLines, testing::ValuesIn(kLongLineCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(LineArena, RefusesSizesOutsideOneToTheLargestBlock)
 {
     CLineArena arena;
