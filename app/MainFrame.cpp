@@ -31,6 +31,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -583,8 +584,11 @@ void CMainFrame::UpdateFrameTitle()
     }
     if (windowTitle() != shown)
         setWindowTitle(title);
-    // The asterisk of the active document's unsaved changes.
-    setWindowModified(pFrame && pFrame->GetDocument()->IsModified());
+    // The asterisk of the active document's unsaved changes (set only when it changes: Qt sends
+    // the title again for every call).
+    const bool bModified = pFrame && pFrame->GetDocument()->IsModified();
+    if (isWindowModified() != bModified)
+        setWindowModified(bModified);
 }
 
 // ---- Commands of the main window ---------------------------------------------------------------
@@ -839,8 +843,20 @@ void CMainFrame::ScheduleIdleUpdate()
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     switch (pEvent->type()) {
-    case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // Letting go of a key changes nothing but a lock key's light (which the X server may
+        // turn on the release); every other key did its work on the press.
+        switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            ScheduleIdleUpdate();
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
