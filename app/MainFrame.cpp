@@ -26,6 +26,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDragEnterEvent>
@@ -232,8 +233,10 @@ bool CMainFrame::Create()
     m_pLabelTools = std::make_unique<CLabelTools>(this, m_pHost, m_pFindInFiles.get());
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
-    // The update pass after input, once the events it caused have been handled.
+    // The update pass after input, once the events it caused have been handled, and after a
+    // change of the clipboard (another program's too), which Paste follows.
     qApp->installEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CMainFrame::ScheduleIdleUpdate);
     UpdateCommandUI();
     return true;
 }
