@@ -1,6 +1,7 @@
 // A key in the running program on the generated 64 MB source, until the events it caused (the
 // edit, the idle update of toolbar, panes, outline and title, and the paint) have been handled:
-// a key typed at the end of the text, and Enter on the first line, each undone by Backspace.
+// a key typed at the end of the text, and Enter on the first line, each undone by Backspace;
+// and the update pass alone, run with nothing changed.
 //
 // Usage: key_pass_bench [--kx_size_mb=N] [--kx_keys=N] [--kx_outline] [--kx_lf]
 //   --kx_keys=N     keys per kind (default 200); the median, the mean and the worst are reported
@@ -123,6 +124,17 @@ int main(int argc, char** argv)
         pView->SetSelRange(CPoint(nChar, nLine), CPoint(nChar, nLine));
         Drain();
     };
+    {
+        // The update pass alone, as the program runs it after a key, with nothing changed.
+        std::vector<double> passes;
+        for (int i = 0; i < nKeys; ++i) {
+            const Clock::time_point t0 = Clock::now();
+            frame.UpdateCommandUI();
+            passes.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        }
+        Drain();
+        Print("the idle update pass alone", passes);
+    }
     int nLast = pDoc->Buffer().LineCount() - 1;
     while (nLast > 0 && pDoc->Buffer().LineLength(nLast) == 0)
         --nLast;
