@@ -139,7 +139,10 @@ void CChildFrame::SetFrameTitle(const QString& title)
 
 void CChildFrame::UpdateModifiedMarker()
 {
-    setWindowModified(m_pDocument && m_pDocument->IsModified());
+    // Qt sets the title again and repaints the frame even when nothing changed.
+    const bool bModified = m_pDocument && m_pDocument->IsModified();
+    if (isWindowModified() != bModified)
+        setWindowModified(bModified);
 }
 
 bool CChildFrame::RouteCmdMsg(unsigned nID, CCmdUI* pCmdUI)

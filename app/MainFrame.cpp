@@ -26,11 +26,13 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDataStream>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFontDialog>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -231,8 +233,10 @@ bool CMainFrame::Create()
     m_pLabelTools = std::make_unique<CLabelTools>(this, m_pHost, m_pFindInFiles.get());
     // Files dropped on the window open as documents.
     setAcceptDrops(true);
-    // The update pass after input, once the events it caused have been handled.
+    // The update pass after input, once the events it caused have been handled, and after a
+    // change of the clipboard (another program's too), which Paste follows.
     qApp->installEventFilter(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::changed, this, &CMainFrame::ScheduleIdleUpdate);
     UpdateCommandUI();
     return true;
 }
@@ -583,8 +587,11 @@ void CMainFrame::UpdateFrameTitle()
     }
     if (windowTitle() != shown)
         setWindowTitle(title);
-    // The asterisk of the active document's unsaved changes.
-    setWindowModified(pFrame && pFrame->GetDocument()->IsModified());
+    // The asterisk of the active document's unsaved changes (set only when it changes: Qt sends
+    // the title again for every call).
+    const bool bModified = pFrame && pFrame->GetDocument()->IsModified();
+    if (isWindowModified() != bModified)
+        setWindowModified(bModified);
 }
 
 // ---- Commands of the main window ---------------------------------------------------------------
@@ -839,8 +846,20 @@ void CMainFrame::ScheduleIdleUpdate()
 bool CMainFrame::eventFilter(QObject* pWatched, QEvent* pEvent)
 {
     switch (pEvent->type()) {
-    case QEvent::KeyPress:
     case QEvent::KeyRelease:
+        // Letting go of a key changes nothing but a lock key's light (which the X server may
+        // turn on the release); every other key did its work on the press.
+        switch (static_cast<QKeyEvent*>(pEvent)->key()) {
+        case Qt::Key_CapsLock:
+        case Qt::Key_NumLock:
+        case Qt::Key_ScrollLock:
+            ScheduleIdleUpdate();
+            break;
+        default:
+            break;
+        }
+        break;
+    case QEvent::KeyPress:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -138,8 +138,14 @@ bool CMainFrame::CreateStatusBar()
             pane.text = ResText(nID);
             pLabel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
             pLabel->setAlignment(Qt::AlignCenter);
-            pLabel->setFixedWidth(pLabel->fontMetrics().horizontalAdvance(pane.text) + kPanePadding +
-                                  2 * pLabel->frameWidth());
+            // A fixed size and a background of its own: a new text then repaints the pane alone,
+            // without laying out and painting the status bar around it.
+            pLabel->setText(pane.text);
+            pLabel->setFixedSize(pLabel->fontMetrics().horizontalAdvance(pane.text) + kPanePadding +
+                                     2 * pLabel->frameWidth(),
+                                 pLabel->sizeHint().height());
+            pLabel->setText(QString());
+            pLabel->setAutoFillBackground(true);
             pBar->addPermanentWidget(pLabel);
         }
         m_panes.push_back(pane);

@@ -7,7 +7,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QWindow>
 
 namespace {
 
@@ -27,6 +30,59 @@ bool ReadText(std::string& text, QClipboard::Mode mode)
     text = std::move(*read);
     return true;
 }
+
+// Whether the clipboard holds text, kept from Qt's change signal. On X11 asking means a round
+// trip to the clipboard's owner (another program, often), which the update pass after every key
+// must not wait for: the answer is asked once per change and kept until the next.
+class ClipboardTextState : public QObject {
+public:
+    static ClipboardTextState& Get()
+    {
+        // Made on first use, once the application exists; it goes with the application (the
+        // tests make several in turn).
+        static QPointer<ClipboardTextState> s_pState;
+        if (!s_pState)
+            s_pState = new ClipboardTextState;
+        return *s_pState;
+    }
+
+    bool HasText()
+    {
+        if (!m_bKnown) {
+            ++s_nQueries;
+            const QMimeData* pData = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+            m_bHasText = pData && pData->hasText();
+            m_bKnown = true;
+        }
+        return m_bHasText;
+    }
+    static uint64_t Serial() { return s_nSerial; }
+    static uint64_t Queries() { return s_nQueries; }
+
+private:
+    ClipboardTextState() : QObject(QGuiApplication::instance())
+    {
+        connect(QGuiApplication::clipboard(), &QClipboard::changed, this, [this](QClipboard::Mode mode) {
+            if (mode == QClipboard::Clipboard)
+                Forget();
+        });
+        // An X server without the XFixes extension tells of no other program's change; coming
+        // back to the program or to one of its windows asks again.
+        connect(qApp, &QGuiApplication::applicationStateChanged, this, [this] { Forget(); });
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, [this] { Forget(); });
+    }
+    void Forget()
+    {
+        m_bKnown = false;
+        ++s_nSerial;
+    }
+
+    bool m_bKnown = false;
+    bool m_bHasText = false;
+    // Over every application of the process, so that a serial seen never comes back.
+    static inline uint64_t s_nSerial = 1;
+    static inline uint64_t s_nQueries = 0;
+};
 
 }  // namespace
 
@@ -73,8 +129,19 @@ bool QtClipboard::GetText(std::string& text)
 
 bool QtClipboard::IsTextAvailable()
 {
-    const QMimeData* pData = QGuiApplication::clipboard()->mimeData();
-    return pData && pData->hasText();
+    return ClipboardTextState::Get().HasText();
+}
+
+uint64_t QtClipboard::ChangeSerial()
+{
+    // Made here too, so that a change before the first question is counted.
+    ClipboardTextState::Get();
+    return ClipboardTextState::Serial();
+}
+
+uint64_t QtClipboard::TextQueries()
+{
+    return ClipboardTextState::Queries();
 }
 
 namespace {

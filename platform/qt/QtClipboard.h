@@ -4,6 +4,7 @@
 
 #include "platform/Clipboard.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ public:
     void Empty() override;
     bool SetText(std::string_view text) override;
     bool GetText(std::string& text) override;
+    // Kept from the clipboard's change signals: asked of the desktop once per change.
     bool IsTextAvailable() override;
     // QClipboard::Selection, where the platform has it (X11); the same conversions.
     void OfferPrimaryText(TextProvider provider) override;
@@ -35,6 +37,12 @@ public:
     static std::string ToDesktopText(std::string_view text);
     // Lone LFs become CR LF; CR LF pairs and lone CRs stay.
     static std::string FromDesktopText(std::string_view text);
+
+    // Grows with every change of the clipboard (ours or another program's) and whenever the
+    // program or one of its windows becomes active, where a change may have gone unheard.
+    static uint64_t ChangeSerial();
+    // How often the desktop was asked whether the clipboard holds text, for the tests.
+    static uint64_t TextQueries();
 
 private:
     bool m_bOpen = false;

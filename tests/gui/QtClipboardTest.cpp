@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -170,6 +171,49 @@ TEST(QtClipboard, DestroyedHolderReleasesTheClipboard)
     QtClipboard other;
     EXPECT_TRUE(other.Open());
     other.Close();
+}
+
+// Whether there is text is asked of the desktop once per change, whoever made it, and the
+// answer follows each change: ours through Open/SetText/Empty and another's straight to Qt.
+TEST(QtClipboard, TextStateIsAskedOncePerChangeAndFollowsEveryChange)
+{
+    QtClipboard clipboard;
+    struct Change {
+        const char* name;
+        std::function<void()> make;
+        bool bText;
+    };
+    const Change kChanges[] = {
+        {"outside_text", [] { QGuiApplication::clipboard()->setText(QStringLiteral("ld a,b")); }, true},
+        {"outside_clear", [] { QGuiApplication::clipboard()->clear(); }, false},
+        {"our_text", [&] {
+             ASSERT_TRUE(clipboard.Open());
+             clipboard.Empty();
+             clipboard.SetText("nop");
+             clipboard.Close();
+         }, true},
+        {"our_empty", [&] {
+             ASSERT_TRUE(clipboard.Open());
+             clipboard.Empty();
+             clipboard.Close();
+         }, false},
+        {"outside_image_only", [] {
+             auto* pData = new QMimeData;
+             pData->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+             QGuiApplication::clipboard()->setMimeData(pData);
+         }, false},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.name);
+        const uint64_t nSerial = QtClipboard::ChangeSerial();
+        change.make();
+        EXPECT_GT(QtClipboard::ChangeSerial(), nSerial);
+        const uint64_t nQueries = QtClipboard::TextQueries();
+        EXPECT_EQ(clipboard.IsTextAvailable(), change.bText);
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(clipboard.IsTextAvailable(), change.bText);
+        EXPECT_EQ(QtClipboard::TextQueries(), nQueries + 1);
+    }
 }
 
 }  // namespace
