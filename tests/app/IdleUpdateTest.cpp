@@ -169,9 +169,11 @@ TEST_F(AppTest, TypingOnALineRepaintsThePositionPaneAloneAndNoFrame)
         m_h.Type("y");
 
     EXPECT_GT(counter.Count(frame.StatusPaneLabel(1), QEvent::Paint), 0) << "the position pane shows each column";
-    for (size_t i = 0; i < frame.StatusPanes().size(); ++i)
-        if (i != 1)
+    for (size_t i = 0; i < frame.StatusPanes().size(); ++i) {
+        if (i != 1) {
             EXPECT_EQ(counter.Count(frame.StatusPaneLabel(int(i)), QEvent::Paint), 0) << "pane " << i;
+        }
+    }
     EXPECT_EQ(counter.Count(frame.statusBar(), QEvent::Paint), 0);
     EXPECT_EQ(counter.Count(frame.statusBar(), QEvent::LayoutRequest), 0);
     for (QObject* pWindow : {static_cast<QObject*>(&frame), static_cast<QObject*>(pFrame)}) {
