@@ -103,4 +103,34 @@ TEST(DialogListBox, TypingRefillsTheListAndADoubleClickTakesARow)
     EXPECT_EQ(dlg.m_nChosen, 2);
 }
 
+// A list of many labels makes the text of the rows it shows, not of them all; what it shows is
+// still every match, in order, after each key.
+TEST(DialogListBox, AHundredThousandLabelsAreFilteredAndShownRowByRow)
+{
+    std::vector<GotoLabelItem> items;
+    for (int n = 0; n < 100000; ++n)
+        items.push_back({"label_" + std::to_string(n), "", n, n % 2 ? "" : "inc.kas"});
+    CGotoLabelDlg dlg(std::move(items));
+    const int nResult = RunLabelDialog(dlg, [&](QDialog&, QLineEdit& edit, QTreeView& list) {
+        EXPECT_EQ(RowCount(list), 100000);
+        QTest::keyClicks(&edit, "99");
+        QCoreApplication::processEvents();
+        int nExpected = 0;
+        for (int n = 0; n < 100000; ++n)
+            nExpected += std::to_string(n).find("99") != std::string::npos;
+        EXPECT_EQ(RowCount(list), nExpected);
+        EXPECT_EQ(SelectedRow(list), "label_99|100|");
+        const QModelIndex second = list.model()->index(1, 0);
+        EXPECT_EQ(second.data().toString(), "label_199");
+        EXPECT_EQ(list.model()->index(1, 2).data().toString(), "");
+        EXPECT_EQ(list.model()->index(9, 0).data().toString(), "label_990");
+        EXPECT_EQ(list.model()->index(9, 2).data().toString(), "inc.kas");
+        EXPECT_TRUE(list.viewport()->rect().intersects(list.visualRect(second))) << "the first rows are on screen";
+        QTest::keyClick(&edit, Qt::Key_Down);
+        QTest::keyClick(&edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(dlg.m_nChosen, 199);
+}
+
 }  // namespace
