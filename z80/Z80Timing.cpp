@@ -991,8 +991,11 @@ std::string Figure(uint64_t nValue, int nDigits)
 
 namespace {
 
-CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t& dwState)
+CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t& dwStateInOut)
 {
+    // A local copy: the threads' states sit side by side, and a write per line to each would
+    // bounce their cache line between the cores.
+    uint32_t dwState = dwStateInOut;
     CZ80Sum sum;
     for (int nLine = nFirst; nLine <= nLast; ++nLine) {
         const std::string_view line = buffer.LineText(nLine);
@@ -1002,6 +1005,7 @@ CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_
             AddForm(sum, *forms[i]);
         dwState = StateAfter(dwState, line);
     }
+    dwStateInOut = dwState;
     return sum;
 }
 
