@@ -1,16 +1,19 @@
-// Go to Label in the running program (offscreen) on the generated 64 MB source: the command until
-// the dialog's list first paints with every label, then each key of a typed filter until the
-// list paints again.
+// Go to Label and the T-states pane in the running program (offscreen) on the generated 64 MB
+// source: the command until the dialog's list first paints with every label, then each key of a
+// typed filter until the list paints again; and Shift+Down and Shift+Up in turn on a selection of
+// the whole file, each until its events (the idle update with the pane's sum, the paint) are done.
 //
-// Usage: goto_label_bench [--kx_size_mb=N] [--kx_runs=N]
+// Usage: program_tools_bench [--kx_size_mb=N] [--kx_runs=N]
 //   --kx_size_mb=N  size of the generated source in MiB (default 64)
 //   --kx_runs=N     times the dialog is opened and the filter typed (default 5); medians reported
 // Prints figures only; nothing here judges a time.
+#include "app/ChildFrame.h"
 #include "app/MainFrame.h"
 #include "app/SampleApp.h"
 #include "app/SampleDoc.h"
 #include "bench/Z80SourceGenerator.h"
 #include "platform/qt/QtDialog.h"
+#include "platform/qt/ViewHost.h"
 #include "platform/qt/QtProfile.h"
 #include "res/Resource.h"
 #include "z80/LabelIndex.h"
@@ -83,38 +86,38 @@ int main(int argc, char** argv)
     }
     argc = nOut;
     size_t nSizeBytes = size_t(64) << 20;
-    if (!kxbench::TakeSourceFlags(argc, argv, "goto_label_bench", nSizeBytes))
+    if (!kxbench::TakeSourceFlags(argc, argv, "program_tools_bench", nSizeBytes))
         return 2;
     if (argc > 1) {
-        std::fprintf(stderr, "goto_label_bench: unknown argument %s\n", argv[1]);
+        std::fprintf(stderr, "program_tools_bench: unknown argument %s\n", argv[1]);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
 
-    kxbench::ScratchDirectory dir("kestrix-goto-label-bench");
+    kxbench::ScratchDirectory dir("kestrix-program-tools-bench");
     const std::string path = dir.File("big.kas").string();
     {
         kxbench::Z80SourceOptions options;
         options.targetBytes = nSizeBytes;
         const kxbench::Z80Source source = kxbench::GenerateZ80Source(options);
         if (!kxbench::WriteWholeFile(path, source.text)) {
-            std::fprintf(stderr, "goto_label_bench: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "program_tools_bench: cannot write %s\n", path.c_str());
             return 1;
         }
     }
     const QString settings = QString::fromStdString(dir.File("settings.ini").string());
     CSampleApp app(std::make_unique<QtProfile>(settings, QSettings::IniFormat));
     if (!app.InitInstance({})) {
-        std::fprintf(stderr, "goto_label_bench: the program did not start\n");
+        std::fprintf(stderr, "program_tools_bench: the program did not start\n");
         return 1;
     }
     CMainFrame& frame = *app.GetMainFrame();
     InstallQtDialogRunner();
     CSampleDoc* pDoc = app.OpenDocumentFile(path);
     if (!pDoc) {
-        std::fprintf(stderr, "goto_label_bench: cannot open %s\n", path.c_str());
+        std::fprintf(stderr, "program_tools_bench: cannot open %s\n", path.c_str());
         return 1;
     }
     for (int i = 0; i < 3; ++i)
@@ -141,7 +144,7 @@ int main(int argc, char** argv)
             QWidget* pDialog = QApplication::activeModalWidget();
             auto* pEdit = pDialog ? pDialog->findChild<QLineEdit*>() : nullptr;
             if (!pEdit) {
-                std::fprintf(stderr, "goto_label_bench: no filter edit\n");
+                std::fprintf(stderr, "program_tools_bench: no filter edit\n");
                 std::exit(1);
             }
             double dWorst = 0;
@@ -162,7 +165,7 @@ int main(int argc, char** argv)
             t0 = Clock::now();
             QTimer::singleShot(0, drive);
             if (!frame.ExecuteCommand(CMD_GOTO_LABEL)) {
-                std::fprintf(stderr, "goto_label_bench: Go to Label is not enabled\n");
+                std::fprintf(stderr, "program_tools_bench: Go to Label is not enabled\n");
                 std::exit(1);
             }
         });
@@ -175,5 +178,30 @@ int main(int argc, char** argv)
         std::printf("  key '%c' (filter \"%.*s\") until painted %8.1f ms median\n", pszKeys[k], int(k + 1), pszKeys,
                     Median(perKey[k]));
     std::printf("  slowest key of a run                   %8.1f ms median\n", Median(worst));
+
+    // Shift+Down and Shift+Up on a whole-file selection; the first sum (Select All) is set-up.
+    QWidget* pPane = frame.GetActiveFrame()->GetActivePane();
+    pPane->setFocus();
+    const auto drain = [] {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    };
+    QTest::keyClick(pPane, Qt::Key_Home, Qt::ControlModifier);
+    drain();
+    Clock::time_point t0 = Clock::now();
+    QTest::keyClick(pPane, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    drain();
+    std::printf("  Ctrl+Shift+End (the first sum), done   %8.1f ms\n", MsSince(t0));
+    QTest::keyClick(pPane, Qt::Key_Up, Qt::ShiftModifier);
+    drain();
+    std::vector<double> keys;
+    for (int n = 0; n < 20 * nRuns; ++n) {
+        t0 = Clock::now();
+        QTest::keyClick(pPane, n % 2 ? Qt::Key_Up : Qt::Key_Down, Qt::ShiftModifier);
+        drain();
+        keys.push_back(MsSince(t0));
+    }
+    std::printf("  Shift+Down / Shift+Up, done            %8.2f ms median, %.2f worst of %zu\n", Median(keys),
+                *std::max_element(keys.begin(), keys.end()), keys.size());
     return 0;
 }
