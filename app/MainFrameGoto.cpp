@@ -71,12 +71,20 @@ void CMainFrame::OnGotoLabel(unsigned /*nID*/)
     if (!pDoc || !GetActiveView())
         return;
     CIncludedLabels included = IncludedLabelsOf(*m_pMdiArea);
-    const std::vector<CFoundLabel> found = included.Collect(*pDoc->GetLabelIndex(), pDoc->GetPathName());
+    std::vector<CFoundLabel> found = included.Collect(*pDoc->GetLabelIndex(), pDoc->GetPathName());
     std::vector<GotoLabelItem> items;
     items.reserve(found.size());
-    for (const CFoundLabel& label : found)
-        items.push_back({label.label.strName, label.label.strScope, label.label.nLine,
-                         ShownIncludePath(pDoc->GetPathName(), label.strPath)});
+    // The names move into the items (the jump needs only the path and the line); a file's name
+    // as shown is worked out once per file, not once per label.
+    const std::string* pLastPath = nullptr;
+    std::string strShown;
+    for (CFoundLabel& label : found) {
+        if (!pLastPath || label.strPath != *pLastPath) {
+            strShown = ShownIncludePath(pDoc->GetPathName(), label.strPath);
+            pLastPath = &label.strPath;
+        }
+        items.push_back({std::move(label.label.strName), std::move(label.label.strScope), label.label.nLine, strShown});
+    }
     CGotoLabelDlg dlg(std::move(items));
     if (dlg.DoModal() == IDOK && dlg.m_nChosen >= 0) {
         const CFoundLabel& chosen = found[size_t(dlg.m_nChosen)];

@@ -119,6 +119,12 @@ void CSampleView::OnBufferChanged(CView* pSource, CChangeContext* pContext, unsi
     CVantorEditView::OnBufferChanged(pSource, pContext, nHints, nLine);
 }
 
+void CSampleView::ResetViewState()
+{
+    m_timingPane.Release();
+    CVantorEditView::ResetViewState();
+}
+
 void CSampleView::OnUpdateTimingPane(CCmdUI* pCmdUI)
 {
     const CVantorTextBuffer* pBuffer = GetBuffer();

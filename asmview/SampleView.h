@@ -37,6 +37,8 @@ public:
     bool OnCmdMsg(unsigned nID, CCmdUI* pCmdUI) override;
     // Counts the change for the timing pane, then the edit view's handling.
     void OnBufferChanged(CView* pSource, CChangeContext* pContext, unsigned nHints, int nLine) override;
+    // A buffer connected, let go or reset: the timing pane stops listening to the old one.
+    void ResetViewState() override;
 
     // ---- Jumps of the Tools menu (SampleViewGoto.cpp) --------------------------------------
     // GoToLineTextStart with a line out of range clamped to the text.

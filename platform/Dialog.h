@@ -29,6 +29,10 @@ public:
     // (-1). Setting the selection scrolls the row into view and sends no notification.
     virtual void ResetContent(int nID) = 0;
     virtual void AddString(int nID, std::string_view text) = 0;
+    // Fills a list box with nRows rows whose text rowText gives on demand, for the rows shown
+    // only, so that a list of many rows costs what the screen shows; rowText must stay valid
+    // until the next fill. nColumns: the most columns a row has.
+    virtual void SetListRows(int nID, int nRows, int nColumns, std::function<std::string(int)> rowText) = 0;
     virtual int GetCount(int nID) const = 0;
     virtual int GetCurSel(int nID) const = 0;
     virtual void SetCurSel(int nID, int nIndex) = 0;

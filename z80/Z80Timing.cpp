@@ -991,10 +991,12 @@ std::string Figure(uint64_t nValue, int nDigits)
 
 namespace {
 
-CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwStartState)
+CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t& dwStateInOut)
 {
+    // A local copy: the threads' states sit side by side, and a write per line to each would
+    // bounce their cache line between the cores.
+    uint32_t dwState = dwStateInOut;
     CZ80Sum sum;
-    uint32_t dwState = dwStartState;
     for (int nLine = nFirst; nLine <= nLast; ++nLine) {
         const std::string_view line = buffer.LineText(nLine);
         const Z80Form* forms[Z80_MAX_FORMS_PER_LINE];
@@ -1003,6 +1005,7 @@ CZ80Sum SumLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_
             AddForm(sum, *forms[i]);
         dwState = StateAfter(dwState, line);
     }
+    dwStateInOut = dwState;
     return sum;
 }
 
@@ -1055,13 +1058,21 @@ CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint
     for (std::thread& thread : threads)
         thread.join();
     CZ80Sum total;
-    for (const CZ80Sum& sum : sums) {
-        total.nT += sum.nT;
-        total.nTNotTaken += sum.nTNotTaken;
-        total.nBytes += sum.nBytes;
-        total.nInstructions += sum.nInstructions;
-    }
+    for (const CZ80Sum& sum : sums)
+        total += sum;
     return total;
+}
+
+CZ80Sum SumZ80Run(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t& dwState)
+{
+    return SumLines(buffer, std::max(nFirst, 0), std::min(nLast, buffer.LineCount() - 1), dwState);
+}
+
+uint32_t Z80StateAfterLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwState)
+{
+    for (int nLine = std::max(nFirst, 0); nLine <= nLast && nLine < buffer.LineCount(); ++nLine)
+        dwState = StateAfter(dwState, buffer.LineText(nLine));
+    return dwState;
 }
 
 std::string FormatZ80Sum(const CZ80Sum& sum)

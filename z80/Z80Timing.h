@@ -104,11 +104,26 @@ struct CZ80Sum {
     int64_t nInstructions = 0;
 
     bool operator==(const CZ80Sum&) const = default;
+    CZ80Sum& operator+=(const CZ80Sum& other)
+    {
+        nT += other.nT;
+        nTNotTaken += other.nTNotTaken;
+        nBytes += other.nBytes;
+        nInstructions += other.nInstructions;
+        return *this;
+    }
 };
 
 // The sum over lines nFirst to nLast of the buffer, both included; dwStartState is the parser's
 // state at the start of nFirst.
 CZ80Sum SumZ80Lines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwStartState);
+
+// The same sum on the calling thread alone; dwState goes in as the state at the start of nFirst
+// and comes out as the state at the end of nLast, so that a run can continue where one ended.
+CZ80Sum SumZ80Run(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t& dwState);
+// The parser's state at the end of nLast when nFirst starts in dwState, without matching: most
+// lines need no parse at all for it.
+uint32_t Z80StateAfterLines(const CVantorTextBuffer& buffer, int nFirst, int nLast, uint32_t dwState);
 
 // The pane's text: "T 41/46, 12 B", "T 10, 3 B" when every branch takes as long as it does not,
 // empty when no instruction was counted. A figure too wide for the pane ("T 99999/99999, 9999 B")

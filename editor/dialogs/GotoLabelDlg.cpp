@@ -34,7 +34,20 @@ std::string GotoLabelRow(const GotoLabelItem& item)
     return strRow;
 }
 
-CGotoLabelDlg::CGotoLabelDlg(std::vector<GotoLabelItem> items) : CDialog(IDD_GOTO_LABEL), m_items(std::move(items)) {}
+CGotoLabelDlg::CGotoLabelDlg(std::vector<GotoLabelItem> items) : CDialog(IDD_GOTO_LABEL), m_items(std::move(items))
+{
+    size_t nBytes = 0;
+    bool bFiles = false;
+    for (const GotoLabelItem& item : m_items) {
+        nBytes += item.strScope.size() + item.strName.size();
+        bFiles = bFiles || !item.strFile.empty();
+    }
+    m_filter.Reserve(m_items.size(), nBytes);
+    for (const GotoLabelItem& item : m_items)
+        m_filter.Add(item.strScope, item.strName);
+    // The columns of the widest row: every row has its line, some their file.
+    m_nColumns = m_items.empty() ? 1 : bFiles ? 3 : 2;
+}
 
 bool CGotoLabelDlg::OnInitDialog()
 {
@@ -48,19 +61,14 @@ void CGotoLabelDlg::Refill(const std::string& strFilter)
     if (!pWnd)
         return;
     const int nSel = pWnd->GetCurSel(IDC_GOTO_LABEL_LIST);
-    const int nWasSelected = nSel >= 0 && size_t(nSel) < m_shown.size() ? m_shown[size_t(nSel)] : -1;
-    m_shown.clear();
-    pWnd->ResetContent(IDC_GOTO_LABEL_LIST);
-    int nNewSel = m_items.empty() ? -1 : 0;
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (!GotoLabelMatches(m_items[i], strFilter))
-            continue;
-        if (int(i) == nWasSelected)
-            nNewSel = int(m_shown.size());
-        m_shown.push_back(int(i));
-        pWnd->AddString(IDC_GOTO_LABEL_LIST, GotoLabelRow(m_items[i]));
-    }
-    pWnd->SetCurSel(IDC_GOTO_LABEL_LIST, m_shown.empty() ? -1 : nNewSel);
+    const int nWasSelected = nSel >= 0 && size_t(nSel) < Shown().size() ? Shown()[size_t(nSel)] : -1;
+    const std::vector<int>& shown = m_filter.Apply(strFilter);
+    // The rows keep the labels' order, so the label selected before is found by halving.
+    const auto itWas = std::lower_bound(shown.begin(), shown.end(), nWasSelected);
+    const int nNewSel = shown.empty() ? -1 : itWas != shown.end() && *itWas == nWasSelected ? int(itWas - shown.begin()) : 0;
+    pWnd->SetListRows(IDC_GOTO_LABEL_LIST, int(shown.size()), m_nColumns,
+                      [this](int nRow) { return GotoLabelRow(m_items[size_t(Shown()[size_t(nRow)])]); });
+    pWnd->SetCurSel(IDC_GOTO_LABEL_LIST, nNewSel);
     EnableOk();
 }
 
@@ -90,7 +98,7 @@ void CGotoLabelDlg::OnCommand(int nID, unsigned nCode)
 bool CGotoLabelDlg::OnItemKey(int nID, unsigned nVirtKey)
 {
     CDialogWindow* pWnd = GetDialogWindow();
-    if (!pWnd || nID != IDC_GOTO_LABEL_FILTER || m_shown.empty())
+    if (!pWnd || nID != IDC_GOTO_LABEL_FILTER || Shown().empty())
         return false;
     int nStep = 0;
     switch (nVirtKey) {
@@ -110,7 +118,7 @@ bool CGotoLabelDlg::OnItemKey(int nID, unsigned nVirtKey)
         return false;
     }
     const int nSel = pWnd->GetCurSel(IDC_GOTO_LABEL_LIST);
-    const int nTo = std::clamp(nSel < 0 ? 0 : nSel + nStep, 0, int(m_shown.size()) - 1);
+    const int nTo = std::clamp(nSel < 0 ? 0 : nSel + nStep, 0, int(Shown().size()) - 1);
     pWnd->SetCurSel(IDC_GOTO_LABEL_LIST, nTo);
     EnableOk();
     return true;
@@ -120,8 +128,8 @@ void CGotoLabelDlg::OnOK()
 {
     CDialogWindow* pWnd = GetDialogWindow();
     const int nSel = pWnd ? pWnd->GetCurSel(IDC_GOTO_LABEL_LIST) : -1;
-    if (nSel < 0 || size_t(nSel) >= m_shown.size())
+    if (nSel < 0 || size_t(nSel) >= Shown().size())
         return;
-    m_nChosen = m_shown[size_t(nSel)];
+    m_nChosen = Shown()[size_t(nSel)];
     EndDialog(IDOK);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/Dialog.h"
+#include "editor/dialogs/LabelFilter.h"
 
 #include <string>
 #include <string_view>
@@ -17,7 +18,8 @@ struct GotoLabelItem {
 };
 
 // Whether the filter is part of the label's name, or of "scope.local" for a local label, in
-// any case; an empty filter matches every label.
+// any case; an empty filter matches every label. The dialog filters through CLabelFilter, which
+// keeps this rule; this is the rule written plainly, for the tests.
 bool GotoLabelMatches(const GotoLabelItem& item, std::string_view filter);
 // A row of the list: the name (a local's scope after it in brackets), the one-based line and
 // the file, separated by tabs.
@@ -39,11 +41,14 @@ public:
 
 private:
     // Lists the labels that match the filter, keeping the selected one selected when it
-    // still matches and selecting the first row otherwise.
+    // still matches and selecting the first row otherwise. The list asks for the text of the
+    // rows it shows only.
     void Refill(const std::string& strFilter);
     void EnableOk();
+    // The index in m_items of each row shown.
+    const std::vector<int>& Shown() const { return m_filter.Matches(); }
 
     std::vector<GotoLabelItem> m_items;
-    // The index in m_items of each row shown.
-    std::vector<int> m_shown;
+    CLabelFilter m_filter;
+    int m_nColumns = 1;
 };

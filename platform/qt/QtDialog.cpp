@@ -22,9 +22,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSignalBlocker>
-#include <QTreeWidget>
+#include <QScopedValueRollback>
+#include <QAbstractTableModel>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 #include <vector>
@@ -35,6 +39,84 @@ QString TextOf(const char* pszText)
 {
     return pszText ? QString::fromLatin1(pszText) : QString();
 }
+
+// The rows of a list box: stored (AddString) or given by a function for the rows the view
+// shows (SetListRows). A row's text is split at its tabs into the columns.
+class QtListModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        if (parent.isValid())
+            return 0;
+        return m_rowText ? m_nRows : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : m_nColumns; }
+    QVariant data(const QModelIndex& index, int nRole) const override
+    {
+        if (nRole != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        if (index.row() != m_nCachedRow) {
+            m_cachedColumns = QStringFromUtf8Text(RowText(index.row())).split(QLatin1Char('\t'));
+            m_nCachedRow = index.row();
+        }
+        return index.column() < m_cachedColumns.size() ? m_cachedColumns[index.column()] : QString();
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rowText = nullptr;
+        m_nRows = 0;
+        m_nCachedRow = -1;
+        endResetModel();
+    }
+    // Returns the columns the row has.
+    int Append(std::string_view text)
+    {
+        const int nRow = rowCount();
+        beginInsertRows(QModelIndex(), nRow, nRow);
+        if (m_rowText) {
+            // A stored row after given ones: the given ones are stored first.
+            for (int n = 0; n < m_nRows; ++n)
+                m_rows.push_back(m_rowText(n));
+            m_rowText = nullptr;
+        }
+        m_rows.emplace_back(text);
+        endInsertRows();
+        return int(std::count(text.begin(), text.end(), '\t')) + 1;
+    }
+    void SetRows(int nRows, std::function<std::string(int)> rowText)
+    {
+        beginResetModel();
+        m_rows.clear();
+        m_rowText = std::move(rowText);
+        m_nRows = m_rowText ? std::max(nRows, 0) : 0;
+        m_nCachedRow = -1;
+        endResetModel();
+    }
+    void SetColumns(int nColumns)
+    {
+        if (nColumns <= m_nColumns)
+            return;
+        beginInsertColumns(QModelIndex(), m_nColumns, nColumns - 1);
+        m_nColumns = nColumns;
+        endInsertColumns();
+    }
+
+private:
+    std::string RowText(int nRow) const { return m_rowText ? m_rowText(nRow) : m_rows[size_t(nRow)]; }
+
+    std::vector<std::string> m_rows;
+    std::function<std::string(int)> m_rowText;
+    int m_nRows = 0;
+    int m_nColumns = 1;
+    // The view asks for each column of a row in turn: the row is split once.
+    mutable int m_nCachedRow = -1;
+    mutable QStringList m_cachedColumns;
+};
 
 class QtDialogWindow : public QDialog, public CDialogWindow {
 public:
@@ -67,7 +149,7 @@ public:
                 connect(pEdit, &QLineEdit::textChanged, this, [this, nItem] { m_dialog.OnCommand(nItem, EN_CHANGE); });
             else if (auto* pButton = qobject_cast<QAbstractButton*>(pWidget))
                 connect(pButton, &QAbstractButton::clicked, this, [this, nItem] { m_dialog.OnCommand(nItem, BN_CLICKED); });
-            else if (auto* pList = qobject_cast<QTreeWidget*>(pWidget))
+            else if (auto* pList = qobject_cast<QTreeView*>(pWidget))
                 WireListBox(*pList, nItem);
         }
         if (!m_nResult)
@@ -128,48 +210,62 @@ public:
     }
     void ResetContent(int nID) override
     {
-        if (QTreeWidget* pList = ListBox(nID)) {
-            const QSignalBlocker blocker(pList);
-            pList->clear();
+        if (QTreeView* pList = ListBox(nID)) {
+            const QScopedValueRollback quiet(m_bQuietList, true);
+            ModelOf(*pList).Clear();
         }
     }
     void AddString(int nID, std::string_view text) override
     {
-        QTreeWidget* pList = ListBox(nID);
+        QTreeView* pList = ListBox(nID);
         if (!pList)
             return;
-        const QStringList columns = QStringFromUtf8Text(text).split(QLatin1Char('\t'));
-        if (columns.size() > pList->columnCount())
-            SetListColumns(*pList, int(columns.size()));
-        const QSignalBlocker blocker(pList);
-        new QTreeWidgetItem(pList, columns);
+        const QScopedValueRollback quiet(m_bQuietList, true);
+        QtListModel& model = ModelOf(*pList);
+        const int nColumns = model.Append(text);
+        if (nColumns > model.columnCount())
+            SetListColumns(*pList, nColumns);
+    }
+    void SetListRows(int nID, int nRows, int nColumns, std::function<std::string(int)> rowText) override
+    {
+        QTreeView* pList = ListBox(nID);
+        if (!pList)
+            return;
+        const QScopedValueRollback quiet(m_bQuietList, true);
+        QtListModel& model = ModelOf(*pList);
+        model.SetRows(nRows, std::move(rowText));
+        if (nColumns > model.columnCount())
+            SetListColumns(*pList, nColumns);
     }
     int GetCount(int nID) const override
     {
-        QTreeWidget* pList = ListBox(nID);
-        return pList ? pList->topLevelItemCount() : 0;
+        QTreeView* pList = ListBox(nID);
+        return pList ? pList->model()->rowCount() : 0;
     }
     int GetCurSel(int nID) const override
     {
-        QTreeWidget* pList = ListBox(nID);
-        if (!pList || !pList->currentItem() || !pList->currentItem()->isSelected())
+        QTreeView* pList = ListBox(nID);
+        if (!pList)
             return -1;
-        return pList->indexOfTopLevelItem(pList->currentItem());
+        const QModelIndex current = pList->selectionModel()->currentIndex();
+        if (!current.isValid() || !pList->selectionModel()->isRowSelected(current.row()))
+            return -1;
+        return current.row();
     }
     void SetCurSel(int nID, int nIndex) override
     {
-        QTreeWidget* pList = ListBox(nID);
+        QTreeView* pList = ListBox(nID);
         if (!pList)
             return;
-        const QSignalBlocker blocker(pList);
-        QTreeWidgetItem* pItem = pList->topLevelItem(nIndex);
-        if (!pItem) {
-            pList->setCurrentItem(nullptr);
-            pList->clearSelection();
+        QItemSelectionModel* pSelection = pList->selectionModel();
+        const QScopedValueRollback quiet(m_bQuietList, true);
+        const QModelIndex index = pList->model()->index(nIndex, 0);
+        if (!index.isValid()) {
+            pSelection->clear();
             return;
         }
-        pList->setCurrentItem(pItem);
-        pList->scrollToItem(pItem);
+        pSelection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        pList->scrollTo(index);
     }
     void EndDialog(int nResult) override
     {
@@ -210,7 +306,8 @@ private:
         auto it = m_items.find(nID);
         return it == m_items.end() ? nullptr : it->second;
     }
-    QTreeWidget* ListBox(int nID) const { return qobject_cast<QTreeWidget*>(Item(nID)); }
+    QTreeView* ListBox(int nID) const { return qobject_cast<QTreeView*>(Item(nID)); }
+    static QtListModel& ModelOf(QTreeView& list) { return *static_cast<QtListModel*>(list.model()); }
 
     static unsigned NavigationVirtKey(const QKeyEvent& key)
     {
@@ -232,9 +329,9 @@ private:
 
     // A list of rows; the first column takes most of the width, the others share the rest and
     // the last one stretches to the edge.
-    static void SetListColumns(QTreeWidget& list, int nColumns)
+    static void SetListColumns(QTreeView& list, int nColumns)
     {
-        list.setColumnCount(nColumns);
+        ModelOf(list).SetColumns(nColumns);
         // The viewport takes its size only once the dialog is laid out; the list has its own.
         const int nWidth = list.width() - 2 * list.frameWidth();
         const int nFirst = nColumns > 1 ? nWidth * 11 / 20 : nWidth;
@@ -243,10 +340,14 @@ private:
             list.setColumnWidth(i, (nWidth - nFirst) / (nColumns - 1));
     }
 
-    void WireListBox(QTreeWidget& list, int nID)
+    void WireListBox(QTreeView& list, int nID)
     {
-        connect(&list, &QTreeWidget::currentItemChanged, this, [this, nID] { m_dialog.OnCommand(nID, LBN_SELCHANGE); });
-        connect(&list, &QTreeWidget::itemDoubleClicked, this, [this, nID] { m_dialog.OnCommand(nID, LBN_DBLCLK); });
+        connect(list.selectionModel(), &QItemSelectionModel::currentChanged, this,
+                [this, nID] {
+                    if (!m_bQuietList)
+                        m_dialog.OnCommand(nID, LBN_SELCHANGE);
+                });
+        connect(&list, &QAbstractItemView::doubleClicked, this, [this, nID] { m_dialog.OnCommand(nID, LBN_DBLCLK); });
     }
 
     void BuildControls(const DialogTemplate& tpl)
@@ -292,14 +393,16 @@ private:
             return pEdit;
         }
         case DialogControlKind::ListBox: {
-            auto* pList = new QTreeWidget(this);
+            auto* pList = new QTreeView(this);
+            // The model is the list's for its whole life, so its selection model is too.
+            pList->setModel(new QtListModel(pList));
             pList->setFocusPolicy(stop);
             pList->setHeaderHidden(true);
             pList->setRootIsDecorated(false);
             pList->setUniformRowHeights(true);
             pList->setSelectionMode(QAbstractItemView::SingleSelection);
             pList->setAllColumnsShowFocus(true);
-            pList->setColumnCount(1);
+            pList->setItemsExpandable(false);
             pList->header()->setStretchLastSection(true);
             return pList;
         }
@@ -370,6 +473,9 @@ private:
     std::map<int, QWidget*> m_items;
     std::vector<QWidget*> m_tabStops;  // in the template's order
     std::optional<int> m_nResult;
+    // Set while the dialog itself fills a list or moves its selection: only the user's changes
+    // are notified.
+    bool m_bQuietList = false;
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace {
 class CCountingView : public CSampleView {
 public:
     int SumCount() const { return m_timingPane.SumCount(); }
+    int64_t BlocksSummed() const { return m_timingPane.BlockSums() ? m_timingPane.BlockSums()->BlocksSummed() : 0; }
 };
 
 // A pane item as the status bar's update pass asks the view about it.
@@ -122,6 +123,51 @@ TEST_F(Z80TimingPaneTest, AnIdlePassWithNothingChangedDoesNotSumAgain)
     Select(CPoint(0, 2), CPoint(0, 2));
     EXPECT_EQ(Pane(), "T 4, 1 B");
     EXPECT_EQ(view.SumCount(), nSums + 2);
+}
+
+// Shift+Down and Shift+Up on a selection of the whole of a long text: the figures are those of a
+// full recount, and no block of lines is read again until the text changes, then only the one
+// that changed.
+TEST(Z80TimingPaneLongText, MovingTheEndOfAWholeTextSelectionReadsNoBlockAgain)
+{
+    std::string strText;
+    for (int n = 0; n < 20000; ++n)
+        strText += n % 7 ? "\tnop\n" : "\tdjnz $\n";
+    CRecordingProfile profile;
+    CProfileScope scope{profile};
+    CTestDocument doc{strText};
+    CFakeWindow wnd;
+    CCountingView view;
+    view.SetDocument(&doc);
+    view.SetWindow(&wnd);
+    view.OnCreate();
+    view.OnInitialUpdate();
+    view.OnSize(640, 480);
+    auto pane = [&] {
+        CPaneUI ui;
+        EXPECT_TRUE(view.OnCmdMsg(IND_TIMING, &ui));
+        return ui.m_strText;
+    };
+    auto select = [&](int nLastLine) {
+        view.PlaceCaret(CPoint(0, nLastLine));
+        view.SetSelRange(CPoint(0, 0), CPoint(0, nLastLine));
+    };
+    const int nLines = doc.m_buffer.LineCount();
+    select(nLines - 1);
+    EXPECT_EQ(pane(), FormatZ80Sum(SumZ80Lines(doc.m_buffer, 0, nLines - 2, 0)));
+    const int64_t nFilled = view.BlocksSummed();
+    for (int k = 1; k <= 30; ++k) {
+        select(nLines - 1 - k % 4);
+        ASSERT_EQ(pane(), FormatZ80Sum(SumZ80Lines(doc.m_buffer, 0, nLines - 2 - k % 4, 0))) << "key " << k;
+    }
+    EXPECT_EQ(view.BlocksSummed(), nFilled);
+
+    int nEndLine = 0, nEndChar = 0;
+    doc.m_buffer.InsertString(nullptr, 10000, 0, "\tret z\r\n", nEndLine, nEndChar);
+    select(doc.m_buffer.LineCount() - 1);
+    EXPECT_EQ(pane(), FormatZ80Sum(SumZ80Lines(doc.m_buffer, 0, doc.m_buffer.LineCount() - 2, 0)));
+    EXPECT_EQ(view.BlocksSummed(), nFilled + 1);
+    view.OnDestroy();
 }
 
 TEST(Z80TimingPane, SumsAgainOnlyWhenTheTextOrTheLinesChange)

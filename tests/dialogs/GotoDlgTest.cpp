@@ -194,6 +194,31 @@ TEST(GotoLabelDlg, TypingFiltersAndKeepsTheSelectedLabelWhileItMatches)
     EXPECT_EQ(dlg.m_nChosen, 3) << ".loop of Print_Char";
 }
 
+TEST(GotoLabelDlg, AFilterThatIsNoExtensionKeepsTheSelectedLabelWhereItStillMatches)
+{
+    CDialogScript script;
+    std::vector<std::string> selected;
+    script.Then([&](CFakeDialogWindow& wnd, CDialog&) {
+        auto selectedRow = [&] {
+            const int nSel = wnd.GetCurSel(IDC_GOTO_LABEL_LIST);
+            selected.push_back(nSel < 0 ? "-" : wnd.Rows(IDC_GOTO_LABEL_LIST).at(size_t(nSel)));
+        };
+        wnd.Type(IDC_GOTO_LABEL_FILTER, "loop");
+        wnd.PressKey(IDC_GOTO_LABEL_FILTER, VK_DOWN);
+        selectedRow();  // .loop of Print_Char
+        wnd.Type(IDC_GOTO_LABEL_FILTER, "r");  // shorter and other: every label read again
+        selectedRow();
+        wnd.Type(IDC_GOTO_LABEL_FILTER, ".L");  // both locals
+        selectedRow();
+        wnd.Type(IDC_GOTO_LABEL_FILTER, "");
+        selectedRow();
+    });
+    CGotoLabelDlg dlg(Labels());
+    dlg.DoModal();
+    EXPECT_EQ(selected, (std::vector<std::string>{".loop (Print_Char)\t13", ".loop (Print_Char)\t13",
+                                                  ".loop (Print_Char)\t13", ".loop (Print_Char)\t13"}));
+}
+
 TEST(GotoLabelDlg, TheNavigationKeysStopAtTheEndsAndOtherKeysGoToTheEdit)
 {
     CDialogScript script;

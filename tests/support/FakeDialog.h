@@ -42,6 +42,15 @@ public:
     }
     void ResetContent(int nID) override { m_lists[nID] = {}; }
     void AddString(int nID, std::string_view text) override { m_lists[nID].rows.emplace_back(text); }
+    // The rows are made at once: copies of the window (SeenOpen) outlive the dialog.
+    void SetListRows(int nID, int nRows, int /*nColumns*/, std::function<std::string(int)> rowText) override
+    {
+        ListBox& list = m_lists[nID];
+        list = {};
+        list.rows.reserve(size_t(nRows));
+        for (int n = 0; n < nRows; ++n)
+            list.rows.push_back(rowText(n));
+    }
     int GetCount(int nID) const override
     {
         auto it = m_lists.find(nID);
