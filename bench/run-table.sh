@@ -4,9 +4,10 @@
 #   Without a build directory (or with one that does not exist yet) it configures and builds a
 #   Release tree in build-bench/ (or the one named) first. The flags go to table_bench
 #   (--reps=N, --big-reps=N, --big-mb=N, --small-mb=N, --only=program|editor, --no-print).
-#   With DISPLAY set, the table runs on that X server. Without it, it starts Xvfb with openbox
-#   when both are installed, so that the program's rows meet a real X server (its clipboard
-#   and window manager); otherwise, or with --offscreen, it runs on Qt's offscreen platform.
+#   The rows of the bare view against QScintilla run on Qt's offscreen platform, as they always
+#   have. The rows of the running program (11, 12a-12f) run on an X server, so that they meet
+#   its clipboard and window manager: the one DISPLAY names, else Xvfb with openbox when both
+#   are installed; otherwise, or with --offscreen, they run offscreen too.
 #   Pin it to quiet cores with taskset: taskset -c 4,5 bench/run-table.sh build-bench
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,10 +17,19 @@ if [[ $# -gt 0 && $1 != --* ]]; then
   shift
 fi
 offscreen=0
+only=
 args=()
 for arg in "$@"; do
-  if [[ $arg == --offscreen ]]; then offscreen=1; else args+=("$arg"); fi
+  case $arg in
+    --offscreen) offscreen=1 ;;
+    --only=*) only=${arg#--only=} ;;
+    *) args+=("$arg") ;;
+  esac
 done
+case $only in
+  ''|editor|program) ;;
+  *) echo "run-table.sh: --only takes editor or program, not $only" >&2; exit 2 ;;
+esac
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKX_BUILD_TESTS=OFF >/dev/null
 fi
@@ -35,13 +45,21 @@ cleanup() {
 }
 trap cleanup EXIT
 
+start=$(date +%s)
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-table.XXXXXX")
+chmod 700 "$scratch"
+export XDG_RUNTIME_DIR="$scratch"
+if [[ $only != program ]]; then
+  env -u DISPLAY QT_QPA_PLATFORM=offscreen "$build/bench/table_bench" --only=editor "${args[@]}"
+fi
+[[ $only == editor ]] && { echo "The command took $(( $(date +%s) - start )) s after the build."; exit 0; }
+
 if (( offscreen )); then
   export QT_QPA_PLATFORM=offscreen KX_TABLE_DISPLAY="Qt's offscreen platform (--offscreen)"
   unset DISPLAY
 elif [[ -n ${DISPLAY:-} ]]; then
   export QT_QPA_PLATFORM=xcb KX_TABLE_DISPLAY="the X server $DISPLAY"
 elif command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
-  scratch=$(mktemp -d "${TMPDIR:-/tmp}/kestrix-table-x.XXXXXX")
   # Xvfb picks a free display and writes its number once it accepts connections.
   mkfifo "$scratch/display"
   exec {displayfd}<>"$scratch/display"
@@ -66,6 +84,5 @@ elif command -v Xvfb >/dev/null && command -v openbox >/dev/null; then
 else
   export QT_QPA_PLATFORM=offscreen KX_TABLE_DISPLAY="Qt's offscreen platform (no Xvfb or openbox installed)"
 fi
-start=$(date +%s)
-"$build/bench/table_bench" "${args[@]}"
+"$build/bench/table_bench" --only=program "${args[@]}"
 echo "The command took $(( $(date +%s) - start )) s after the build."

@@ -551,7 +551,15 @@ void ProgramStartRow(const Bench& b)
             Fail("starting the program with", *b.pKestrix);
     }));
     const Row* pLoad = b.pTable->Find("1. load (open + view attached)");
-    const double dLoad = pLoad ? pLoad->kestrix : -1;
+    double dLoad = pLoad ? pLoad->kestrix : -1;
+    if (dLoad < 0) {
+        // The program's rows alone: the load they are set against is measured here.
+        dLoad = Ms(BestSeconds(b.nReps, [&] { b.pKestrix->Unload(); }, [&] {
+            if (!b.pKestrix->Load(b.path))
+                Fail("loading", *b.pKestrix);
+        }));
+        b.pKestrix->Unload();
+    }
     std::string note;
     if (dLoad > 0)
         note = std::string(dStart <= dLoad + 50 ? "met" : "**missed**") + ": ≤ load + 50 ms = " +
@@ -693,29 +701,37 @@ int main(int argc, char** argv)
     b.nReps = nBigReps;
     RunSize(b, size_t(nBigMiB), true, large);
 
-    std::printf("\n## Kestrix vs QScintilla, %s, %u cores (%s), Qt %s", Today().c_str(),
-                std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion());
+    std::printf("\n## %s, %s, %u cores (%s), Qt %s", g_bEditorRows ? "Kestrix vs QScintilla" : "Kestrix, the running program",
+                Today().c_str(), std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion());
 #ifdef KX_HAVE_REFERENCE
-    std::printf(", QScintilla %s", QSCINTILLA_VERSION_STR);
+    if (g_bEditorRows)
+        std::printf(", QScintilla %s", QSCINTILLA_VERSION_STR);
 #endif
     std::printf("\n");
     large.Print();
     small.Print();
-    std::printf("\nView %d × %d on QT_QPA_PLATFORM=%s; best of %d (large) and %d (small) runs, Replace All best of "
-                "at most 3, the long line (5c) one run. Ratio = Kestrix ÷ reference.\n",
-                kViewWidth, kViewHeight, qgetenv("QT_QPA_PLATFORM").constData(), nBigReps, nReps);
-    std::printf("Reference editor: QScintilla's base widget with Scintilla's assembler lexer (SCLEX_ASM; Debian's "
-                "QScintilla has no QsciLexer for assembler), opened without undo collection. Find: one pass over "
-                "the whole text without wrap on each side. Accessibility: %s.\n",
-                ReferenceAccessibilityNote().c_str());
-    const QByteArray display = qgetenv("KX_TABLE_DISPLAY");
-    std::printf("Program rows (11, 12a–12f): CSampleApp with its main frame, document window, status panes, label "
-                "index and idle update, on %s; keys sent to the active pane with QTest (shortcut override first); "
-                "\"painted\" = the pane (12c, 12d: the dialog's list) painted and then two rounds of the event loop "
-                "delivered no event, the idle update and the repaints it causes included; median of %d (large) and "
-                "%d (small) runs, the range in the target cell; 12f one run, in process. Goals stand in the "
-                "reference column.\n",
-                display.isEmpty() ? qgetenv("QT_QPA_PLATFORM").constData() : display.constData(), nBigReps, nReps);
+    if (g_bEditorRows) {
+        std::printf("\nView %d × %d on QT_QPA_PLATFORM=%s; best of %d (large) and %d (small) runs, Replace All best of "
+                    "at most 3, the long line (5c) one run. Ratio = Kestrix ÷ reference.\n",
+                    kViewWidth, kViewHeight, qgetenv("QT_QPA_PLATFORM").constData(), nBigReps, nReps);
+        std::printf("Reference editor: QScintilla's base widget with Scintilla's assembler lexer (SCLEX_ASM; Debian's "
+                    "QScintilla has no QsciLexer for assembler), opened without undo collection and read as Kestrix "
+                    "reads (fstat, one read()). Find: one pass over the whole text without wrap on each side. "
+                    "Memory: the resident set of a child process with the empty window and after the file is shown; "
+                    "the 32-byte lines are the generated lines cut or padded to 30 bytes. Accessibility: %s.\n",
+                    ReferenceAccessibilityNote().c_str());
+    }
+    if (g_bProgramRows) {
+        const QByteArray display = qgetenv("KX_TABLE_DISPLAY");
+        std::printf("\nProgram rows (11, 12a–12f): CSampleApp with its main frame, document window, status panes, "
+                    "label index and idle update, on %s; keys sent to the active pane with QTest (shortcut override "
+                    "first); \"painted\" = the pane (12c, 12d: the dialog's list) painted and then two rounds of the "
+                    "event loop delivered no event, the idle update and the repaints it causes included; 12a types "
+                    "at the end as 5a does (letters in column 0: each line a new label); median of %d (large) and "
+                    "%d (small) runs, the range in the target cell; 12f one run, in process. Goals stand in the "
+                    "reference column.\n",
+                    display.isEmpty() ? qgetenv("QT_QPA_PLATFORM").constData() : display.constData(), nBigReps, nReps);
+    }
     std::printf("Whole run: %.1f s.\n", SecondsSince(t0));
     pReference.reset();
     pKestrix.reset();
