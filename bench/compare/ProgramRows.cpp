@@ -317,17 +317,27 @@ void AddProgramRows(const ProgramRowsOptions& options, CTable& table)
         AddGoalRow(table, "12d. program: Go to Label, the slowest filter key, list painted", Median(slowest), 16, "ms",
                    note);
     });
+    // A key that left the pane unpainted counts as nothing in its run's mean; the note says so.
+    const auto unpainted = [&driver](int nBefore, std::string note) {
+        if (const int n = driver.Unpainted() - nBefore)
+            note += "; " + std::to_string(n) + " keys left the pane unpainted (counted as 0)";
+        return note;
+    };
     step("p:shift+dn", [&] {
+        const int nBefore = driver.Unpainted();
         const std::vector<double> runs = driver.SelectionRuns();
         AddGoalRow(table, "12e. program: Shift+Down/Up on a whole-file selection, painted", Median(runs), 8,
-                   "ms/key", Range(runs, "ms", "%.1f"));
+                   "ms/key", unpainted(nBefore, Range(runs, "ms", "%.1f")));
     });
     step("p:typing", [&] {
+        int nBefore = driver.Unpainted();
         const std::vector<double> end = driver.TypingRuns(false);
         AddGoalRow(table, "12a. program: type 31 chars + Enter at the end, painted", Median(end), 100, "µs/key",
-                   Range(end, "µs"));
+                   unpainted(nBefore, Range(end, "µs")));
+        nBefore = driver.Unpainted();
         const std::vector<double> top = driver.TypingRuns(true);
-        AddGoalRow(table, "12b. program: Enter at the top, painted", Median(top), 500, "µs/key", Range(top, "µs"));
+        AddGoalRow(table, "12b. program: Enter at the top, painted", Median(top), 500, "µs/key",
+                   unpainted(nBefore, Range(top, "µs")));
     });
     if (options.bPrint) {
         step("p:print", [&] {
@@ -341,9 +351,6 @@ void AddProgramRows(const ProgramRowsOptions& options, CTable& table)
             AddGoalRow(table, "12f. program: --print-to PDF of the source", dSeconds, 15, "s", sz);
         });
     }
-    if (driver.Unpainted())
-        std::fprintf(stderr, "table_bench: %d keys in the program left the pane unpainted (counted as 0)\n",
-                     driver.Unpainted());
 }
 
 int ProgramMemoryChild(const char* pszPath, const char* pszSettingsFile)
