@@ -9,9 +9,11 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kxtable {
 namespace {
@@ -100,11 +102,12 @@ public:
     bool Load(const std::string& path) override
     {
         // An editor's open on QScintilla: the file read whole, set as the text without undo
-        // history, the caret at the top.
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
+        // history, the caret at the top. The file is read as Kestrix reads it (its size from
+        // fstat, then read() into a string of that size, no stream), so that the load row
+        // compares the editors and not two ways of reading.
+        std::string text;
+        if (!ReadWhole(path, text))
             return false;
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         Send(Sci::SCI_SETUNDOCOLLECTION, 0);
         m_pSci->SendScintilla(Sci::SCI_SETTEXT, text.c_str());
         Send(Sci::SCI_SETUNDOCOLLECTION, 1);
@@ -156,6 +159,28 @@ public:
     int RowHeight() override { return int(Send(Sci::SCI_TEXTHEIGHT, 0)); }
 
 private:
+    static bool ReadWhole(const std::string& path, std::string& text)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat st {};
+        bool bRead = ::fstat(fd, &st) == 0;
+        if (bRead) {
+            text.resize(size_t(st.st_size));
+            size_t nDone = 0;
+            while (bRead && nDone < text.size()) {
+                const ssize_t n = ::read(fd, text.data() + nDone, text.size() - nDone);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                bRead = n > 0;
+                nDone += bRead ? size_t(n) : 0;
+            }
+        }
+        ::close(fd);
+        return bRead;
+    }
+
     long Send(unsigned nMsg, unsigned long wParam = 0, long lParam = 0) const
     {
         return m_pSci->SendScintilla(nMsg, wParam, lParam);

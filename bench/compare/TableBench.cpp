@@ -3,14 +3,18 @@
 // the first coloured paint at the end, repaints, memory, typing through the event loop, the bare
 // key path, saving, Find Next that misses, Replace All and the caret's blink.
 //
-// Usage: table_bench [--reps=N] [--big-reps=N] [--big-mb=N] [--small-mb=N]
+// Usage: table_bench [--reps=N] [--big-reps=N] [--big-mb=N] [--small-mb=N] [--only=program|editor]
+//                    [--no-print]
 //   --reps=N      repetitions of each timed scenario on the small file, the best kept (default 5)
 //   --big-reps=N  the same on the large file (default 3)
 //   --big-mb=N, --small-mb=N   sizes of the two sources in MiB (default 64 and 1)
 //   --long-keys=N the characters typed onto one line (default 10,000)
+//   --only=program  only the rows of the running program (11, 12a–12f); --only=editor the others
+//   --no-print    without 12f (--print-to of the source), which takes a minute on 64 MB
 // table_bench --memory kestrix|reference FILE is the child run for the memory rows: it prints
 // the resident KiB of its empty window and after the file is shown.
 #include "bench/Z80SourceGenerator.h"
+#include "bench/compare/ProgramRows.h"
 #include "bench/compare/ProgramStart.h"
 #include "bench/compare/TableBench.h"
 
@@ -21,6 +25,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -42,12 +47,16 @@ constexpr const char* kReplaceWith = "LD ";
 constexpr int kLineKeys = 32;       // 31 characters and Enter
 constexpr int kTypedLines = 4;      // lines typed per repetition of the typing rows
 int g_nLongLineKeys = 10000;          // characters typed onto one line
+bool g_bEditorRows = true;            // the rows of the bare view against QScintilla
+bool g_bProgramRows = true;           // the rows of the running program (11, 12a–12f)
+bool g_bPrintRow = true;              // 12f, the longest of them
 
 struct Bench {
     std::string exe;
     std::string path;      // the source
     std::string dir;       // its scratch directory
     std::string bytes;     // the source's bytes, for memmem
+    double dLineBytes = 0; // its average line, line end included
     int nReps = 5;
     CEditorSide* pKestrix = nullptr;
     CEditorSide* pReference = nullptr;
@@ -242,6 +251,32 @@ void KeyPathRow(const Bench& b)
             "µs/key", 10.0);
 }
 
+// What a durable replace of the file costs at least, in this process: the whole text written
+// to a temporary file beside the target, fsync, rename over the target, fsync of the folder.
+bool DurableReplace(const std::string& dir, const std::string& target, std::string_view bytes)
+{
+    const std::string temp = dir + "/.saved.tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool bOk = true;
+    for (size_t nDone = 0; bOk && nDone < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + nDone, bytes.size() - nDone);
+        if (n < 0 && errno == EINTR)
+            continue;
+        bOk = n > 0;
+        nDone += bOk ? size_t(n) : 0;
+    }
+    bOk = ::fsync(fd) == 0 && bOk;
+    bOk = ::close(fd) == 0 && bOk;
+    bOk = bOk && ::rename(temp.c_str(), target.c_str()) == 0;
+    const int fdDir = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    bOk = fdDir >= 0 && ::fsync(fdDir) == 0 && bOk;
+    if (fdDir >= 0)
+        ::close(fdDir);
+    return bOk;
+}
+
 void SaveRow(const Bench& b)
 {
     const std::string target = b.dir + "/saved.kas";
@@ -256,7 +291,13 @@ void SaveRow(const Bench& b)
         if (std::system(command.c_str()) != 0)
             std::fprintf(stderr, "table_bench: the shell's save failed\n");
     }));
-    b.pTable->Add(Row{"7. save", dKestrix, dShell, "ms", "cp+sync+mv+sync", 1.25, {}});
+    const double dDurable = Ms(BestSeconds(b.nReps, [] {}, [&] {
+        if (!DurableReplace(b.dir, target, b.bytes))
+            std::fprintf(stderr, "table_bench: the in-process durable replace failed\n");
+    }));
+    b.pTable->Add(Row{"7. save vs the shell", dKestrix, dShell, "ms", "cp+sync+mv+sync", 1.25, {}});
+    b.pTable->Add(Row{"7. save vs an in-process durable replace", dKestrix, dDurable, "ms",
+                      "write+fsync+rename+fsync dir", 1.0, {}});
 }
 
 void FindRows(const Bench& b)
@@ -353,6 +394,8 @@ void BlinkRow(const Bench& b)
 
 // ---- Memory, in a child process per editor ---------------------------------------------------------
 
+}  // namespace
+
 long ResidentKiB()
 {
     long nKiB = -1;
@@ -365,6 +408,8 @@ long ResidentKiB()
     }
     return nKiB;
 }
+
+namespace {
 
 int MemoryChild(const char* pszSide, const char* pszPath)
 {
@@ -383,9 +428,9 @@ int MemoryChild(const char* pszSide, const char* pszPath)
     return 0;
 }
 
-bool RunMemoryChild(const Bench& b, const char* pszSide, long& nEmptyKiB, long& nLoadedKiB)
+bool RunMemoryChild(const Bench& b, const char* pszSide, const std::string& path, long& nEmptyKiB, long& nLoadedKiB)
 {
-    const std::string command = "\"" + b.exe + "\" --memory " + pszSide + " \"" + b.path + "\"";
+    const std::string command = "\"" + b.exe + "\" --memory " + pszSide + " \"" + path + "\"";
     FILE* p = ::popen(command.c_str(), "r");
     if (!p)
         return false;
@@ -393,27 +438,90 @@ bool RunMemoryChild(const Bench& b, const char* pszSide, long& nEmptyKiB, long& 
     return ::pclose(p) == 0 && bRead;
 }
 
+// The source in the shape the memory goal is set on: every line 32 bytes with its CR LF (the
+// generated lines cut, or padded with blanks, to 30, taken again from the top when they run
+// out), as many bytes as the source.
+std::string ThirtyTwoByteLines(std::string_view text)
+{
+    std::string shaped;
+    shaped.reserve(text.size() + 64);
+    for (size_t nStart = 0; !text.empty() && shaped.size() < text.size(); nStart = nStart < text.size() ? nStart : 0) {
+        size_t nEnd = text.find('\n', nStart);
+        if (nEnd == std::string_view::npos)
+            nEnd = text.size();
+        std::string_view line = text.substr(nStart, nEnd - nStart);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        line = line.substr(0, 30);
+        shaped += line;
+        shaped.append(30 - line.size(), ' ');
+        shaped += "\r\n";
+        nStart = nEnd + 1;
+    }
+    return shaped;
+}
+
+// Growth of each side over its empty window on one file: Kestrix's view, the program, QScintilla.
+struct Growth {
+    long nKxEmpty = 0, nKxLoaded = 0, nProgramEmpty = 0, nProgramLoaded = 0, nRefEmpty = 0, nRefLoaded = 0;
+    bool bKestrix = false, bProgram = false, bReference = false;
+};
+
+Growth MeasureGrowth(const Bench& b, const std::string& path)
+{
+    Growth g;
+    g.bKestrix = RunMemoryChild(b, "kestrix", path, g.nKxEmpty, g.nKxLoaded);
+    g.bProgram = RunMemoryChild(b, "program", path, g.nProgramEmpty, g.nProgramLoaded);
+    g.bReference = b.pReference && RunMemoryChild(b, "reference", path, g.nRefEmpty, g.nRefLoaded);
+    if (!g.bKestrix || !g.bProgram)
+        std::fprintf(stderr, "table_bench: a memory child failed on %s\n", path.c_str());
+    return g;
+}
+
 void MemoryRows(const Bench& b)
 {
-    long nKxEmpty = 0, nKxLoaded = 0, nRefEmpty = 0, nRefLoaded = 0;
-    if (!RunMemoryChild(b, "kestrix", nKxEmpty, nKxLoaded)) {
-        std::fprintf(stderr, "table_bench: the memory child of Kestrix failed\n");
+    const std::string shapedPath = b.dir + "/lines32.kas";
+    const std::string shaped = ThirtyTwoByteLines(b.bytes);
+    if (!kxbench::WriteWholeFile(shapedPath, shaped)) {
+        std::fprintf(stderr, "table_bench: cannot write %s\n", shapedPath.c_str());
         return;
     }
-    const bool bRef = b.pReference && RunMemoryChild(b, "reference", nRefEmpty, nRefLoaded);
-    const double dFileMiB = MiB(double(b.bytes.size()));
-    const double dKxGrowth = double(nKxLoaded - nKxEmpty) / 1024.0;
-    std::string note;
-    if (bRef) {
-        char sz[96];
-        std::snprintf(sz, sizeof sz, "QScintilla grows %.1f MiB (%.2f × the file)", double(nRefLoaded - nRefEmpty) / 1024.0,
-                      double(nRefLoaded - nRefEmpty) / 1024.0 / dFileMiB);
-        note = sz;
+    struct Source {
+        const char* pszName;
+        std::string path;
+        double dFileMiB;
+        double dLineBytes;
+    };
+    const Source sources[] = {
+        {"32-byte lines", shapedPath, MiB(double(shaped.size())), 32.0},
+        {"the generated source", b.path, MiB(double(b.bytes.size())), b.dLineBytes},
+    };
+    for (const Source& source : sources) {
+        const Growth g = MeasureGrowth(b, source.path);
+        char szNote[160];
+        std::string note;
+        if (g.bReference) {
+            const double dRef = double(g.nRefLoaded - g.nRefEmpty) / 1024.0;
+            std::snprintf(szNote, sizeof szNote, "QScintilla grows %.1f MiB (%.2f × the file)", dRef,
+                          dRef / source.dFileMiB);
+            note = szNote;
+        }
+        char szScenario[160];
+        std::snprintf(szScenario, sizeof szScenario, "4. memory: view's growth vs the file, %s (%.1f B/line)",
+                      source.pszName, source.dLineBytes);
+        if (g.bKestrix)
+            b.pTable->Add(Row{szScenario, double(g.nKxLoaded - g.nKxEmpty) / 1024.0, source.dFileMiB, "MiB",
+                              "file size", 1.3, note});
+        std::snprintf(szScenario, sizeof szScenario, "4. memory: program's growth vs the file, %s", source.pszName);
+        if (g.bProgram)
+            b.pTable->Add(Row{szScenario, double(g.nProgramLoaded - g.nProgramEmpty) / 1024.0, source.dFileMiB, "MiB",
+                              "file size", 1.3, "the document, its label index and the window, every update done"});
+        if (source.path == b.path && g.bKestrix)
+            b.pTable->Add(Row{"4. memory: whole process after load (VmRSS), the generated source",
+                              double(g.nKxLoaded) / 1024.0, g.bReference ? double(g.nRefLoaded) / 1024.0 : -1, "MiB",
+                              "QScintilla", 0.75, {}});
     }
-    b.pTable->Add(Row{"4. memory: growth over the empty window vs the file", dKxGrowth, dFileMiB, "MiB", "file size",
-                      1.5, note});
-    b.pTable->Add(Row{"4. memory: whole process after load (VmRSS)", double(nKxLoaded) / 1024.0,
-                      bRef ? double(nRefLoaded) / 1024.0 : -1, "MiB", "QScintilla", 0.75, {}});
+    std::remove(shapedPath.c_str());
 }
 
 // ---- The run -------------------------------------------------------------------------------------
@@ -443,7 +551,15 @@ void ProgramStartRow(const Bench& b)
             Fail("starting the program with", *b.pKestrix);
     }));
     const Row* pLoad = b.pTable->Find("1. load (open + view attached)");
-    const double dLoad = pLoad ? pLoad->kestrix : -1;
+    double dLoad = pLoad ? pLoad->kestrix : -1;
+    if (dLoad < 0) {
+        // The program's rows alone: the load they are set against is measured here.
+        dLoad = Ms(BestSeconds(b.nReps, [&] { b.pKestrix->Unload(); }, [&] {
+            if (!b.pKestrix->Load(b.path))
+                Fail("loading", *b.pKestrix);
+        }));
+        b.pKestrix->Unload();
+    }
     std::string note;
     if (dLoad > 0)
         note = std::string(dStart <= dLoad + 50 ? "met" : "**missed**") + ": ≤ load + 50 ms = " +
@@ -464,6 +580,7 @@ void RunSize(Bench& b, size_t nMiB, bool bLarge, CTable& table)
         std::fprintf(stderr, "table_bench: cannot write %s\n", b.path.c_str());
         std::exit(1);
     }
+    b.dLineBytes = source.AverageLineBytes();
     b.bytes = std::move(source.text);
     b.pTable = &table;
     std::fprintf(stderr, "table_bench: %zu MiB source, %zu lines\n", nMiB, source.lines);
@@ -474,17 +591,22 @@ void RunSize(Bench& b, size_t nMiB, bool bLarge, CTable& table)
         scenario();
         std::fprintf(stderr, "table_bench:   %-10s %.1f s\n", pszName, SecondsSince(tStep));
     };
-    step("memory", [&] { MemoryRows(b); });
-    step("load", [&] { LoadRows(b); });
-    step("save", [&] { SaveRow(b); });
-    step("ctrl+end", [&] { FirstPaintAtEndRow(b); });
-    step("repaint", [&] { RepaintRow(b); });
-    step("find", [&] { FindRows(b); });
-    step("typing", [&] { TypingRows(b, bLarge); });
-    step("key path", [&] { KeyPathRow(b); });
-    step("replace", [&] { ReplaceAllRow(b); });
-    step("blink", [&] { BlinkRow(b); });
-    step("program", [&] { ProgramStartRow(b); });
+    if (g_bEditorRows) {
+        step("memory", [&] { MemoryRows(b); });
+        step("load", [&] { LoadRows(b); });
+        step("save", [&] { SaveRow(b); });
+        step("ctrl+end", [&] { FirstPaintAtEndRow(b); });
+        step("repaint", [&] { RepaintRow(b); });
+        step("find", [&] { FindRows(b); });
+        step("typing", [&] { TypingRows(b, bLarge); });
+        step("key path", [&] { KeyPathRow(b); });
+        step("replace", [&] { ReplaceAllRow(b); });
+        step("blink", [&] { BlinkRow(b); });
+    }
+    if (g_bProgramRows) {
+        step("program", [&] { ProgramStartRow(b); });
+        AddProgramRows(ProgramRowsOptions{b.path, b.dir, b.nReps, g_bPrintRow}, table);
+    }
     std::printf("%s: %zu bytes, %zu CR LF lines\n", bLarge ? "large" : "small", b.bytes.size(), source.lines);
 }
 
@@ -524,6 +646,10 @@ int main(int argc, char** argv)
     KeepReferenceAccessibilityOut();
     if (argc == 4 && std::strcmp(argv[1], "--memory") == 0) {
         QApplication app(argc, argv);
+        if (std::strcmp(argv[2], "program") == 0) {
+            const std::string settings = std::string(argv[3]) + ".memory-settings.ini";
+            return ProgramMemoryChild(argv[3], settings.c_str());
+        }
         return MemoryChild(argv[2], argv[3]);
     }
     const int nReps = TakeIntFlag(argc, argv, "--reps", 5);
@@ -531,6 +657,26 @@ int main(int argc, char** argv)
     const int nBigMiB = TakeIntFlag(argc, argv, "--big-mb", 64);
     const int nSmallMiB = TakeIntFlag(argc, argv, "--small-mb", 1);
     g_nLongLineKeys = TakeIntFlag(argc, argv, "--long-keys", g_nLongLineKeys);
+    for (int i = 1; i < argc; ++i) {
+        const char* pszOnly = std::strncmp(argv[i], "--only=", 7) == 0 ? argv[i] + 7 : nullptr;
+        const bool bNoPrint = std::strcmp(argv[i], "--no-print") == 0;
+        if (!pszOnly && !bNoPrint)
+            continue;
+        if (bNoPrint) {
+            g_bPrintRow = false;
+        } else if (std::strcmp(pszOnly, "program") == 0) {
+            g_bEditorRows = false;
+        } else if (std::strcmp(pszOnly, "editor") == 0) {
+            g_bProgramRows = false;
+        } else {
+            std::fprintf(stderr, "table_bench: --only takes program or editor, not %s\n", pszOnly);
+            return 2;
+        }
+        for (int j = i; j + 1 < argc; ++j)
+            argv[j] = argv[j + 1];
+        --argc;
+        --i;
+    }
     if (argc > 1) {
         std::fprintf(stderr, "table_bench: unknown argument %s\n", argv[1]);
         return 2;
@@ -555,21 +701,37 @@ int main(int argc, char** argv)
     b.nReps = nBigReps;
     RunSize(b, size_t(nBigMiB), true, large);
 
-    std::printf("\n## Kestrix vs QScintilla, %s, %u cores (%s), Qt %s", Today().c_str(),
-                std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion());
+    std::printf("\n## %s, %s, %u cores (%s), Qt %s", g_bEditorRows ? "Kestrix vs QScintilla" : "Kestrix, the running program",
+                Today().c_str(), std::thread::hardware_concurrency(), CpuModel().c_str(), qVersion());
 #ifdef KX_HAVE_REFERENCE
-    std::printf(", QScintilla %s", QSCINTILLA_VERSION_STR);
+    if (g_bEditorRows)
+        std::printf(", QScintilla %s", QSCINTILLA_VERSION_STR);
 #endif
     std::printf("\n");
     large.Print();
     small.Print();
-    std::printf("\nView %d × %d on QT_QPA_PLATFORM=%s; best of %d (large) and %d (small) runs, Replace All best of "
-                "at most 3, the long line (5c) one run. Ratio = Kestrix ÷ reference.\n",
-                kViewWidth, kViewHeight, qgetenv("QT_QPA_PLATFORM").constData(), nBigReps, nReps);
-    std::printf("Reference editor: QScintilla's base widget with Scintilla's assembler lexer (SCLEX_ASM; Debian's "
-                "QScintilla has no QsciLexer for assembler), opened without undo collection. Find: one pass over "
-                "the whole text without wrap on each side. Accessibility: %s.\n",
-                ReferenceAccessibilityNote().c_str());
+    if (g_bEditorRows) {
+        std::printf("\nView %d × %d on QT_QPA_PLATFORM=%s; best of %d (large) and %d (small) runs, Replace All best of "
+                    "at most 3, the long line (5c) one run. Ratio = Kestrix ÷ reference.\n",
+                    kViewWidth, kViewHeight, qgetenv("QT_QPA_PLATFORM").constData(), nBigReps, nReps);
+        std::printf("Reference editor: QScintilla's base widget with Scintilla's assembler lexer (SCLEX_ASM; Debian's "
+                    "QScintilla has no QsciLexer for assembler), opened without undo collection and read as Kestrix "
+                    "reads (fstat, one read()). Find: one pass over the whole text without wrap on each side. "
+                    "Memory: the resident set of a child process with the empty window and after the file is shown; "
+                    "the 32-byte lines are the generated lines cut or padded to 30 bytes. Accessibility: %s.\n",
+                    ReferenceAccessibilityNote().c_str());
+    }
+    if (g_bProgramRows) {
+        const QByteArray display = qgetenv("KX_TABLE_DISPLAY");
+        std::printf("\nProgram rows (11, 12a–12f): CSampleApp with its main frame, document window, status panes, "
+                    "label index and idle update, on %s; keys sent to the active pane with QTest (shortcut override "
+                    "first); \"painted\" = the pane (12c, 12d: the dialog's list) painted and then two rounds of the "
+                    "event loop delivered no event, the idle update and the repaints it causes included; 12a types "
+                    "at the end as 5a does (letters in column 0: each line a new label); median of %d (large) and "
+                    "%d (small) runs, the range in the target cell; 12f one run, in process. Goals stand in the "
+                    "reference column.\n",
+                    display.isEmpty() ? qgetenv("QT_QPA_PLATFORM").constData() : display.constData(), nBigReps, nReps);
+    }
     std::printf("Whole run: %.1f s.\n", SecondsSince(t0));
     pReference.reset();
     pKestrix.reset();
