@@ -25,6 +25,8 @@ QtPrintSurface::QtPrintSurface(QPainter& painter, QPaintDevice& device)
 {
     m_painter.setFont(m_defaultFont);
     m_painter.setPen(Qt::black);
+    m_metrics.emplace(m_defaultFont, &m_device);
+    m_nAscent = m_metrics->ascent();
 }
 
 std::unique_ptr<CFont> QtPrintSurface::CreateFont(const LOGFONT& lf)
@@ -34,10 +36,12 @@ std::unique_ptr<CFont> QtPrintSurface::CreateFont(const LOGFONT& lf)
     return std::make_unique<QtPrintFont>(QFont(QFontFromLogFont(lf), &m_device));
 }
 
-CFont* QtPrintSurface::SelectFont(CFont* pFont)
+CFont* QtPrintSurface::DoSelectFont(CFont* pFont)
 {
     CFont* pPrevious = std::exchange(m_pFont, pFont);
     m_painter.setFont(CurrentFont());
+    m_metrics.emplace(CurrentFont(), &m_device);
+    m_nAscent = m_metrics->ascent();
     return pPrevious;
 }
 
@@ -50,8 +54,7 @@ const QFont& QtPrintSurface::CurrentFont() const
 
 CSize QtPrintSurface::GetTextExtent(std::string_view text)
 {
-    const QFontMetrics metrics(CurrentFont(), &m_device);
-    return CSize(metrics.horizontalAdvance(TextFromBytes(text)), metrics.height());
+    return CSize(m_metrics->horizontalAdvance(TextFromBytes(text)), m_metrics->height());
 }
 
 CSize QtPrintSurface::GetLogPixels() const
@@ -61,8 +64,7 @@ CSize QtPrintSurface::GetLogPixels() const
 
 void QtPrintSurface::TextOut(int x, int y, std::string_view text)
 {
-    const QFontMetrics metrics(CurrentFont(), &m_device);
-    m_painter.drawText(x, y + metrics.ascent(), TextFromBytes(text));
+    m_painter.drawText(x, y + m_nAscent, TextFromBytes(text));
 }
 
 void QtPrintSurface::ApplyClip(const CRect* pClip)

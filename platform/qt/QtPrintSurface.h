@@ -5,6 +5,9 @@
 #include "platform/PrintSurface.h"
 
 #include <QFont>
+#include <QFontMetrics>
+
+#include <optional>
 
 class QPainter;
 class QPaintDevice;
@@ -24,12 +27,12 @@ public:
     QtPrintSurface(QPainter& painter, QPaintDevice& device);
 
     std::unique_ptr<CFont> CreateFont(const LOGFONT& lf) override;
-    CFont* SelectFont(CFont* pFont) override;
     CSize GetTextExtent(std::string_view text) override;
     CSize GetLogPixels() const override;
     void TextOut(int x, int y, std::string_view text) override;
 
 protected:
+    CFont* DoSelectFont(CFont* pFont) override;
     void ApplyClip(const CRect* pClip) override;
 
 private:
@@ -40,4 +43,7 @@ private:
     QPaintDevice& m_device;
     CFont* m_pFont = nullptr;
     QFont m_defaultFont;
+    // The selected font's metrics for the device, made once per font rather than per call.
+    std::optional<QFontMetrics> m_metrics;
+    int m_nAscent = 0;
 };

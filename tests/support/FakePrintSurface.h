@@ -32,7 +32,6 @@ public:
             return nullptr;
         return std::make_unique<CFakePrintFont>(lf);
     }
-    CFont* SelectFont(CFont* pFont) override { return std::exchange(m_pFont, pFont); }
     CSize GetTextExtent(std::string_view text) override
     {
         ++m_nExtentCalls;
@@ -73,6 +72,7 @@ public:
     bool m_bRefuseFonts = false;
 
 protected:
+    CFont* DoSelectFont(CFont* pFont) override { return std::exchange(m_pFont, pFont); }
     void ApplyClip(const CRect* pClip) override
     {
         m_bClip = pClip != nullptr;
