@@ -111,4 +111,9 @@ struct CPrintInfo {
     bool m_bContinuePrinting = true;
     // The job draws the pages of a print preview.
     bool m_bPreview = false;
+    // Asked now and then while the pages are counted, with the lines counted so far and all
+    // of them; false stops the job.
+    std::function<bool(int nLine, int nLines)> m_pagination;
+    // Set by the view when m_pagination stopped the job: no page is printed then.
+    bool m_bCancelled = false;
 };

@@ -85,13 +85,16 @@ void CVantorTextView::OnPrepareDC(CPrintSurface& /*dc*/, CPrintInfo* pInfo)
     // The page table is made at the first page; the job learns where the text ends when it
     // asks for the page after the last.
     if (pInfo)
-        pInfo->m_bContinuePrinting = m_pnPageStarts.empty() || pInfo->m_nCurPage <= m_nPageCount;
+        pInfo->m_bContinuePrinting =
+            !pInfo->m_bCancelled && (m_pnPageStarts.empty() || pInfo->m_nCurPage <= m_nPageCount);
 }
 
 void CVantorTextView::OnPrint(CPrintSurface& dc, CPrintInfo& info)
 {
     if (m_pnPageStarts.empty())
         PaginateForPrint(dc, info);
+    if (info.m_bCancelled)
+        return;
     const int nPage = info.m_nCurPage;
     if (nPage < 1 || nPage > m_nPageCount)
         return;
@@ -170,8 +173,15 @@ void CVantorTextView::PaginateForPrint(CPrintSurface& dc, CPrintInfo& info)
     const int nRoom = std::max(nAreaHeight, nStep);
 
     const int nLines = CountLines();
+    // Often enough for a progress bar and a Cancel that answers at once, seldom enough to cost
+    // nothing.
+    constexpr int kLinesPerProgress = 16384;
     int y = m_rcPrintArea.top;
     for (int nLine = 0; nLine < nLines; ++nLine) {
+        if (nLine % kLinesPerProgress == 0 && info.m_pagination && !info.m_pagination(nLine, nLines)) {
+            info.m_bCancelled = true;
+            break;
+        }
         const int nHeight = PrintedLineHeight(dc, nLine);
         y += nHeight;
         // A line that does not fit on the rest of the page starts the next one.
@@ -185,6 +195,8 @@ void CVantorTextView::PaginateForPrint(CPrintSurface& dc, CPrintInfo& info)
             y = m_rcPrintArea.top + nHeight - nSkip;
         }
     }
+    if (!info.m_bCancelled && info.m_pagination && !info.m_pagination(nLines, nLines))
+        info.m_bCancelled = true;
     m_nPageCount = int(m_pnPageStarts.size());
 }
 
