@@ -7,6 +7,7 @@
 #include "platform/qt/QtText.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
 
@@ -25,8 +26,29 @@ QtPrintSurface::QtPrintSurface(QPainter& painter, QPaintDevice& device)
 {
     m_painter.setFont(m_defaultFont);
     m_painter.setPen(Qt::black);
-    m_metrics.emplace(m_defaultFont, &m_device);
+    UseFont();
+}
+
+void QtPrintSurface::UseFont()
+{
+    const QFont& font = CurrentFont();
+    m_metrics.emplace(font, &m_device);
     m_nAscent = m_metrics->ascent();
+    m_rawFont = QRawFont::fromFont(font);
+    m_anAsciiGlyphs.fill(0);
+    if (!m_rawFont.isValid())
+        return;
+    QString ascii;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        ascii += QChar(c);
+    const QList<quint32> glyphs = m_rawFont.glyphIndexesForString(ascii);
+    if (glyphs.size() != qsizetype(m_anAsciiGlyphs.size()))
+        return;
+    const QList<QPointF> advances = m_rawFont.advancesForGlyphIndexes(glyphs);
+    for (size_t i = 0; i < m_anAsciiGlyphs.size(); ++i) {
+        m_anAsciiGlyphs[i] = glyphs[qsizetype(i)];
+        m_adAsciiAdvances[i] = advances[qsizetype(i)].x();
+    }
 }
 
 std::unique_ptr<CFont> QtPrintSurface::CreateFont(const LOGFONT& lf)
@@ -40,8 +62,7 @@ CFont* QtPrintSurface::DoSelectFont(CFont* pFont)
 {
     CFont* pPrevious = std::exchange(m_pFont, pFont);
     m_painter.setFont(CurrentFont());
-    m_metrics.emplace(CurrentFont(), &m_device);
-    m_nAscent = m_metrics->ascent();
+    UseFont();
     return pPrevious;
 }
 
@@ -64,7 +85,29 @@ CSize QtPrintSurface::GetLogPixels() const
 
 void QtPrintSurface::TextOut(int x, int y, std::string_view text)
 {
-    m_painter.drawText(x, y + m_nAscent, TextFromBytes(text));
+    if (!DrawAsciiGlyphs(x, y, text))
+        m_painter.drawText(x, y + m_nAscent, TextFromBytes(text));
+}
+
+bool QtPrintSurface::DrawAsciiGlyphs(int x, int y, std::string_view text)
+{
+    m_glyphs.resize(qsizetype(text.size()));
+    m_positions.resize(qsizetype(text.size()));
+    qreal dx = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned nIndex = static_cast<unsigned char>(text[i]) - 0x20u;
+        if (nIndex >= m_anAsciiGlyphs.size() || m_anAsciiGlyphs[nIndex] == 0)
+            return false;
+        m_glyphs[qsizetype(i)] = m_anAsciiGlyphs[nIndex];
+        m_positions[qsizetype(i)] = QPointF(dx, 0);
+        dx += m_adAsciiAdvances[nIndex];
+    }
+    QGlyphRun run;
+    run.setRawFont(m_rawFont);
+    run.setGlyphIndexes(m_glyphs);
+    run.setPositions(m_positions);
+    m_painter.drawGlyphRun(QPointF(x, y + m_nAscent), run);
+    return true;
 }
 
 void QtPrintSurface::ApplyClip(const CRect* pClip)

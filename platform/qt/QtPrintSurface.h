@@ -6,7 +6,11 @@
 
 #include <QFont>
 #include <QFontMetrics>
+#include <QList>
+#include <QPointF>
+#include <QRawFont>
 
+#include <array>
 #include <optional>
 
 class QPainter;
@@ -38,6 +42,12 @@ protected:
 private:
     // The font of the selected CFont, or the device's own while none is selected.
     const QFont& CurrentFont() const;
+    // Takes the metrics and the ASCII glyphs of the current font.
+    void UseFont();
+    // Draws a row of printable ASCII that the font has every glyph of as one run of glyphs
+    // placed by their advances, which is what drawText lays out for them without shaping the
+    // row again; false (nothing drawn) for any other row.
+    bool DrawAsciiGlyphs(int x, int y, std::string_view text);
 
     QPainter& m_painter;
     QPaintDevice& m_device;
@@ -46,4 +56,12 @@ private:
     // The selected font's metrics for the device, made once per font rather than per call.
     std::optional<QFontMetrics> m_metrics;
     int m_nAscent = 0;
+    // The font's glyph and advance of each printable ASCII character (glyph 0: the font has
+    // none, and drawText finds it in a fallback face).
+    QRawFont m_rawFont;
+    std::array<quint32, 95> m_anAsciiGlyphs{};
+    std::array<qreal, 95> m_adAsciiAdvances{};
+    // Kept from row to row.
+    QList<quint32> m_glyphs;
+    QList<QPointF> m_positions;
 };
