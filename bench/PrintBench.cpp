@@ -1,11 +1,14 @@
-// --print-to of a generated Z80 source in process: seconds, pages and pages per second, with
-// the time split into pagination and drawing (offscreen, scratch settings).
+// --print-to of a generated Z80 source in process: seconds, pages and pages per second; with
+// --split the time of a job split into pagination and drawing (offscreen, scratch settings).
 #include "app/PrintJob.h"
+#include "app/SampleDoc.h"
 #include "bench/Z80SourceGenerator.h"
+#include "editor/view/VantorTextView.h"
 #include "platform/Profile.h"
 #include "platform/qt/QtProfile.h"
 
 #include <QApplication>
+#include <QPrinter>
 #include <QSettings>
 
 #include <chrono>
@@ -28,6 +31,37 @@ int CountPdfPages(const std::string& strPdf)
     return nPages;
 }
 
+// The same job through PrintViewOn with a progress that notes when the pages are counted:
+// seconds of pagination and of drawing.
+void PrintSplit(const std::string& strSource, const std::string& strPdf)
+{
+    CSampleDoc doc;
+    if (!doc.OnOpenDocument(strSource)) {
+        std::cerr << "print_bench: cannot open the source\n";
+        return;
+    }
+    CVantorTextView view;
+    view.ConnectBuffer(doc.GetTextBuffer());
+    view.SetViewFont(doc.GetDefaultFont());
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPdfPrinter(printer, QString::fromStdString(strPdf));
+    const auto start = std::chrono::steady_clock::now();
+    auto counted = start;
+    int nPages = 0;
+    PrintViewOn(view, printer, false, [&](int nDone, int nTotal, bool bPaginating) {
+        if (bPaginating && nDone == nTotal)
+            counted = std::chrono::steady_clock::now();
+        if (!bPaginating)
+            nPages = nTotal;
+        return true;
+    });
+    const auto end = std::chrono::steady_clock::now();
+    std::printf("split: pagination %.2f s, drawing %.2f s, %d pages\n",
+                std::chrono::duration<double>(counted - start).count(),
+                std::chrono::duration<double>(end - counted).count(), nPages);
+    view.DisconnectBuffer();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -35,6 +69,7 @@ int main(int argc, char** argv)
     size_t nMb = 64;
     int nRuns = 1;
     bool bUtf8 = false;
+    bool bSplit = false;
     std::string strKeep;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--mb=", 5) == 0)
@@ -43,6 +78,8 @@ int main(int argc, char** argv)
             nRuns = std::max(1, std::atoi(argv[i] + 7));
         else if (std::strcmp(argv[i], "--utf8") == 0)
             bUtf8 = true;
+        else if (std::strcmp(argv[i], "--split") == 0)
+            bSplit = true;
         else if (std::strncmp(argv[i], "--source=", 9) == 0)
             strKeep = argv[i] + 9;
     }
@@ -78,6 +115,8 @@ int main(int argc, char** argv)
         std::printf("run %d: exit %d, %.2f s, %d pages, %.0f pages/s, %.1f MB of PDF\n", nRun + 1, nExit, dSeconds,
                     nPages, nPages / dSeconds, double(strBytes.size()) / (1 << 20));
     }
+    if (bSplit)
+        PrintSplit(strSource, strPdf);
     AfxSetProfile(nullptr);
     return 0;
 }
