@@ -133,6 +133,7 @@ PrintResult PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview,
         view.OnPrepareDC(dc, &info);
         if (!info.m_bContinuePrinting)
             break;
+        dc.Flush();
         if (nPage > nFirst && !printer.newPage())
             break;
         view.OnPrint(dc, info);
@@ -148,6 +149,7 @@ PrintResult PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview,
             break;
     }
     view.OnEndPrinting(dc, info);
+    dc.Flush();
     if (!info.m_bCancelled)
         return painter.end() ? PrintResult::Printed : PrintResult::Failed;
     // A printer job is dropped where the printer can drop it; what a PDF file got so far goes.

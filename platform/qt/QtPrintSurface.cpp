@@ -60,6 +60,7 @@ std::unique_ptr<CFont> QtPrintSurface::CreateFont(const LOGFONT& lf)
 
 CFont* QtPrintSurface::DoSelectFont(CFont* pFont)
 {
+    Flush();
     CFont* pPrevious = std::exchange(m_pFont, pFont);
     m_painter.setFont(CurrentFont());
     UseFont();
@@ -85,33 +86,50 @@ CSize QtPrintSurface::GetLogPixels() const
 
 void QtPrintSurface::TextOut(int x, int y, std::string_view text)
 {
-    if (!DrawAsciiGlyphs(x, y, text))
-        m_painter.drawText(x, y + m_nAscent, TextFromBytes(text));
+    if (DrawAsciiGlyphs(x, y, text))
+        return;
+    Flush();
+    m_painter.drawText(x, y + m_nAscent, TextFromBytes(text));
 }
 
 bool QtPrintSurface::DrawAsciiGlyphs(int x, int y, std::string_view text)
 {
-    m_glyphs.resize(qsizetype(text.size()));
-    m_positions.resize(qsizetype(text.size()));
-    qreal dx = 0;
+    const qsizetype nStart = m_glyphs.size();
+    m_glyphs.resize(nStart + qsizetype(text.size()));
+    m_positions.resize(nStart + qsizetype(text.size()));
+    qreal dx = x;
+    const qreal dy = y + m_nAscent;
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned nIndex = static_cast<unsigned char>(text[i]) - 0x20u;
-        if (nIndex >= m_anAsciiGlyphs.size() || m_anAsciiGlyphs[nIndex] == 0)
+        if (nIndex >= m_anAsciiGlyphs.size() || m_anAsciiGlyphs[nIndex] == 0) {
+            m_glyphs.resize(nStart);
+            m_positions.resize(nStart);
             return false;
-        m_glyphs[qsizetype(i)] = m_anAsciiGlyphs[nIndex];
-        m_positions[qsizetype(i)] = QPointF(dx, 0);
+        }
+        m_glyphs[nStart + qsizetype(i)] = m_anAsciiGlyphs[nIndex];
+        m_positions[nStart + qsizetype(i)] = QPointF(dx, dy);
         dx += m_adAsciiAdvances[nIndex];
     }
+    return true;
+}
+
+void QtPrintSurface::Flush()
+{
+    if (m_glyphs.isEmpty())
+        return;
     QGlyphRun run;
     run.setRawFont(m_rawFont);
     run.setGlyphIndexes(m_glyphs);
     run.setPositions(m_positions);
-    m_painter.drawGlyphRun(QPointF(x, y + m_nAscent), run);
-    return true;
+    m_painter.drawGlyphRun(QPointF(0, 0), run);
+    // resize keeps the room for the next page's rows.
+    m_glyphs.resize(0);
+    m_positions.resize(0);
 }
 
 void QtPrintSurface::ApplyClip(const CRect* pClip)
 {
+    Flush();
     if (pClip)
         m_painter.setClipRect(QRectFromCRect(*pClip));
     else

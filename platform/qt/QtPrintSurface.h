@@ -34,6 +34,10 @@ public:
     CSize GetTextExtent(std::string_view text) override;
     CSize GetLogPixels() const override;
     void TextOut(int x, int y, std::string_view text) override;
+    // Draws the rows that wait as one run: a page's rows go to the device together (a PDF
+    // writes each drawing call with its state). A change of clip or font, and text that is
+    // not such a row, draw them first; the job calls it before a new page and at the end.
+    void Flush();
 
 protected:
     CFont* DoSelectFont(CFont* pFont) override;
@@ -44,9 +48,9 @@ private:
     const QFont& CurrentFont() const;
     // Takes the metrics and the ASCII glyphs of the current font.
     void UseFont();
-    // Draws a row of printable ASCII that the font has every glyph of as one run of glyphs
-    // placed by their advances, which is what drawText lays out for them without shaping the
-    // row again; false (nothing drawn) for any other row.
+    // Adds a row of printable ASCII that the font has every glyph of to the run of glyphs that
+    // waits to be drawn, placed by their advances: what drawText lays out for them, without
+    // shaping each row again. False (nothing added) for any other row.
     bool DrawAsciiGlyphs(int x, int y, std::string_view text);
 
     QPainter& m_painter;
@@ -61,7 +65,7 @@ private:
     QRawFont m_rawFont;
     std::array<quint32, 95> m_anAsciiGlyphs{};
     std::array<qreal, 95> m_adAsciiAdvances{};
-    // Kept from row to row.
+    // The rows that wait to be drawn, in the selected font and clip.
     QList<quint32> m_glyphs;
     QList<QPointF> m_positions;
 };
