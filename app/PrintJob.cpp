@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 #include <cerrno>
 #include <climits>
@@ -44,6 +45,12 @@ PrintDialogRunner& DialogRunner()
 PrintPreviewRunner& PreviewRunner()
 {
     static PrintPreviewRunner runner;
+    return runner;
+}
+
+PrintProgress& ProgressRunner()
+{
+    static PrintProgress runner;
     return runner;
 }
 
@@ -99,13 +106,20 @@ void ReportPrintFailure(const QPrinter& printer)
 
 bool PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview)
 {
+    return PrintViewOn(view, printer, bPreview, PrintProgress()) == PrintResult::Printed;
+}
+
+PrintResult PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview, const PrintProgress& progress)
+{
     QPainter painter;
     if (!painter.begin(&printer))
-        return false;
+        return PrintResult::Failed;
     QtPrintSurface dc(painter, printer);
     CPrintInfo info;
     info.m_rectDraw = CRect(0, 0, printer.width(), printer.height());
     info.m_bPreview = bPreview;
+    if (progress)
+        info.m_pagination = [&progress](int nLine, int nLines) { return progress(nLine, nLines, true); };
 
     int nFirst = 1;
     int nLast = INT_MAX;
@@ -119,15 +133,65 @@ bool PrintViewOn(CVantorTextView& view, QPrinter& printer, bool bPreview)
         view.OnPrepareDC(dc, &info);
         if (!info.m_bContinuePrinting)
             break;
+        dc.Flush();
         if (nPage > nFirst && !printer.newPage())
             break;
         view.OnPrint(dc, info);
+        if (info.m_bCancelled)
+            break;
+        const int nPages = view.GetPrintPageCount();
+        if (progress && !progress(std::min(nPage, nPages) - nFirst + 1, std::min(nLast, nPages) - nFirst + 1, false)) {
+            info.m_bCancelled = true;
+            break;
+        }
         // A range that starts past the last page ends once the page table says so.
-        if (nPage == nFirst && nPage > view.GetPrintPageCount())
+        if (nPage == nFirst && nPage > nPages)
             break;
     }
     view.OnEndPrinting(dc, info);
-    return painter.end();
+    dc.Flush();
+    if (!info.m_bCancelled)
+        return painter.end() ? PrintResult::Printed : PrintResult::Failed;
+    // A printer job is dropped where the printer can drop it; what a PDF file got so far goes.
+    printer.abort();
+    painter.end();
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        QFile::remove(printer.outputFileName());
+    return PrintResult::Cancelled;
+}
+
+CPrintProgressDialog::CPrintProgressDialog(QWidget* pParent, int nMinimumMs)
+    : m_pDialog(std::make_unique<QProgressDialog>(pParent))
+{
+    m_pDialog->setWindowTitle(QStringLiteral("Print"));
+    m_pDialog->setWindowModality(Qt::WindowModal);
+    m_pDialog->setMinimumDuration(nMinimumMs);
+    // One dialog for both steps: it neither closes nor starts again when counting ends.
+    m_pDialog->setAutoReset(false);
+    m_pDialog->setAutoClose(false);
+    m_pDialog->setLabelText(QStringLiteral("Counting pages..."));
+}
+
+CPrintProgressDialog::~CPrintProgressDialog() = default;
+
+bool CPrintProgressDialog::Update(int nDone, int nTotal, bool bPaginating)
+{
+    constexpr qint64 kUpdateMs = 16;
+    const bool bNewStep = bPaginating != m_bPaginating || nTotal != m_nTotal;
+    if (!bNewStep && nDone < nTotal && m_sinceUpdate.isValid() && m_sinceUpdate.elapsed() < kUpdateMs)
+        return !m_pDialog->wasCanceled();
+    m_sinceUpdate.start();
+    if (bNewStep) {
+        m_bPaginating = bPaginating;
+        m_nTotal = nTotal;
+        m_pDialog->setMaximum(std::max(nTotal, 1));
+    }
+    if (!bPaginating)
+        m_pDialog->setLabelText(QStringLiteral("Printing page %1 of %2...").arg(nDone).arg(nTotal));
+    else if (bNewStep)
+        m_pDialog->setLabelText(QStringLiteral("Counting pages..."));
+    m_pDialog->setValue(std::min(nDone, std::max(nTotal, 1)));
+    return !m_pDialog->wasCanceled();
 }
 
 void SetUpPdfPrinter(QPrinter& printer, const QString& path)
@@ -152,6 +216,11 @@ PrintPreviewRunner SetPrintPreviewRunner(PrintPreviewRunner runner)
     return std::exchange(PreviewRunner(), std::move(runner));
 }
 
+PrintProgress SetPrintProgressRunner(PrintProgress runner)
+{
+    return std::exchange(ProgressRunner(), std::move(runner));
+}
+
 void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect, const QString& pdfName)
 {
     WithPrinter([&](QPrinter& printer) {
@@ -169,7 +238,16 @@ void RunFilePrint(CVantorTextView& view, QWidget* pParent, bool bDirect, const Q
                           MB_OK | MB_ICONEXCLAMATION);
             return;
         }
-        if (!PrintViewOn(view, printer))
+        PrintResult result;
+        if (ProgressRunner()) {
+            result = PrintViewOn(view, printer, false, ProgressRunner());
+        } else {
+            CPrintProgressDialog progress(pParent);
+            result = PrintViewOn(view, printer, false, [&progress](int nDone, int nTotal, bool bPaginating) {
+                return progress.Update(nDone, nTotal, bPaginating);
+            });
+        }
+        if (result == PrintResult::Failed)
             ReportPrintFailure(printer);
         // The page range was for this job only.
         printer.setPrintRange(QPrinter::AllPages);

@@ -4,8 +4,6 @@
 
 #include "platform/Utf8.h"
 
-#include <array>
-#include <unordered_map>
 
 namespace {
 
@@ -77,28 +75,64 @@ void CPrintSurface::SetClipRect(const CRect* pClip)
     ApplyClip(pClip);
 }
 
+CFont* CPrintSurface::SelectFont(CFont* pFont)
+{
+    m_nRowHeight = -1;
+    m_anWidths.fill(-1);
+    m_otherWidths.clear();
+    return DoSelectFont(pFont);
+}
+
+int CPrintSurface::RowHeight()
+{
+    if (m_nRowHeight < 0)
+        m_nRowHeight = GetTextExtent("X").cy;
+    return m_nRowHeight;
+}
+
+int CPrintSurface::CharWidth(char32_t cp)
+{
+    int& w = cp < 256 ? m_anWidths[cp] : m_otherWidths.try_emplace(cp, -1).first->second;
+    if (w < 0) {
+        char bytes[4];
+        const int n = utf8::EncodeUtf8(cp, bytes);
+        w = GetTextExtent(std::string_view(bytes, size_t(n))).cx;
+    }
+    return w;
+}
+
+void CPrintSurface::WrapRows(std::string_view text, int nWidth)
+{
+    m_rows.clear();
+    // Most source lines are printable ASCII and fit on one row: their width is a sum over the
+    // table, and WrapTextRows would give the same single row.
+    int x = 0;
+    bool bPlain = true;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7F) {
+            bPlain = false;
+            break;
+        }
+        x += m_anWidths[b] >= 0 ? m_anWidths[b] : CharWidth(b);
+    }
+    if (bPlain && x <= nWidth) {
+        m_rows.emplace_back(0, int(text.size()));
+        return;
+    }
+    m_rows = WrapTextRows(text, nWidth, [this](char32_t cp) { return CharWidth(cp); });
+}
+
 int CPrintSurface::DrawText(std::string_view text, CRect& rc, unsigned uFormat)
 {
-    const int nRowHeight = GetTextExtent("X").cy;
-    TextRows rows;
+    const int nRowHeight = RowHeight();
     if ((uFormat & DT_SINGLELINE) || !(uFormat & DT_WORDBREAK)) {
-        rows.emplace_back(0, int(text.size()));
+        m_rows.clear();
+        m_rows.emplace_back(0, int(text.size()));
     } else {
-        // Character widths asked once per code point and call.
-        std::array<int, 256> anWidths;
-        anWidths.fill(-1);
-        std::unordered_map<char32_t, int> others;
-        rows = WrapTextRows(text, rc.Width(), [&](char32_t cp) {
-            int& w = cp < 256 ? anWidths[cp] : others.try_emplace(cp, -1).first->second;
-            if (w < 0) {
-                char bytes[4];
-                const int n = utf8::EncodeUtf8(cp, bytes);
-                w = GetTextExtent(std::string_view(bytes, size_t(n))).cx;
-            }
-            return w;
-        });
+        WrapRows(text, rc.Width());
     }
-    const int nHeight = int(rows.size()) * nRowHeight;
+    const int nHeight = int(m_rows.size()) * nRowHeight;
     if (uFormat & DT_CALCRECT) {
         if (uFormat & DT_SINGLELINE)
             rc.right = rc.left + GetTextExtent(text).cx;
@@ -106,15 +140,21 @@ int CPrintSurface::DrawText(std::string_view text, CRect& rc, unsigned uFormat)
         return nHeight;
     }
 
-    // The rows are cut at the rectangle, within whatever clip the caller has set.
+    // The rows are cut at the rectangle, within whatever clip the caller has set. When the
+    // rectangle covers the clip left, right and below, the two differ at most above rc's top,
+    // where nothing is drawn: the device keeps the caller's clip (a PDF writes every change
+    // of clip into the page).
     const bool bWasClipped = m_bClipped;
     const CRect rcWasClip = m_rcClip;
     const CRect rcClip = bWasClipped ? CRect::Intersect(rc, rcWasClip) : rc;
-    ApplyClip(&rcClip);
+    const bool bSameClip = bWasClipped && rc.left <= rcWasClip.left && rc.right >= rcWasClip.right &&
+                           rc.bottom >= rcWasClip.bottom;
+    if (!bSameClip)
+        ApplyClip(&rcClip);
     int y = rc.top;
     if ((uFormat & DT_SINGLELINE) && (uFormat & DT_BOTTOM))
         y = rc.bottom - nRowHeight;
-    for (const auto& [nFirst, nCount] : rows) {
+    for (const auto& [nFirst, nCount] : m_rows) {
         // Rows the clip hides entirely are not output at all: a PDF would keep their text.
         if (y >= rcClip.bottom)
             break;
@@ -126,7 +166,8 @@ int CPrintSurface::DrawText(std::string_view text, CRect& rc, unsigned uFormat)
             TextOut(x, y, row);
         y += nRowHeight;
     }
-    ApplyClip(bWasClipped ? &rcWasClip : nullptr);
+    if (!bSameClip)
+        ApplyClip(bWasClipped ? &rcWasClip : nullptr);
     return nHeight;
 }
 

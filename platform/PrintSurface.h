@@ -6,9 +6,11 @@
 #include "platform/Font.h"
 #include "platform/Geometry.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -50,14 +52,19 @@ TextRows WrapTextRows(std::string_view text, int nWidth, const std::function<int
 
 class CPrintSurface {
 public:
+    CPrintSurface() { m_anWidths.fill(-1); }
     virtual ~CPrintSurface() = default;
 
     // A font made from the description for this device (its heights in device units), or null.
     virtual std::unique_ptr<CFont> CreateFont(const LOGFONT& lf) = 0;
     // Returns the previously selected font (null when the device's own font was in use).
-    virtual CFont* SelectFont(CFont* pFont) = 0;
+    CFont* SelectFont(CFont* pFont);
     // The extent of text in the selected font; its height is the height of one row.
     virtual CSize GetTextExtent(std::string_view text) = 0;
+    // The height of one row and the advance of one character in the selected font, measured
+    // once per font: a print job asks for them for every character of every line.
+    int RowHeight();
+    int CharWidth(char32_t cp);
     // Device units per inch, horizontally and vertically.
     virtual CSize GetLogPixels() const = 0;
     // Draws text with the top-left corner of its first character at (x, y) in the selected
@@ -75,12 +82,23 @@ public:
     CSize HimetricToDevice(const CSize& szHimetric) const;
 
 protected:
+    // Makes the font the one text is measured and drawn in; returns the previous one.
+    virtual CFont* DoSelectFont(CFont* pFont) = 0;
     // Puts the clip rectangle on the device; null: none.
     virtual void ApplyClip(const CRect* pClip) = 0;
 
 private:
+    // The rows of text within nWidth, in m_rows.
+    void WrapRows(std::string_view text, int nWidth);
+
     bool m_bClipped = false;
     CRect m_rcClip;
+    // The selected font's metrics, -1 until measured.
+    int m_nRowHeight = -1;
+    std::array<int, 256> m_anWidths;
+    std::unordered_map<char32_t, int> m_otherWidths;
+    // Kept from call to call, so that a line's rows need no allocation.
+    TextRows m_rows;
 };
 
 // What a print job tells the view of the page it prints, and what the view tells back.
@@ -93,4 +111,9 @@ struct CPrintInfo {
     bool m_bContinuePrinting = true;
     // The job draws the pages of a print preview.
     bool m_bPreview = false;
+    // Asked now and then while the pages are counted, with the lines counted so far and all
+    // of them; false stops the job.
+    std::function<bool(int nLine, int nLines)> m_pagination;
+    // Set by the view when m_pagination stopped the job: no page is printed then.
+    bool m_bCancelled = false;
 };

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/PageSetup.h"
 #include "platform/Profile.h"
+#include "platform/Utf8.h"
 
 #include <algorithm>
 
@@ -32,6 +33,25 @@ CRect Normalized(const CRect& rc)
 {
     return CRect(std::min(rc.left, rc.right), std::min(rc.top, rc.bottom), std::max(rc.left, rc.right),
                  std::max(rc.top, rc.bottom));
+}
+
+// A print job measures and draws every line of the text: its text is made in buffers kept from
+// line to line (printing runs on the GUI thread alone), and an 8-bit document's bytes become UTF-8
+// only when one of them is not ASCII.
+struct PrintLineBuffers {
+    std::string strTabs;
+    std::string strDesktop;
+};
+
+PrintLineBuffers& LineBuffers()
+{
+    static PrintLineBuffers buffers;
+    return buffers;
+}
+
+bool IsAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The height of a header or footer band: one and a half print lines.
@@ -65,13 +85,16 @@ void CVantorTextView::OnPrepareDC(CPrintSurface& /*dc*/, CPrintInfo* pInfo)
     // The page table is made at the first page; the job learns where the text ends when it
     // asks for the page after the last.
     if (pInfo)
-        pInfo->m_bContinuePrinting = m_pnPageStarts.empty() || pInfo->m_nCurPage <= m_nPageCount;
+        pInfo->m_bContinuePrinting =
+            !pInfo->m_bCancelled && (m_pnPageStarts.empty() || pInfo->m_nCurPage <= m_nPageCount);
 }
 
 void CVantorTextView::OnPrint(CPrintSurface& dc, CPrintInfo& info)
 {
     if (m_pnPageStarts.empty())
         PaginateForPrint(dc, info);
+    if (info.m_bCancelled)
+        return;
     const int nPage = info.m_nCurPage;
     if (nPage < 1 || nPage > m_nPageCount)
         return;
@@ -92,16 +115,13 @@ void CVantorTextView::OnPrint(CPrintSurface& dc, CPrintInfo& info)
         rcClip.bottom = std::min(rcClip.bottom, m_rcPrintArea.top + end.nSkip - (end.nLine == first.nLine ? first.nSkip : 0));
     dc.SetClipRect(&rcClip);
     int y = m_rcPrintArea.top - first.nSkip;
-    std::string strText;
     for (int nLine = first.nLine; nLine < end.nLine || (nLine == end.nLine && end.nSkip > 0); ++nLine) {
-        const int nLength = LineLengthAt(nLine);
-        if (nLength == 0) {
+        if (LineLengthAt(nLine) == 0) {
             y += m_nPrintLineHeight;
             continue;
         }
-        ExpandTabs(LineTextAt(nLine), 0, nLength, strText);
         CRect rc(m_rcPrintArea.left, y, m_rcPrintArea.right, m_rcPrintArea.bottom);
-        y += dc.DrawText(DesktopTextOf(strText), rc, DT_WORDBREAK | DT_NOPREFIX);
+        y += dc.DrawText(PrintedTextOf(nLine), rc, DT_WORDBREAK | DT_NOPREFIX);
     }
     dc.SetClipRect(nullptr);
 }
@@ -120,7 +140,7 @@ void CVantorTextView::PaginateForPrint(CPrintSurface& dc, CPrintInfo& info)
 {
     m_rcPrintPage = Normalized(info.m_rectDraw);
     // Never 0, so that every line takes room on a page.
-    m_nPrintLineHeight = std::max(dc.GetTextExtent("X").cy, 1);
+    m_nPrintLineHeight = std::max(dc.RowHeight(), 1);
 
     const CRect rcMargins = ReadPageMargins();
     const CSize szLeftTop = dc.HimetricToDevice(CSize(rcMargins.left, rcMargins.top));
@@ -153,8 +173,15 @@ void CVantorTextView::PaginateForPrint(CPrintSurface& dc, CPrintInfo& info)
     const int nRoom = std::max(nAreaHeight, nStep);
 
     const int nLines = CountLines();
+    // Often enough for a progress bar and a Cancel that answers at once, seldom enough to cost
+    // nothing.
+    constexpr int kLinesPerProgress = 16384;
     int y = m_rcPrintArea.top;
     for (int nLine = 0; nLine < nLines; ++nLine) {
+        if (nLine % kLinesPerProgress == 0 && info.m_pagination && !info.m_pagination(nLine, nLines)) {
+            info.m_bCancelled = true;
+            break;
+        }
         const int nHeight = PrintedLineHeight(dc, nLine);
         y += nHeight;
         // A line that does not fit on the rest of the page starts the next one.
@@ -168,20 +195,29 @@ void CVantorTextView::PaginateForPrint(CPrintSurface& dc, CPrintInfo& info)
             y = m_rcPrintArea.top + nHeight - nSkip;
         }
     }
+    if (!info.m_bCancelled && info.m_pagination && !info.m_pagination(nLines, nLines))
+        info.m_bCancelled = true;
     m_nPageCount = int(m_pnPageStarts.size());
 }
 
 int CVantorTextView::PrintedLineHeight(CPrintSurface& dc, int nLine)
 {
-    const int nLength = LineLengthAt(nLine);
-    if (nLength == 0)
+    if (LineLengthAt(nLine) == 0)
         return m_nPrintLineHeight;
-    std::string strText;
-    ExpandTabs(LineTextAt(nLine), 0, nLength, strText);
-    // The print surface takes UTF-8, as the screen's does.
     CRect rc = m_rcPrintArea;
-    dc.DrawText(DesktopTextOf(strText), rc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    dc.DrawText(PrintedTextOf(nLine), rc, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     return rc.Height();
+}
+
+std::string_view CVantorTextView::PrintedTextOf(int nLine)
+{
+    PrintLineBuffers& buffers = LineBuffers();
+    ExpandTabs(LineTextAt(nLine), 0, LineLengthAt(nLine), buffers.strTabs);
+    // The print surface takes UTF-8, as the screen's does.
+    if (Encoding() != TextEncoding::EightBit || IsAscii(buffers.strTabs))
+        return buffers.strTabs;
+    buffers.strDesktop = utf8::Latin1ToUtf8(buffers.strTabs);
+    return buffers.strDesktop;
 }
 
 void CVantorTextView::PrintPageHeader(CPrintSurface& dc, int nPage)

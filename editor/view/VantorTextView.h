@@ -220,6 +220,8 @@ public:
     virtual void FormatFooterText(int nPage, std::string& strText);
     void PaginateForPrint(CPrintSurface& dc, CPrintInfo& info);
     int PrintedLineHeight(CPrintSurface& dc, int nLine);
+    // The line as it prints: tabs expanded, in UTF-8; valid until the next call.
+    std::string_view PrintedTextOf(int nLine);
     // The pages of the current print job (0 before its first page is printed).
     int GetPrintPageCount() const { return m_nPageCount; }
     // Where a printed page starts: a line, and how much of its printed height the pages before

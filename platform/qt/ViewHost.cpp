@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStyleHints>
 #include <QWheelEvent>
 
@@ -293,10 +295,41 @@ void ScrollBarState::ShowOn(QScrollBar& bar) const
         bar.setValue(nPos);
 }
 
+// ---- A bar that repaints when its thumb moves --------------------------------------------------
+
+ThumbScrollBar::ThumbScrollBar(Qt::Orientation orientation, QWidget* pParent) : QScrollBar(orientation, pParent) {}
+
+ThumbScrollBar::Look ThumbScrollBar::CurrentLook() const
+{
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    Look look;
+    look.rcThumb = style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, this);
+    // Styles grey an arrow at an end, by the thumb's place or by the value.
+    look.bAtMin = sliderPosition() == minimum() || value() == minimum();
+    look.bAtMax = sliderPosition() == maximum() || value() == maximum();
+    return look;
+}
+
+void ThumbScrollBar::sliderChange(SliderChange change)
+{
+    // A new orientation, or a bar not painted yet, always goes through.
+    const bool bLooksTheSame = change != SliderOrientationChange && m_painted && isVisible() && *m_painted == CurrentLook();
+    if (!bLooksTheSame)
+        QScrollBar::sliderChange(change);
+}
+
+void ThumbScrollBar::paintEvent(QPaintEvent* pEvent)
+{
+    ++m_nPaints;
+    QScrollBar::paintEvent(pEvent);
+    m_painted = CurrentLook();
+}
+
 // ---- A splitter's shared bar -------------------------------------------------------------------
 
 SharedScrollBar::SharedScrollBar(Qt::Orientation orientation, Sharers sharers, QWidget* pParent)
-    : QScrollBar(orientation, pParent), m_sharers(std::move(sharers))
+    : ThumbScrollBar(orientation, pParent), m_sharers(std::move(sharers))
 {
     connect(this, &QAbstractSlider::actionTriggered, this, &SharedScrollBar::OnAction);
     connect(this, &QAbstractSlider::sliderReleased, this, &SharedScrollBar::OnReleased);
@@ -380,6 +413,8 @@ ViewHost::ViewHost(std::unique_ptr<CView> pView, QWidget* pParent)
     viewport()->setAutoFillBackground(false);
     viewport()->setMouseTracking(true);
 
+    setVerticalScrollBar(new ThumbScrollBar(Qt::Vertical, this));
+    setHorizontalScrollBar(new ThumbScrollBar(Qt::Horizontal, this));
     for (int nBar : {SB_VERT, SB_HORZ}) {
         connect(Bar(nBar), &QAbstractSlider::actionTriggered, this,
                 [this, nBar](int nAction) { OnBarAction(nBar, nAction); });

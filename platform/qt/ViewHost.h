@@ -40,10 +40,39 @@ struct ScrollBarState {
     void ShowOn(QScrollBar& bar) const;
 };
 
+// A scroll bar that repaints for a new range, page or position only when what it shows
+// changes: the thumb's place or size by a pixel, or whether it sits at an end (styles draw
+// the arrows from that). On a text of millions of lines a typed Enter grows the range on every
+// key and moves no pixel. Range, page and position themselves stay exact.
+class ThumbScrollBar : public QScrollBar {
+public:
+    explicit ThumbScrollBar(Qt::Orientation orientation, QWidget* pParent = nullptr);
+
+    // Paints since the bar was made, for the tests.
+    int PaintCount() const { return m_nPaints; }
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* pEvent) override;
+
+private:
+    struct Look {
+        QRect rcThumb;
+        bool bAtMin = false;
+        bool bAtMax = false;
+        friend bool operator==(const Look&, const Look&) = default;
+    };
+    Look CurrentLook() const;
+
+    // What the last paint showed; none before the first.
+    std::optional<Look> m_painted;
+    int m_nPaints = 0;
+};
+
 // A bar of a splitter that the panes of one row (the vertical bar) or one column (the
 // horizontal bar) use in place of their own. It shows what the panes last set; what the user
 // does with it goes to every pane that shares it, each finding the bar as the user left it.
-class SharedScrollBar : public QScrollBar {
+class SharedScrollBar : public ThumbScrollBar {
     Q_OBJECT
 
 public:

@@ -14,6 +14,9 @@
 
 #include <QDoubleSpinBox>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <algorithm>
@@ -221,6 +224,72 @@ TEST_F(PdfPrintFixture, LineTallerThanThePageGoesOnOverTheNextPages)
     EXPECT_EQ(Trimmed(pages.back()).back(), strLastFooter);
 }
 
+// ---- Progress and Cancel ----------------------------------------------------------------------
+
+std::string ManyLines(int nLines)
+{
+    std::string text;
+    for (int i = 0; i < nLines; ++i)
+        text += "\tld a,(ix+" + std::to_string(i % 100) + ")\t; line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// The job tells the pages it printed, 1 to N of N after the counting, and a job stopped at
+// page 3 ends there: Cancelled, with no PDF file left.
+TEST_F(PdfPrintFixture, ProgressCountsThePagesAndCancelLeavesNoFile)
+{
+    SetText(ManyLines(3000));
+    for (const int nStopAt : {0, 3}) {
+        SCOPED_TRACE(nStopAt ? "cancelled at page 3" : "to the end");
+        const std::string strPdf = dir / "progress.pdf";
+        QPrinter printer(QPrinter::HighResolution);
+        SetUpPdfPrinter(printer, QString::fromStdString(strPdf));
+        std::vector<int> pages;
+        int nTotal = 0;
+        bool bCountedFirst = false;
+        const PrintResult result = PrintViewOn(view, printer, false, [&](int nDone, int nAll, bool bPaginating) {
+            if (bPaginating) {
+                bCountedFirst = pages.empty();
+                return true;
+            }
+            pages.push_back(nDone);
+            nTotal = nAll;
+            return nDone != nStopAt;
+        });
+        EXPECT_TRUE(bCountedFirst);
+        ASSERT_GT(nTotal, 20);
+        const int nPrinted = nStopAt ? nStopAt : nTotal;
+        ASSERT_EQ(int(pages.size()), nPrinted);
+        for (int i = 0; i < nPrinted; ++i)
+            EXPECT_EQ(pages[size_t(i)], i + 1);
+        if (nStopAt) {
+            EXPECT_EQ(result, PrintResult::Cancelled);
+            EXPECT_FALSE(std::filesystem::exists(strPdf));
+        } else {
+            EXPECT_EQ(result, PrintResult::Printed);
+            EXPECT_EQ(int(PdfPageTexts(strPdf).size()), nTotal);
+        }
+    }
+}
+
+// The dialog of the program: shown once the job looks long, its Cancel stops the job.
+TEST(PrintProgressDialog, ShowsThePagesAndCancelStopsTheJob)
+{
+    CPrintProgressDialog progress(nullptr, 0);
+    EXPECT_TRUE(progress.Update(0, 100, true));
+    QTest::qWait(60);
+    EXPECT_TRUE(progress.Update(40, 100, true));
+    EXPECT_TRUE(progress.Update(1, 30, false));
+    ASSERT_TRUE(progress.Dialog().isVisible());
+    EXPECT_EQ(progress.Dialog().labelText(), QStringLiteral("Printing page 1 of 30..."));
+    EXPECT_EQ(progress.Dialog().maximum(), 30);
+
+    auto* pCancel = progress.Dialog().findChild<QPushButton*>();
+    ASSERT_NE(pCancel, nullptr);
+    QTest::mouseClick(pCancel, Qt::LeftButton);
+    EXPECT_FALSE(progress.Update(2, 30, false));
+}
+
 // ---- The commands of a document window ------------------------------------------------------------
 
 struct PrintCommandFixture : testing::Test {
@@ -285,6 +354,27 @@ TEST_F(PrintCommandFixture, PrintToAFileThatCannotBeWrittenIsReported)
     ASSERT_EQ(app.Messages().Shown().size(), 1u);
     EXPECT_TRUE(app.Messages().Texts()[0].starts_with("The document could not be printed to \""))
         << app.Messages().Texts()[0];
+}
+
+// Cancel in the progress of Print: no PDF file, no message, and the next job prints whole.
+TEST_F(PrintCommandFixture, CancelledPrintLeavesNoFileAndNoMessage)
+{
+    const std::string strPdf = app.Dir() / "cancelled.pdf";
+    previousDialog = SetPrintDialogRunner([&](QPrinter& printer, QWidget*) {
+        SetUpPdfPrinter(printer, QString::fromStdString(strPdf));
+        return true;
+    });
+    int nCalls = 0;
+    PrintProgress previousProgress = SetPrintProgressRunner([&](int, int, bool) { return ++nCalls < 2; });
+    EXPECT_TRUE(app.Frame().ExecuteCommand(ID_FILE_PRINT));
+    EXPECT_EQ(nCalls, 2);
+    EXPECT_FALSE(std::filesystem::exists(strPdf));
+    EXPECT_TRUE(app.Messages().Shown().empty());
+
+    SetPrintProgressRunner([](int, int, bool) { return true; });
+    EXPECT_TRUE(app.Frame().ExecuteCommand(ID_FILE_PRINT_DIRECT));
+    EXPECT_EQ(PdfPageTexts(strPdf).size(), 1u);
+    SetPrintProgressRunner(std::move(previousProgress));
 }
 
 TEST_F(PrintCommandFixture, PreviewDrawsThePagesOfTheText)

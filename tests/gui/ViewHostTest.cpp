@@ -498,6 +498,99 @@ TEST_F(HostTest, PositionAloneMovesTheBar)
     EXPECT_TRUE(m_log.empty());
 }
 
+// The vertical bar of a text of 100,000 lines with a page of 40 at line 50,000, then changes
+// that a view makes while the user types and scrolls: the bar paints only when its thumb moves
+// by a pixel or it reaches an end, and then once; the screen always shows what a full paint
+// of the bar shows.
+struct BarPaintCase {
+    const char* name;
+    std::function<void(const std::function<void(int, int, unsigned, int)>& set)> steps;
+    int nPaints;
+};
+
+void PrintTo(const BarPaintCase& c, std::ostream* pOut)
+{
+    *pOut << c.name;
+}
+
+const BarPaintCase kBarPaintCases[] = {
+    {"fifty_enters_grow_the_range",
+     [](const auto& set) {
+         for (int i = 1; i <= 50; ++i)
+             set(0, 99999 + i, 40, 50000);
+     },
+     0},
+    {"a_line_down_and_up",
+     [](const auto& set) {
+         set(0, 99999, 40, 50001);
+         set(0, 99999, 40, 50000);
+     },
+     0},
+    {"a_jump_moves_the_thumb", [](const auto& set) { set(0, 99999, 40, 90000); }, 1},
+    {"many_small_moves_add_up",
+     [](const auto& set) {
+         for (int i = 1; i <= 3000; ++i)
+             set(0, 99999, 40, 50000 + i);
+     },
+     1},
+    {"the_range_halves", [](const auto& set) { set(0, 49999, 40, 25000); }, 1},
+    {"a_much_larger_page", [](const auto& set) { set(0, 99999, 30000, 50000); }, 1},
+    {"reaching_the_top",
+     [](const auto& set) {
+         set(0, 99999, 40, 1);
+         QApplication::processEvents();
+         set(0, 99999, 40, 0);
+     },
+     2},
+    {"reaching_the_bottom",
+     [](const auto& set) {
+         set(0, 99999, 40, 99959);
+         QApplication::processEvents();
+         set(0, 99999, 40, 99960);
+     },
+     2},
+    {"the_text_now_fits", [](const auto& set) { set(0, 9, 40, 0); }, 1},
+};
+
+class HostBarPaints : public HostTest, public testing::WithParamInterface<BarPaintCase> {};
+
+TEST_P(HostBarPaints, BarPaintsOnlyWhenItsLookChanges)
+{
+    const BarPaintCase& c = GetParam();
+    CreateShown();
+    SetBar(SB_VERT, 0, 99999, 40, 50000);
+    Settle();
+    auto* pBar = dynamic_cast<ThumbScrollBar*>(m_pHost->verticalScrollBar());
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_GT(pBar->PaintCount(), 0);
+
+    const int nBefore = pBar->PaintCount();
+    int nMax = 0;
+    unsigned nPage = 0;
+    int nPos = 0;
+    c.steps([&](int nMin, int nMaxNow, unsigned nPageNow, int nPosNow) {
+        SetBar(SB_VERT, nMin, nMaxNow, nPageNow, nPosNow);
+        nMax = nMaxNow;
+        nPage = nPageNow;
+        nPos = nPosNow;
+    });
+    Settle();
+    EXPECT_EQ(pBar->PaintCount() - nBefore, c.nPaints);
+
+    // The bar itself is exact, whatever it painted.
+    EXPECT_EQ(pBar->maximum(), std::max(nMax - int(nPage) + 1, 0));
+    EXPECT_EQ(pBar->value(), std::min(nPos, pBar->maximum()));
+    const QPoint pt = pBar->mapTo(m_pWindow.get(), QPoint(0, 0));
+    const QImage screen = m_pWindow->screen()
+                              ->grabWindow(m_pWindow->winId(), pt.x(), pt.y(), pBar->width(), pBar->height())
+                              .toImage()
+                              .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(screen, pBar->grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, HostBarPaints, testing::ValuesIn(kBarPaintCases),
+                         [](const testing::TestParamInfo<BarPaintCase>& info) { return info.param.name; });
+
 struct BarActionCase {
     const char* name;
     QAbstractSlider::SliderAction action;

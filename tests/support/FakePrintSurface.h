@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/PrintSurface.h"
+#include "platform/Utf8.h"
 
 #include <memory>
 #include <string>
@@ -31,11 +32,24 @@ public:
             return nullptr;
         return std::make_unique<CFakePrintFont>(lf);
     }
-    CFont* SelectFont(CFont* pFont) override { return std::exchange(m_pFont, pFont); }
     CSize GetTextExtent(std::string_view text) override
     {
-        return CSize(int(text.size()) * kPrintCharWidth, kPrintRowHeight);
+        ++m_nExtentCalls;
+        if (!m_bProportional)
+            return CSize(int(text.size()) * kPrintCharWidth, kPrintRowHeight);
+        int cx = 0;
+        for (size_t i = 0; i < text.size();) {
+            char32_t cp;
+            const int n = utf8::Decode(text.data() + i, text.size() - i, cp);
+            cx += ProportionalWidth(n > 0 ? cp : char32_t(static_cast<unsigned char>(text[i])));
+            i += size_t(n > 0 ? n : 1);
+        }
+        return CSize(cx, kPrintRowHeight);
     }
+    // The advance of a character with m_bProportional: it differs from character to
+    // character, as in a real font, so that a width taken for the wrong character or kept from
+    // another font moves a break.
+    static int ProportionalWidth(char32_t cp) { return cp < 128 ? 100 + int(cp % 7) * 25 : cp < 0x2E80 ? 170 : 330; }
     CSize GetLogPixels() const override { return CSize(kPrintDpi, kPrintDpi); }
     // "x,y \"text\"", and " cut" when the clip takes part of its row away, or " hidden" when
     // it takes all of it (text that a PDF would still hold).
@@ -51,10 +65,14 @@ public:
 
     std::vector<std::string> m_log;
     std::vector<LOGFONT> m_fontsMade;
+    // Characters measured at their own widths rather than kPrintCharWidth each.
+    bool m_bProportional = false;
+    int m_nExtentCalls = 0;
     CFont* m_pFont = nullptr;
     bool m_bRefuseFonts = false;
 
 protected:
+    CFont* DoSelectFont(CFont* pFont) override { return std::exchange(m_pFont, pFont); }
     void ApplyClip(const CRect* pClip) override
     {
         m_bClip = pClip != nullptr;

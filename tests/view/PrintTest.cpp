@@ -253,6 +253,72 @@ TEST_F(PrintFixture, JobEndsAtThePageAfterTheLastAndPaginatesAfreshNextTime)
     EXPECT_EQ(out.pages.size(), 2u);
 }
 
+// Counting the pages of a long text tells its progress in lines, up to all of them, and stops
+// the job at once when told to: no page is drawn then and the job ends.
+TEST_F(PrintFixture, PaginationTellsProgressAndStopsWhenCancelled)
+{
+    std::string text;
+    for (int i = 0; i < 40000; ++i)
+        text += (i ? "\nline " : "line ") + std::to_string(i);
+    CViewHarness<> h(text);
+    const int nLines = h.view.CountLines();
+
+    struct Step {
+        int nLine;
+        int nLines;
+    };
+    for (const int nStopAt : {-1, 1}) {
+        SCOPED_TRACE(nStopAt < 0 ? "to the end" : "cancelled");
+        std::vector<Step> steps;
+        CPrintInfo info;
+        info.m_rectDraw = kPage;
+        info.m_pagination = [&](int nLine, int nAll) {
+            steps.push_back({nLine, nAll});
+            return int(steps.size()) - 1 != nStopAt;
+        };
+        dc.m_log.clear();
+        h.view.OnBeginPrinting(dc, info);
+        h.view.OnPrint(dc, info);
+        ASSERT_GE(steps.size(), 2u);
+        for (size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(steps[i].nLines, nLines);
+            if (i > 0) {
+                EXPECT_GT(steps[i].nLine, steps[i - 1].nLine);
+            }
+        }
+        if (nStopAt < 0) {
+            EXPECT_FALSE(info.m_bCancelled);
+            EXPECT_EQ(steps.back().nLine, nLines);
+            EXPECT_EQ(h.view.GetPrintPageCount(), (nLines + 17) / 18);
+            EXPECT_FALSE(dc.m_log.empty());
+        } else {
+            EXPECT_TRUE(info.m_bCancelled);
+            EXPECT_EQ(steps.size(), size_t(nStopAt + 1));
+            EXPECT_TRUE(dc.m_log.empty()) << dc.m_log[0];
+            info.m_nCurPage = 2;
+            h.view.OnPrepareDC(dc, &info);
+            EXPECT_FALSE(info.m_bContinuePrinting);
+        }
+        h.view.OnEndPrinting(dc, info);
+    }
+}
+
+// A job measures each character once for its font, not once per line it stands on: 200 lines
+// of a dozen distinct characters, wrapped and not, cost a few dozen measurements.
+TEST_F(PrintFixture, EachCharacterIsMeasuredOncePerJob)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += i % 3 ? "\tld a,b ; caf\xc3\xa9\n" : "ld a,b ld a,b ld a,b ld a,b ld a,b ld a,b ld a,b\n";
+    CViewHarness<> h(text);
+    UseEncoding(h, TextEncoding::Utf8);
+    dc.m_bProportional = true;
+    const FakePrintout out = RunFakePrintJob(h.view, dc, kPage);
+    ASSERT_GT(out.pages.size(), 5u);
+    // The distinct characters, "X" for the row height, and each page's footer and its centring.
+    EXPECT_LE(dc.m_nExtentCalls, 16 + 1 + 2 * int(out.pages.size()));
+}
+
 TEST_F(PrintFixture, PrintFontIsTheNormalScreenFontAtHalfItsSize)
 {
     CViewHarness<> h("x");
