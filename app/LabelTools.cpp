@@ -13,6 +13,7 @@
 #include "editor/dialogs/RenameLabelDlg.h"
 #include "platform/MessageBox.h"
 #include "res/Resource.h"
+#include "z80/ByteRules.h"
 #include "z80/LabelUses.h"
 
 #include <QMdiArea>
@@ -189,7 +190,12 @@ void CLabelTools::OnFindUnusedLabels(unsigned /*nID*/)
     for (const CLabelRef& ref : tree.FindUnused()) {
         const CLabel& label = tree.LabelOf(ref);
         const std::string_view line = tree.Files()[size_t(ref.nFile)].pIndex->Buffer().LineText(label.nLine);
-        const size_t nAt = line.find(label.strName);
+        // The name as a word of its own ("%define d 1": not the d of define).
+        size_t nAt = line.find(label.strName);
+        while (nAt != std::string_view::npos &&
+               ((nAt > 0 && IsLabelChar(line[nAt - 1])) ||
+                (nAt + label.strName.size() < line.size() && IsLabelChar(line[nAt + label.strName.size()]))))
+            nAt = line.find(label.strName, nAt + 1);
         const CWordSpan word{nAt == std::string_view::npos ? 0 : int(nAt),
                              nAt == std::string_view::npos ? 0 : int(label.strName.size())};
         rows.emplace_back(PathOf(tree, ref.nFile, *pDoc), HitOf(tree, ref.nFile, label.nLine, word));

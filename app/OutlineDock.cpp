@@ -276,10 +276,10 @@ QVariant COutlineModel::data(const QModelIndex& index, int nRole) const
     }
 }
 
-void COutlineModel::Update()
+bool COutlineModel::Update()
 {
     if (!m_pIndex || m_pIndex->Generation() == m_nGeneration)
-        return;
+        return false;
     // Completion, the tooltips and the label tools sync the index too, so more than one Sync
     // may have passed since the model last looked.
     const CLabelChange change = m_pIndex->ChangeSince(m_nGeneration);
@@ -287,11 +287,16 @@ void COutlineModel::Update()
         beginResetModel();
         Build();
         endResetModel();
-        return;
+        return true;
     }
     m_nGeneration = m_pIndex->Generation();
+    // Lines read again that hold the labels they held (most keys): the rows stay, and a filter
+    // need not be applied again.
+    if (change.nOldCount == 0 && change.nNewCount == 0)
+        return false;
     if (!UpdateUnderOneGlobal(change.nFirst, change.nOldCount, change.nNewCount))
         UpdateLayout(change.nFirst, change.nOldCount, change.nNewCount);
+    return true;
 }
 
 bool COutlineModel::UpdateUnderOneGlobal(size_t nFirst, size_t nOld, size_t nNew)
@@ -496,10 +501,8 @@ void COutlineDock::OnIdleUpdate()
         Attach(pDoc);
     } else if (pDoc) {
         CLabelIndex* pIndex = pDoc->GetLabelIndex();
-        const uint64_t nGeneration = pIndex->Generation();
         pIndex->Sync();
-        m_pModel->Update();
-        if (m_pModel->IsFiltered() && pIndex->Generation() != nGeneration)
+        if (m_pModel->Update() && m_pModel->IsFiltered())
             static_cast<COutlineTree*>(m_pTree)->ExpandEveryParent();
     }
     FollowCaret(false);

@@ -36,8 +36,8 @@ public:
     const CLabelIndex* Index() const { return m_pIndex; }
     // After the index's Sync: a change the model saw the labels before is applied to the rows
     // it touched, keeping the other rows, the selection and what is expanded; anything else
-    // reads the labels again.
-    void Update();
+    // reads the labels again. Whether any row changed.
+    bool Update();
     void SetFilter(const QString& filter);
     bool IsFiltered() const { return !m_strFilter.empty(); }
 

@@ -450,7 +450,8 @@ void ApplySessionWindow(CChildFrame& frame, const SessionWindow& window)
         pView->SetSelRange(ptCaret, ptCaret);
         pView->PlaceCaret(ptCaret);
         pView->ScrollToTopLine(std::min(pane.nTopLine, nLast), true, true);
-        pView->ScrollToFirstColumn(pane.nFirstColumn, true, true);
+        // Not beyond the longest line: far out, the scroll would overflow and leave the bar behind.
+        pView->ScrollToFirstColumn(std::min(pane.nFirstColumn, std::max(0, pView->LongestLineColumns())), true, true);
         pView->NoteMarksInBuffer();
     }
     if (ViewHost* pActive = pSplitter->PaneHost(window.nActiveRow, window.nActiveColumn))

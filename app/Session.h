@@ -74,8 +74,8 @@ struct FileMarks {
 
 // ---- Stored as text ------------------------------------------------------------------------
 // A window as one settings value of "key=value" words ("place=10,20,650,420 show=normal ...");
-// a word that is not understood, or a value out of range, is left out when it is read, and a
-// window without a usable place is no window.
+// a word that is not understood, or a value out of range, is left out when it is read (a window
+// without a usable place still reopens its file, where a new window would go).
 std::string FormatSessionWindow(const SessionWindow& window);
 std::optional<SessionWindow> ParseSessionWindow(std::string_view text);
 // Bookmarks as words: "3:12" is numbered bookmark 3 on line 12, a bare "40" a mark on line 40

@@ -161,15 +161,16 @@ void CCompletionList::Gather(const CLabelIndex& index, const std::vector<CFoundL
     for (size_t n = nScopeFirst; n < labels.size(); ++n) {
         if (labels[n].kind == LabelKind::Global && !(bInScope && n == nScopeFirst))
             break;
-        if (labels[n].kind == LabelKind::Local && !IsWordBeingTyped(labels[n], nLine, word))
+        // A local name counts as a local whatever it is (".size equ 4" too).
+        if (IsLocalLabelName(labels[n].strName, m_dialect) && !IsWordBeingTyped(labels[n], nLine, word))
             Add(labels[n].strName, CompletionGroup::ScopeLocal);
     }
     for (const CLabel& label : labels)
-        if (label.kind != LabelKind::Local && !IsWordBeingTyped(label, nLine, word))
+        if (!IsLocalLabelName(label.strName, m_dialect) && !IsWordBeingTyped(label, nLine, word))
             Add(label.strName, CompletionGroup::Label);
     if (pIncluded)
         for (const CFoundLabel& found : *pIncluded)
-            if (!found.strPath.empty() && found.label.kind != LabelKind::Local)
+            if (!found.strPath.empty() && !IsLocalLabelName(found.label.strName, m_dialect))
                 Add(found.label.strName, CompletionGroup::IncludedLabel);
     AddKeywords(m_dialect);
 

@@ -12,6 +12,14 @@
 
 namespace {
 
+// A number, for these tools: what the parser reads as one that does not begin with a letter.
+// `each`, `ah` or `deadh` read as hex numbers with an h, but assemblers take a word that begins
+// with a letter for a name, and so does the label index.
+bool IsNumberWord(std::string_view word)
+{
+    return !word.empty() && !IsAsciiLetter(word.front()) && IsNumberToken(word.data(), int(word.size()));
+}
+
 size_t FoldHash(std::string_view text)
 {
     size_t nHash = 14695981039346656037ull;
@@ -123,7 +131,7 @@ void LabelWordsOfLine(std::string_view line, uint32_t dwState, Z80Dialect dialec
         while (nEnd < nLength && IsLabelChar(line[size_t(nEnd)]) && isCode(nEnd))
             ++nEnd;
         const std::string_view word = line.substr(size_t(nChar), size_t(nEnd - nChar));
-        if (nChar != nDirectiveWord && !IsPunctuationOnlyName(word) && !IsNumberToken(word.data(), int(word.size())) &&
+        if (nChar != nDirectiveWord && !IsPunctuationOnlyName(word) && !IsNumberWord(word) &&
             !IsDialectKeyword(word, dialect))
             words.push_back({nChar, nEnd - nChar});
         nChar = nEnd;
@@ -132,7 +140,8 @@ void LabelWordsOfLine(std::string_view line, uint32_t dwState, Z80Dialect dialec
 
 bool IsValidLabelName(std::string_view name, Z80Dialect dialect, bool bLocal)
 {
-    if (name.empty() || IsAsciiDigit(name.front()) || IsPunctuationOnlyName(name) || IsDialectKeyword(name, dialect))
+    if (name.empty() || IsAsciiDigit(name.front()) || IsPunctuationOnlyName(name) || IsNumberWord(name) ||
+        IsDialectKeyword(name, dialect))
         return false;
     if (!std::all_of(name.begin(), name.end(), IsLabelChar))
         return false;
@@ -326,8 +335,12 @@ std::optional<CLabelRef> CLabelTree::LabelAt(int nFile, int nLine, int nChar) co
         const std::vector<CLabel>& labels = index.Labels();
         const auto it = std::partition_point(labels.begin(), labels.end(),
                                              [nLine](const CLabel& label) { return label.nLine < nLine; });
-        if (DefinesAt(nFile, nLine, span, word))
-            return CLabelRef{nFile, int(it - labels.begin())};
+        if (DefinesAt(nFile, nLine, span, word)) {
+            // A name defined again (in IF branches, or `count = count + 1`) is one label, the one
+            // its uses resolve to.
+            const std::optional<CLabelRef> meant = Resolve(nFile, word, nLine);
+            return meant ? meant : CLabelRef{nFile, int(it - labels.begin())};
+        }
         return Resolve(nFile, word, nLine);
     }
     return std::nullopt;
@@ -342,6 +355,8 @@ std::vector<CLabelUse> CLabelTree::FindReferences(CLabelRef ref) const
         if (nDefines >= 0) {
             if (CLabelRef{nFile, nDefines} == ref)
                 definition = CLabelUse{nFile, nLine, span, true};
+            else if (Resolve(nFile, word, nLine) == ref)
+                uses.push_back({nFile, nLine, span, true});  // the name defined again
         } else if (Resolve(nFile, word, nLine) == ref) {
             uses.push_back({nFile, nLine, span, false});
         }
@@ -356,9 +371,15 @@ std::vector<CLabelRef> CLabelTree::FindUnused() const
     std::vector<std::vector<bool>> used(m_files.size());
     for (size_t nFile = 0; nFile < m_files.size(); ++nFile)
         used[nFile].assign(m_files[nFile].pIndex->Labels().size(), false);
+    // A name defined again is used when the label its uses resolve to is.
+    std::vector<std::pair<CLabelRef, CLabelRef>> definedAgain;
     ForEachWord({}, [&](int nFile, int nLine, CWordSpan, std::string_view word, int nDefines) {
-        if (nDefines >= 0)
+        if (nDefines >= 0) {
+            const std::optional<CLabelRef> meant = Resolve(nFile, word, nLine);
+            if (meant && !(*meant == CLabelRef{nFile, nDefines}))
+                definedAgain.push_back({CLabelRef{nFile, nDefines}, *meant});
             return;
+        }
         bool bDoubt = false;
         if (const std::optional<CLabelRef> ref = Resolve(nFile, word, nLine, &bDoubt)) {
             used[size_t(ref->nFile)][size_t(ref->nLabel)] = true;
@@ -373,6 +394,9 @@ std::vector<CLabelRef> CLabelTree::FindUnused() const
                 if (const std::optional<int> nAt = FindInFile(nOther, word, nOther == nFile ? nLine : 0, false))
                     used[size_t(nOther)][size_t(*nAt)] = true;
     });
+    for (const auto& [again, meant] : definedAgain)
+        if (used[size_t(meant.nFile)][size_t(meant.nLabel)])
+            used[size_t(again.nFile)][size_t(again.nLabel)] = true;
     std::vector<CLabelRef> unused;
     for (int nFile = 0; nFile < int(m_files.size()); ++nFile)
         for (int i = 0; i < int(used[size_t(nFile)].size()); ++i)
@@ -405,7 +429,7 @@ RenameRefusal CLabelTree::PlanRename(CLabelRef ref, std::string_view strNew, std
     const std::string strOld = label.strName;
     ForEachWord(strOld, [&](int nFile, int nLine, CWordSpan span, std::string_view word, int nDefines) {
         if (nDefines >= 0) {
-            if (CLabelRef{nFile, nDefines} == ref)
+            if (CLabelRef{nFile, nDefines} == ref || Resolve(nFile, word, nLine) == ref)
                 edits.push_back({nFile, nLine, span, std::string(strNew)});
             return;
         }

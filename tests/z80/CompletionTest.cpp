@@ -72,6 +72,17 @@ TEST(CompletionTest, CaretAboveEveryGlobalLabelHasNoScopeLocals)
     EXPECT_EQ(Shown(list), (std::vector<std::string>{".early"}));
 }
 
+// A constant with a local name belongs to its scope as a local label does.
+TEST(CompletionTest, ALocalNamedConstantIsOfferedInItsScopeOnly)
+{
+    CIndexed doc("first:\n.size equ 4\n\tnop\nsecond:\n\tnop\n");
+    CCompletionList list;
+    list.Gather(doc.index, nullptr, 2, ".si");
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{".size"}));
+    list.Gather(doc.index, nullptr, 4, ".si");
+    EXPECT_EQ(Shown(list), (std::vector<std::string>{})) << "not in second's scope";
+}
+
 TEST(CompletionTest, KeywordsFollowLabelsByGroup)
 {
     CIndexed doc("ldscreen:\tret\nold_ld:\tret\n");

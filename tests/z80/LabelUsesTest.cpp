@@ -37,6 +37,8 @@ const WordsCase kWordsCases[] = {
     {"dollar_alone_is_none", "jr $+2", 0, Z80Dialect::Kas, ""},
     {"scoped_local_is_one_word", "jr main.loop", 0, Z80Dialect::Kas, "main.loop"},
     {"index_register_offset", "ld a,(ix+field)", 0, Z80Dialect::Kas, "field"},
+    // Read as hex numbers with an h, but a word that begins with a letter is a name.
+    {"names_that_look_like_hex_numbers", "ld a,each+ah+0ffh", 0, Z80Dialect::Kas, "each ah"},
 };
 
 class LabelWordsTest : public testing::TestWithParam<WordsCase> {};
@@ -79,6 +81,7 @@ const NameCase kNameCases[] = {
     {"blank_inside", "a b", Z80Dialect::Kas, false, false},
     {"empty", "", Z80Dialect::Kas, false, false},
     {"punctuation_only", "$?", Z80Dialect::Kas, false, false},
+    {"letters_that_read_as_hex", "beach", Z80Dialect::Kas, false, true},
 };
 
 class LabelNameTest : public testing::TestWithParam<NameCase> {};
@@ -234,6 +237,47 @@ TEST_F(LabelTreeTest, UnusedLabelsAreThoseNothingMeansNorMightMean)
     // main is named only as the scope of main.loop; the dup of inc.kas might be what main.kas
     // calls, so it is not listed.
     EXPECT_EQ(unused, (std::vector<std::string>{"main:main", "main:.done", "more:unused_one"}));
+}
+
+// A name defined again (in the branches of an IF, or as a counter set twice) is one label to the
+// tools: its uses mean the first definition, so the others are renamed, listed and used with it.
+TEST(LabelTreeDefinedAgain, IsOneLabelForReferencesRenameAndUnused)
+{
+    CTempDir dir;
+    ASSERT_TRUE(dir.IsValid());
+    ASSERT_TRUE(WriteFileBytes(dir / "main.kas", "buf equ 4000h\n"   // 0
+                                                 " if 0\n"           // 1
+                                                 "buf equ 8000h\n"   // 2
+                                                 " endif\n"          // 3
+                                                 " ld hl,buf\n"      // 4
+                                                 "spare equ 1\n"     // 5
+                                                 "spare equ 2\n"));  // 6
+    CVantorTextBuffer buffer;
+    ASSERT_TRUE(buffer.LoadFile((dir / "main.kas").c_str()));
+    CLabelIndex index(buffer);
+    CIncludedLabels included(nullptr);
+    const CLabelTree tree(included, index, dir / "main.kas");
+
+    const std::optional<CLabelRef> ref = tree.LabelAt(0, 0, 0);
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(tree.LabelAt(0, 2, 0), ref) << "from the second definition";
+    std::vector<std::string> rows;
+    for (const CLabelUse& use : tree.FindReferences(*ref))
+        rows.push_back(std::to_string(use.nLine) + ":" + std::to_string(use.word.nStart) + (use.bDefinition ? "*" : ""));
+    EXPECT_EQ(rows, (std::vector<std::string>{"0:0*", "2:0*", "4:7"}));
+
+    std::vector<CRenameEdit> edits;
+    ASSERT_EQ(tree.PlanRename(*ref, "scr", edits), RenameRefusal::None);
+    std::vector<int> lines;
+    for (const CRenameEdit& edit : edits)
+        lines.push_back(edit.nLine);
+    std::sort(lines.begin(), lines.end());
+    EXPECT_EQ(lines, (std::vector<int>{0, 2, 4}));
+
+    std::vector<int> unused;
+    for (const CLabelRef& label : tree.FindUnused())
+        unused.push_back(tree.LabelOf(label).nLine);
+    EXPECT_EQ(unused, (std::vector<int>{5, 6})) << "buf is used; spare is not, either time";
 }
 
 }  // namespace
