@@ -36,14 +36,8 @@ trap 'kill $app $wm 2>/dev/null; wait $app $wm 2>/dev/null' EXIT
 
 . "$E2E_STEPS"
 . "$E2E_POINTER"
-same_bytes() { cmp -s "$1" "$2"; }
 # Ctrl+S, then the file must come to hold the bytes of want.
-saved_as() {
-    local what=$1 want=$2
-    key ctrl+s
-    wait_for same_bytes "$src/block.kas" "$want" ||
-        fail "$what: $(cmp "$src/block.kas" "$want" 2>&1 | head -n 1)"
-}
+saved_as() { saved_file_is "$1" "$src/block.kas" "$2"; }
 
 step open
 wait_for window_named '^Kestrix Editor - .*block\.kas' || fail "no window for block.kas"

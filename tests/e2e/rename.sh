@@ -35,13 +35,6 @@ app=$!
 trap 'kill $app $wm 2>/dev/null; wait $app $wm 2>/dev/null' EXIT
 
 . "$E2E_STEPS"
-same_bytes() { cmp -s "$1" "$2"; }
-# Ctrl+S in the active window, then the file must come to hold the bytes of want.
-saved_as() {
-    local what=$1 file=$2 want=$3
-    key ctrl+s
-    wait_for same_bytes "$file" "$want" || fail "$what: $(cmp "$file" "$want" 2>&1 | head -n 1)"
-}
 
 step open
 wait_for window_named '^Kestrix Editor - .*main\.asm' || fail "no window for main.asm"
@@ -60,7 +53,7 @@ key Return
 wait_for window_gone '^Rename Label$' || fail "the Rename Label dialog stays open"
 # The document stays active, changed.
 wait_for window_named '^Kestrix Editor - .*main\.asm\*' || fail "main.asm is not the changed active document"
-saved_as "main.asm after the rename" "$src/main.asm" "$work/main-renamed.asm"
+saved_file_is "main.asm after the rename" "$src/main.asm" "$work/main-renamed.asm"
 ok
 
 # Find References on the new name: the definition in lib.inc is the first row, which F4 opens
@@ -72,7 +65,7 @@ key F4
 wait_for window_named '^Kestrix Editor - .*lib\.inc\*' || fail "F4 did not reach the changed lib.inc"
 key ctrl+c
 wait_for clipboard_is 'new_name' || fail "the selection after F4" 'new_name' "$(clipboard)"
-saved_as "lib.inc after the rename" "$src/lib.inc" "$work/lib-renamed.inc"
+saved_file_is "lib.inc after the rename" "$src/lib.inc" "$work/lib-renamed.inc"
 key F4
 wait_for window_named '^Kestrix Editor - .*main\.asm' || fail "the second F4 did not go back to main.asm"
 key F4 F4
@@ -81,7 +74,7 @@ ok
 
 step one-ctrl-z-in-lib-inc
 key ctrl+z
-saved_as "lib.inc after one Ctrl+Z" "$src/lib.inc" "$work/lib-original.inc"
+saved_file_is "lib.inc after one Ctrl+Z" "$src/lib.inc" "$work/lib-original.inc"
 ok
 DRIVE
 

@@ -26,6 +26,14 @@ wait_for() {
     for i in $(seq 100); do "$@" && return 0; sleep 0.1; done
     return 1
 }
+same_bytes() { cmp -s "$1" "$2"; }
+# Ctrl+S in the active window, then file must come to hold the bytes of want.
+saved_file_is() {
+    local what=$1 file=$2 want=$3
+    key ctrl+s
+    wait_for same_bytes "$file" "$want" ||
+        fail "$what: $(cmp "$file" "$want" 2>&1 | head -n 1)" "$(cat -A "$want")" "$(cat -A "$file")"
+}
 settle() { sleep 0.3; }
 key() { xdotool key --clearmodifiers "$@"; settle; }
 type_text() { xdotool type --delay 30 "$1"; settle; }
